@@ -1,0 +1,87 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Every setting of one run or preview, grouped by the window page it comes from.
+// Defaults are the window's start values. Folder paths are native strings; every
+// text the edits match is UTF-16.
+
+enum class TaskKind { None = 0, Replace = 1, Insert = 2 };
+enum class ReplaceKind { Word = 0, Line = 1, Text = 2 };
+
+enum class WordMode { WordsInLine, ContentBetween, LengthInLine, WordModeNone };
+enum class LineMode { LinesByContent, LinesByPosition, LineModeNone };
+enum class TextMode { ReplaceTextMode, ReplaceRangeMode };
+enum class InsertMode { InsertAtWord, InsertAtPosition };
+
+// The number spinners' range.
+constexpr int kMinNumber = 1;
+constexpr int kMaxNumber = 32000;
+
+struct WordSettings {
+    ::WordMode WordMode = ::WordMode::WordsInLine;
+    std::u16string OldWord1, NewWord1, OldWord2, NewWord2;
+    std::u16string BetweenFirst, BetweenSecond, BetweenNewWord;
+    bool ReplaceDelimiters = false;
+    int LengthDirection = 0;  // 0 from the head of each line, 1 from its end
+    int LengthBegin = 1;
+    int LengthCount = 1;
+    std::u16string LengthNewWord;
+    bool ReduceSpaces = false;
+    bool RemoveLeadingControls = false;
+};
+
+struct LineSettings {
+    ::LineMode LineMode = ::LineMode::LinesByContent;
+    int LineRule = 0;  // 0 replace a line that includes a term, 1 keep it
+    std::u16string LineTerm1;
+    int LineJoin = 0;  // 0 "Or", 1 "And"
+    std::u16string LineTerm2;
+    std::u16string LineReplacement;
+    int LineFrom = 0;  // 0 from the top, 1 from the bottom
+    int LineBegin = 1;
+    int LineCount = 1;
+    std::vector<std::u16string> LineNewText;
+    bool RemoveEmptyLines = false;
+    bool SqueezeEmptyLines = false;
+};
+
+struct TextSettings {
+    ::TextMode TextMode = ::TextMode::ReplaceTextMode;
+    std::vector<std::u16string> OldText;
+    std::u16string RangeFrom, RangeTo;
+    bool RemoveRangeEnds = false;
+    std::vector<std::u16string> NewText;
+};
+
+struct InsertSettings {
+    ::InsertMode InsertMode = ::InsertMode::InsertAtWord;
+    std::u16string AnchorWord;
+    bool InsertBefore = true;
+    int InsertFrom = 0;  // head of each line, end of each line, top of file, bottom of file
+    int InsertPosition = 1;
+    bool SkipEmptyLines = true;
+    std::vector<std::u16string> InsertText;
+    std::u16string InsertLineText;
+};
+
+struct SaveSettings {
+    bool OverwriteOriginal = true;
+    bool MakeBackup = true;
+    std::string BackupFolder;
+    std::string ResultsFolder;
+    bool SaveUnicode = false;
+    bool SaveToSubfolders = true;
+    bool RenameConflict = true;
+};
+
+struct EditTask {
+    ::TaskKind TaskKind = ::TaskKind::None;
+    ::ReplaceKind ReplaceKind = ::ReplaceKind::Word;
+    WordSettings word;
+    LineSettings line;
+    TextSettings text;
+    InsertSettings insert;
+    SaveSettings save;
+};

@@ -1,0 +1,5 @@
+#include "core/insert_ops.h"
+
+void ApplyInsertTask(LineBuffer&, const EditTask&, WalkState&)
+{
+}

@@ -1,0 +1,5 @@
+#include "core/line_ops.h"
+
+void ApplyLineTask(LineBuffer&, const EditTask&, WalkState&)
+{
+}

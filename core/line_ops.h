@@ -1,0 +1,8 @@
+#pragma once
+
+#include "core/edit_task.h"
+#include "core/line_buffer.h"
+#include "core/line_walk.h"
+
+// One step of the walk for the "replace Line" page, at state.index.
+void ApplyLineTask(LineBuffer& buffer, const EditTask& task, WalkState& state);

@@ -1,0 +1,5 @@
+#include "core/text_ops.h"
+
+void ApplyTextTask(LineBuffer&, const EditTask&, WalkState&)
+{
+}

@@ -1,0 +1,5 @@
+#include "core/word_ops.h"
+
+void ApplyWordTask(LineBuffer&, const EditTask&, WalkState&)
+{
+}

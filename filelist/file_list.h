@@ -1,0 +1,73 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+inline constexpr const char* kStatusNew = "New";
+inline constexpr const char* kStatusChanged = "Changed";
+inline constexpr const char* kStatusUnchanged = "Unchange";
+
+// One row of the list of files to edit.
+struct FileEntry {
+    std::string Path;
+    std::string Status = kStatusNew;
+    bool Checked = true;
+    bool Selected = false;
+    int IconIndex = 0;  // 0 until the row's icon is resolved
+};
+
+// The ordered rows, indexed by exact path and by case-folded path so that adding
+// a file never scans the whole list.
+class FileList {
+public:
+    std::size_t size() const { return rows_.size(); }
+    bool empty() const { return rows_.empty(); }
+    const FileEntry& row(std::size_t i) const { return rows_[i]; }
+    const std::vector<FileEntry>& rows() const { return rows_; }
+
+    // Appends a checked "New" row unless a row has exactly this path.
+    bool AddFile(const std::string& path);
+    // Whether a row's path equals path when letter case is ignored.
+    bool containsIgnoringCase(const std::string& path) const;
+
+    void setStatus(std::size_t i, std::string status) { rows_[i].Status = std::move(status); }
+    void setChecked(std::size_t i, bool checked) { rows_[i].Checked = checked; }
+    void setSelected(std::size_t i, bool selected) { rows_[i].Selected = selected; }
+    void setIconIndex(std::size_t i, int index) { rows_[i].IconIndex = index; }
+
+    // Index of the first selected row, or size() when none is.
+    std::size_t firstSelected() const;
+    // Index of the row with exactly this path, or size() when none has it.
+    std::size_t find(const std::string& path) const;
+
+    void removeSelected();
+    void clear();
+    // Reorders the rows; less must be a strict weak order. Equal rows keep their order.
+    template <typename Less>
+    void sort(Less less);
+
+private:
+    void rebuildIndex();
+
+    std::vector<FileEntry> rows_;
+    std::unordered_set<std::string> paths_;
+    std::unordered_map<std::string, std::size_t> foldedPaths_;  // folded path -> number of rows
+};
+
+// Lower-cases the ASCII letters A to Z only.
+std::string FoldCase(std::string text);
+
+// The list's sort comparison of two texts: a to z fold to A to Z, nothing else
+// folds; the first differing unit decides; a prefix sorts first. Negative, 0 or positive.
+int CompareListText(std::u16string_view a, std::u16string_view b);
+
+template <typename Less>
+void FileList::sort(Less less)
+{
+    std::stable_sort(rows_.begin(), rows_.end(), less);
+}

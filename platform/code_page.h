@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The system's 8-bit code page: files without a byte-order mark and the plain
+// save form. UTF-8 on Linux (no byte is lost through a load and a save), the
+// ANSI code page on Windows.
+void AppendAnsiAsUtf16(std::u16string& out, std::string_view bytes);
+void AppendUtf16AsAnsi(std::string& out, std::u16string_view text);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The outcome of a file operation that can fail, with the system's reason.
+struct IoStatus {
+    bool ok = true;
+    std::string reason;
+
+    static IoStatus Failed(std::string why) { return {false, std::move(why)}; }
+    explicit operator bool() const { return ok; }
+};
+
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false;
+    bool isLink = false;  // the entry itself is a symbolic link
+};
+
+// Every file-system call the engine makes, so that tests can make any of them fail.
+// Paths are native strings (UTF-8 on Linux).
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    virtual bool fileExists(const std::string& path) const = 0;
+    virtual bool folderExists(const std::string& path) const = 0;
+    // Makes one folder level; its parent must exist.
+    virtual bool createFolder(const std::string& path) = 0;
+    // Copies, replacing any file at target.
+    virtual IoStatus copyFile(const std::string& source, const std::string& target) = 0;
+    // Lets the owner write the file again (clears read-only); failures are ignored.
+    virtual void resetAttributes(const std::string& path) = 0;
+    // Failures are ignored.
+    virtual void deleteFile(const std::string& path) = 0;
+    virtual IoStatus readFile(const std::string& path, std::string& bytes) = 0;
+    // Replaces the file's content as a whole: the old content stays if anything fails.
+    virtual IoStatus replaceFile(const std::string& path, std::string_view bytes) = 0;
+    // The entries of a folder in the order the system gives, without "." and "..";
+    // a folder that cannot be read has none.
+    virtual std::vector<FolderEntry> listFolder(const std::string& folder) = 0;
+};
+
+// The real file system, through the standard library.
+class LocalFileSystem final : public FileSystem {
+public:
+    bool fileExists(const std::string& path) const override;
+    bool folderExists(const std::string& path) const override;
+    bool createFolder(const std::string& path) override;
+    IoStatus copyFile(const std::string& source, const std::string& target) override;
+    void resetAttributes(const std::string& path) override;
+    void deleteFile(const std::string& path) override;
+    IoStatus readFile(const std::string& path, std::string& bytes) override;
+    IoStatus replaceFile(const std::string& path, std::string_view bytes) override;
+    std::vector<FolderEntry> listFolder(const std::string& folder) override;
+};

@@ -1,0 +1,124 @@
+#include "platform/utf8.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr char16_t kEscapeBase = 0xDC00;
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Length of the valid sequence starting at bytes[i], with its code point; 0 when invalid.
+std::size_t DecodeSequence(std::string_view bytes, std::size_t i, char32_t& codePoint)
+{
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    std::size_t length;
+    char32_t minimum;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, minimum = 0x80, codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, minimum = 0x800, codePoint = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, minimum = 0x10000, codePoint = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(bytes[i + k]);
+        if (!IsContinuation(next))
+            return 0;
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    if (codePoint < minimum || codePoint > 0x10FFFF || surrogate)
+        return 0;
+    return length;
+}
+
+void AppendCodePoint(std::string& out, char32_t codePoint)
+{
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (codePoint >> 18));
+        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+
+}  // namespace
+
+void AppendUtf8AsUtf16(std::u16string& out, std::string_view bytes)
+{
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size());  // never more units than bytes
+    char16_t* write = out.data() + start;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80) {
+            *write++ = byte;
+            ++i;
+            continue;
+        }
+        char32_t codePoint = 0;
+        const std::size_t length = DecodeSequence(bytes, i, codePoint);
+        if (length == 0) {
+            *write++ = static_cast<char16_t>(kEscapeBase + byte);
+            ++i;
+        } else if (codePoint < 0x10000) {
+            *write++ = static_cast<char16_t>(codePoint);
+            i += length;
+        } else {
+            codePoint -= 0x10000;
+            *write++ = static_cast<char16_t>(0xD800 + (codePoint >> 10));
+            *write++ = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+            i += length;
+        }
+    }
+    out.resize(static_cast<std::size_t>(write - out.data()));
+}
+
+void AppendUtf16AsUtf8(std::string& out, std::u16string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit < 0x80) {
+            out += static_cast<char>(unit);
+        } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                   text[i + 1] <= 0xDFFF) {
+            AppendCodePoint(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else if (unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF) {
+            out += static_cast<char>(unit - kEscapeBase);
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            out += '?';
+        } else {
+            AppendCodePoint(out, unit);
+        }
+    }
+}
+
+std::u16string Utf8ToUtf16(std::string_view bytes)
+{
+    std::u16string text;
+    AppendUtf8AsUtf16(text, bytes);
+    return text;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text)
+{
+    std::string bytes;
+    AppendUtf16AsUtf8(bytes, text);
+    return bytes;
+}
