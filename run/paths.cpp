@@ -56,7 +56,9 @@ std::string ConflictName(std::string_view name, int n)
     const std::size_t dot = name.find('.');
     const std::size_t at = dot == std::string_view::npos ? 0 : dot;
     std::string result(name.substr(0, at));
-    result += "(" + std::to_string(n) + ")";
+    result += '(';
+    result += std::to_string(n);
+    result += ')';
     result += name.substr(at);
     return result;
 }
