@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/edit_task.h"
+#include "platform/file_system.h"
+#include "run/paths.h"
+
+#include <string>
+
+// Where a run writes: results, backups and their folders.
+
+// Appends the separator to each non-empty folder box that lacks it.
+void NormaliseFolders(SaveSettings& save, SeparatorStyle style = NativeSeparatorStyle());
+
+// The run's dated backup folder (with its final separator), created when the run
+// makes backups: stamp, or stamp(2), stamp(3)... when taken.
+std::string PrepareRunBackupFolder(FileSystem& files, const SaveSettings& save, const std::string& dateStamp,
+                                   SeparatorStyle style = NativeSeparatorStyle());
+
+// The path a changed document is written to: the original (made writable), or a
+// place in the results folder, with a conflict-free name when asked.
+std::string ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path,
+                          SeparatorStyle style = NativeSeparatorStyle());
+
+// Copies the unedited original into the run's backup folder under its parent
+// folder's name, with accumulated "(n)" inserts on a clash.
+IoStatus BackupOriginal(FileSystem& files, const std::string& runBackupFolder, const std::string& path,
+                        SeparatorStyle style = NativeSeparatorStyle());
