@@ -1,0 +1,116 @@
+#include "filelist/folder_scan.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::string_view extensionOf(std::string_view name)
+{
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+}
+
+}  // namespace
+
+ScanFileFilter::ScanFileFilter(const FolderScanSettings& settings)
+    : nameFilter_(settings.NameFilter), typeFilter_(settings.TypeFilter)
+{
+    if (typeFilter_ == kTypeFilterOther) {
+        fencedExtensions_ += ',';
+        fencedExtensions_ += FoldCase(settings.ExtensionList);
+        fencedExtensions_ += ',';
+    }
+}
+
+bool ScanFileFilter::passes(std::string_view name) const
+{
+    if (!nameFilter_.empty() && name.find(nameFilter_) == std::string_view::npos)
+        return false;
+    return typePasses(FoldCase(std::string(extensionOf(name))));
+}
+
+bool ScanFileFilter::typePasses(const std::string& foldedExtension) const
+{
+    switch (typeFilter_) {
+    case kTypeFilterHtml: return foldedExtension == ".htm" || foldedExtension == ".html";
+    case kTypeFilterPhp: return foldedExtension == ".php";
+    case kTypeFilterText: return foldedExtension == ".txt";
+    case kTypeFilterAll: return true;
+    case kTypeFilterOther: {
+        std::string fenced(1, ',');
+        fenced += foldedExtension;
+        fenced += ',';
+        return fencedExtensions_.find(fenced) != std::string::npos;
+    }
+    default: return false;
+    }
+}
+
+std::string CanonicalFolder(const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::canonical(folder, error);
+    return error ? folder : canonical.string();
+}
+
+FolderScan::FolderScan(FileSystem& files, FileList& list, FolderScanObserver& observer, FolderIdentity identity)
+    : files_(files), list_(list), observer_(observer), identity_(std::move(identity))
+{
+}
+
+void FolderScan::run(const std::string& folder, const FolderScanSettings& settings)
+{
+    ScanStopRequested = false;
+    ScanAddedCount = 0;
+    filter_.emplace(settings);
+    includeSubfolders_ = settings.IncludeSubfolders;
+    running_ = true;
+    struct EndOfRun {
+        FolderScan& scan;
+        ~EndOfRun()
+        {
+            scan.running_ = false;
+            scan.filter_.reset();
+            scan.visitedFolders_.clear();
+        }
+    } endOfRun{*this};
+    scanFolder(folder);
+}
+
+void FolderScan::scanFolder(const std::string& folder)
+{
+    // A second way into a folder already scanned (a junction, a bind mount) would repeat it, or loop.
+    if (!visitedFolders_.insert(identity_(folder)).second)
+        return;
+    observer_.folderStarted(folder);
+    std::string prefix = folder;
+    if (prefix.empty() || prefix.back() != kScanSeparator)
+        prefix += kScanSeparator;
+
+    for (const FolderEntry& entry : files_.listFolder(prefix)) {
+        observer_.beforeEntry();
+        if (ScanStopRequested)
+            return;
+        if (entry.isFolder) {
+            // A link may point back up the tree; the folder it names is scanned where it lives.
+            if (includeSubfolders_ && !entry.isLink)
+                scanFolder(prefix + entry.name);
+        } else {
+            considerFile(prefix, entry.name);
+        }
+    }
+}
+
+void FolderScan::considerFile(const std::string& prefix, const std::string& name)
+{
+    if (!filter_->passes(name))
+        return;
+    std::string path = prefix + name;
+    if (list_.containsIgnoringCase(path))
+        return;
+    if (list_.AddFile(path)) {
+        ++ScanAddedCount;
+        observer_.fileAdded(path, ScanAddedCount);
+    }
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "filelist/file_list.h"
+#include "platform/file_system.h"
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+// The entries of the "File type filter:" list, by index.
+inline constexpr int kTypeFilterHtml = 0;
+inline constexpr int kTypeFilterPhp = 1;
+inline constexpr int kTypeFilterText = 2;
+inline constexpr int kTypeFilterAll = 3;
+inline constexpr int kTypeFilterOther = 4;
+inline constexpr std::array<const char*, 5> kTypeFilterTexts = {
+    "Html files(*.htm;*.html)", "Php files(*.php)", "Text files(*.txt)", "All files(*.*)", "Other Files",
+};
+
+// The scan's progress shows activity, not a fraction: it wraps from the maximum to 1.
+inline constexpr int kScanProgressMaximum = 500;
+constexpr int NextScanProgress(int position)
+{
+    return position == kScanProgressMaximum ? 1 : position + 1;
+}
+
+#ifdef _WIN32
+inline constexpr char kScanSeparator = '\\';
+#else
+inline constexpr char kScanSeparator = '/';
+#endif
+
+struct FolderScanSettings {
+    bool IncludeSubfolders = true;
+    std::string NameFilter;        // used as typed: a case-sensitive part of the file name
+    int TypeFilter = kTypeFilterHtml;
+    std::string ExtensionList;     // as CleanExtensionList returns it; used with kTypeFilterOther only
+};
+
+// The name test and the type test of one scan, with the extension list folded once.
+class ScanFileFilter {
+public:
+    explicit ScanFileFilter(const FolderScanSettings& settings);
+    // Whether a file name (without its folder) passes both tests.
+    bool passes(std::string_view name) const;
+
+private:
+    bool typePasses(const std::string& foldedExtension) const;
+
+    std::string nameFilter_;
+    int typeFilter_;
+    std::string fencedExtensions_;  // "," + folded list + ","
+};
+
+// How the scan speaks to the one who runs it. Every call is optional.
+class FolderScanObserver {
+public:
+    virtual ~FolderScanObserver() = default;
+    // A folder's scan starts; folder is exactly as passed in (the dialog's first status panel).
+    virtual void folderStarted(const std::string& folder) { (void)folder; }
+    // Before every entry: the window handles pending events here, and Cancel may request the stop.
+    virtual void beforeEntry() {}
+    // A row was added: time to step the progress and show scanAddedCount.
+    virtual void fileAdded(const std::string& path, std::size_t scanAddedCount) { (void)path; (void)scanAddedCount; }
+};
+
+// A folder's identity, the same for every path that reaches it.
+using FolderIdentity = std::function<std::string(const std::string& folder)>;
+// The canonical path, or the folder as given when it cannot be resolved.
+std::string CanonicalFolder(const std::string& folder);
+
+// Adds every passing file of a folder tree to the list, depth first, in the order
+// the file system lists the entries. Folder links are not followed and no folder
+// is scanned twice in one run, so every scan ends.
+class FolderScan {
+public:
+    FolderScan(FileSystem& files, FileList& list, FolderScanObserver& observer,
+               FolderIdentity identity = CanonicalFolder);
+
+    // Clears ScanStopRequested and ScanAddedCount, then scans. A folder that cannot be read adds nothing.
+    void run(const std::string& folder, const FolderScanSettings& settings);
+
+    // Ends the running scan at its next entry, at every depth; rows added so far stay.
+    void requestStop() { ScanStopRequested = true; }
+    bool stopRequested() const { return ScanStopRequested; }
+    bool running() const { return running_; }
+    std::size_t addedCount() const { return ScanAddedCount; }
+
+private:
+    void scanFolder(const std::string& folder);
+    void considerFile(const std::string& folder, const std::string& name);
+
+    FileSystem& files_;
+    FileList& list_;
+    FolderScanObserver& observer_;
+    FolderIdentity identity_;
+
+    std::optional<ScanFileFilter> filter_;  // set for the length of run()
+    bool includeSubfolders_ = true;
+    std::unordered_set<std::string> visitedFolders_;
+    bool running_ = false;
+    bool ScanStopRequested = false;
+    std::size_t ScanAddedCount = 0;
+};

@@ -1,0 +1,354 @@
+#include "filelist/extension_list.h"
+#include "filelist/folder_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The local file system with each folder's entries sorted by name, so that the
+// order of a scan can be asserted; optionally blind to links, as a junction is.
+class SortedFileSystem final : public FileSystem {
+public:
+    explicit SortedFileSystem(bool hideLinks = false) : hideLinks_(hideLinks) {}
+
+    bool fileExists(const std::string& path) const override { return local_.fileExists(path); }
+    bool folderExists(const std::string& path) const override { return local_.folderExists(path); }
+    bool createFolder(const std::string& path) override { return local_.createFolder(path); }
+    IoStatus copyFile(const std::string& source, const std::string& target) override
+    {
+        return local_.copyFile(source, target);
+    }
+    void resetAttributes(const std::string& path) override { local_.resetAttributes(path); }
+    void deleteFile(const std::string& path) override { local_.deleteFile(path); }
+    IoStatus readFile(const std::string& path, std::string& bytes) override { return local_.readFile(path, bytes); }
+    IoStatus replaceFile(const std::string& path, std::string_view bytes) override
+    {
+        return local_.replaceFile(path, bytes);
+    }
+    std::vector<FolderEntry> listFolder(const std::string& folder) override
+    {
+        ++listings;
+        std::vector<FolderEntry> entries = local_.listFolder(folder);
+        std::sort(entries.begin(), entries.end(),
+                  [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+        if (hideLinks_)
+            for (FolderEntry& e : entries)
+                e.isLink = false;
+        return entries;
+    }
+
+    int listings = 0;
+
+private:
+    LocalFileSystem local_;
+    bool hideLinks_;
+};
+
+class RecordingObserver final : public FolderScanObserver {
+public:
+    void folderStarted(const std::string& folder) override { folders.push_back(folder); }
+    void beforeEntry() override
+    {
+        ++entries;
+        if (scan != nullptr && entries == stopAtEntry)
+            scan->requestStop();
+    }
+    void fileAdded(const std::string& path, std::size_t scanAddedCount) override
+    {
+        added.push_back(path);
+        counts.push_back(scanAddedCount);
+    }
+
+    FolderScan* scan = nullptr;
+    int stopAtEntry = 0;
+    int entries = 0;
+    std::vector<std::string> folders;
+    std::vector<std::string> added;
+    std::vector<std::size_t> counts;
+};
+
+class FolderScanTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static std::atomic<int> serial{0};
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::temp_directory_path() /
+                ("quenbrook-scan-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + "-" + info->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    std::string root() const { return root_.string(); }
+    std::string at(const std::string& relative) const { return root() + "/" + relative; }
+
+    void makeFiles(const std::vector<std::string>& relatives) const
+    {
+        for (const std::string& relative : relatives) {
+            const fs::path path = root_ / relative;
+            fs::create_directories(path.parent_path());
+            std::ofstream(path) << "x";
+        }
+    }
+
+    std::vector<std::string> paths(const std::vector<std::string>& relatives) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& relative : relatives)
+            out.push_back(at(relative));
+        return out;
+    }
+
+    static std::vector<std::string> rowPaths(const FileList& list)
+    {
+        std::vector<std::string> out;
+        for (const FileEntry& row : list.rows())
+            out.push_back(row.Path);
+        return out;
+    }
+
+    fs::path root_;
+};
+
+FolderScanSettings settingsFor(int typeFilter, std::string nameFilter = "", std::string extensions = "")
+{
+    FolderScanSettings settings;
+    settings.TypeFilter = typeFilter;
+    settings.NameFilter = std::move(nameFilter);
+    settings.ExtensionList = std::move(extensions);
+    return settings;
+}
+
+TEST_F(FolderScanTest, NameAndTypeFilters)
+{
+    // Index.htm has a folder of its own: beside index.htm the case-insensitive skip would hide one of them.
+    makeFiles({".hidden.htm", "README", "a.asp", "archive.tar.gz", "b.php", "c.aspx", "caps/Index.htm", "index.htm",
+               "myindex.html", "notes.txt", "page.HTML", "page.shtml"});
+
+    struct Case { const char* name; FolderScanSettings settings; std::vector<std::string> expected; };
+    const Case cases[] = {
+        {"html", settingsFor(kTypeFilterHtml), {".hidden.htm", "caps/Index.htm", "index.htm", "myindex.html", "page.HTML"}},
+        {"php", settingsFor(kTypeFilterPhp), {"b.php"}},
+        {"text", settingsFor(kTypeFilterText), {"notes.txt"}},
+        {"all", settingsFor(kTypeFilterAll),
+         {".hidden.htm", "README", "a.asp", "archive.tar.gz", "b.php", "c.aspx", "caps/Index.htm", "index.htm",
+          "myindex.html", "notes.txt", "page.HTML", "page.shtml"}},
+        {"other asp,PHP", settingsFor(kTypeFilterOther, "", CleanExtensionList("asp,PHP").text), {"a.asp", "b.php"}},
+        {"other gz", settingsFor(kTypeFilterOther, "", CleanExtensionList("gz").text), {"archive.tar.gz"}},
+        {"other tar.gz loses its dot", settingsFor(kTypeFilterOther, "", CleanExtensionList("tar.gz").text), {}},
+        {"name index, html", settingsFor(kTypeFilterHtml, "index"), {"index.htm", "myindex.html"}},
+        {"name index, all", settingsFor(kTypeFilterAll, "index"), {"index.htm", "myindex.html"}},
+        {"name not trimmed", settingsFor(kTypeFilterAll, " index"), {}},
+        {"name page, html", settingsFor(kTypeFilterHtml, "page"), {"page.HTML"}},
+        {"name page, all", settingsFor(kTypeFilterAll, "page"), {"page.HTML", "page.shtml"}},
+        {"no extension, html", settingsFor(kTypeFilterHtml, "README"), {}},
+        {"no extension, all", settingsFor(kTypeFilterAll, "README"), {"README"}},
+        {"name spans the dot", settingsFor(kTypeFilterAll, "e.HT"), {"page.HTML"}},
+        {"unknown type filter", settingsFor(5), {}},
+    };
+    for (const Case& c : cases) {
+        SortedFileSystem files;
+        FileList list;
+        RecordingObserver observer;
+        FolderScan scan(files, list, observer);
+        scan.run(root(), c.settings);
+        EXPECT_EQ(rowPaths(list), paths(c.expected)) << c.name;
+        EXPECT_EQ(scan.addedCount(), c.expected.size()) << c.name;
+    }
+}
+
+TEST_F(FolderScanTest, DepthFirstWithOrWithoutSubfolders)
+{
+    makeFiles({"a.htm", "sub/b.htm", "sub/deeper/c.htm", "sub/skip.txt", "sub2/d.htm", "z.htm"});
+
+    struct Case { bool includeSubfolders; std::vector<std::string> rows; std::vector<std::string> folders; };
+    const Case cases[] = {
+        {true, {"a.htm", "sub/b.htm", "sub/deeper/c.htm", "sub2/d.htm", "z.htm"}, {"", "sub", "sub/deeper", "sub2"}},
+        {false, {"a.htm", "z.htm"}, {""}},
+    };
+    for (const Case& c : cases) {
+        SortedFileSystem files;
+        FileList list;
+        RecordingObserver observer;
+        FolderScan scan(files, list, observer);
+        FolderScanSettings settings;
+        settings.IncludeSubfolders = c.includeSubfolders;
+        scan.run(root(), settings);
+
+        EXPECT_EQ(rowPaths(list), paths(c.rows)) << c.includeSubfolders;
+        EXPECT_EQ(observer.added, paths(c.rows)) << c.includeSubfolders;
+        std::vector<std::size_t> counting(c.rows.size());
+        for (std::size_t i = 0; i < counting.size(); ++i)
+            counting[i] = i + 1;
+        EXPECT_EQ(observer.counts, counting) << c.includeSubfolders;
+
+        std::vector<std::string> folders;
+        for (const std::string& f : c.folders)
+            folders.push_back(f.empty() ? root() : at(f));
+        EXPECT_EQ(observer.folders, folders) << c.includeSubfolders;
+        for (const FileEntry& row : list.rows())
+            EXPECT_TRUE(row.Checked && row.Status == "New") << row.Path;
+    }
+}
+
+TEST_F(FolderScanTest, TrailingSeparatorGivesTheSameRows)
+{
+    makeFiles({"a.htm", "sub/b.htm"});
+    const std::vector<std::string> expected = paths({"a.htm", "sub/b.htm"});
+
+    for (const std::string& folder : {root(), root() + "/"}) {
+        SortedFileSystem files;
+        FileList list;
+        RecordingObserver observer;
+        FolderScan scan(files, list, observer);
+        scan.run(folder, FolderScanSettings{});
+        EXPECT_EQ(rowPaths(list), expected) << folder;
+        ASSERT_FALSE(observer.folders.empty());
+        EXPECT_EQ(observer.folders.front(), folder);  // shown as typed
+    }
+}
+
+TEST_F(FolderScanTest, RowsDifferingOnlyInCaseAreSkippedAndNotCounted)
+{
+    makeFiles({"data/a.htm", "data/b.htm", "data/c.htm", "data/C.HTM"});
+    FileList list;
+    list.AddFile(at("Data/A.HTM"));
+    SortedFileSystem files;
+    RecordingObserver observer;
+    FolderScan scan(files, list, observer);
+
+    scan.run(root(), FolderScanSettings{});
+    // Of two files differing only in case, the one listed first is kept.
+    EXPECT_EQ(rowPaths(list), paths({"Data/A.HTM", "data/C.HTM", "data/b.htm"}));
+    EXPECT_EQ(scan.addedCount(), 2u);
+    EXPECT_EQ(observer.added, paths({"data/C.HTM", "data/b.htm"}));
+
+    // A second scan finds only rows already there; its count starts again from 0.
+    scan.run(root(), FolderScanSettings{});
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(scan.addedCount(), 0u);
+}
+
+TEST_F(FolderScanTest, StopEndsTheScanAtEveryDepthAndKeepsTheRowsFound)
+{
+    // Entries in scan order: 1 a.htm, 2 b.htm, 3 sub, 4 sub/c.htm, 5 sub/d.htm, 6 z.htm.
+    makeFiles({"a.htm", "b.htm", "sub/c.htm", "sub/d.htm", "z.htm"});
+
+    struct Case { int stopAtEntry; std::vector<std::string> rows; };
+    const Case cases[] = {
+        {1, {}},
+        {2, {"a.htm"}},
+        {4, {"a.htm", "b.htm"}},
+        {5, {"a.htm", "b.htm", "sub/c.htm"}},
+        {6, {"a.htm", "b.htm", "sub/c.htm", "sub/d.htm"}},
+        {7, {"a.htm", "b.htm", "sub/c.htm", "sub/d.htm", "z.htm"}},
+    };
+    for (const Case& c : cases) {
+        SortedFileSystem files;
+        FileList list;
+        RecordingObserver observer;
+        FolderScan scan(files, list, observer);
+        observer.scan = &scan;
+        observer.stopAtEntry = c.stopAtEntry;
+        scan.run(root(), FolderScanSettings{});
+
+        EXPECT_EQ(rowPaths(list), paths(c.rows)) << "stop at " << c.stopAtEntry;
+        EXPECT_EQ(scan.addedCount(), c.rows.size()) << "stop at " << c.stopAtEntry;
+        EXPECT_EQ(scan.stopRequested(), c.stopAtEntry <= 6) << "stop at " << c.stopAtEntry;
+        EXPECT_FALSE(scan.running());
+
+        // The next run clears the stop and adds what is still missing.
+        observer.scan = nullptr;
+        scan.run(root(), FolderScanSettings{});
+        EXPECT_FALSE(scan.stopRequested());
+        EXPECT_EQ(list.size(), 5u) << "stop at " << c.stopAtEntry;
+        EXPECT_EQ(scan.addedCount(), 5u - c.rows.size()) << "stop at " << c.stopAtEntry;
+    }
+}
+
+TEST_F(FolderScanTest, RunningOnlyWhileScanning)
+{
+    makeFiles({"a.htm"});
+    struct WatchingObserver final : FolderScanObserver {
+        const FolderScan* scan = nullptr;
+        bool sawRunning = false;
+        void beforeEntry() override { sawRunning = scan->running(); }
+    } observer;
+    SortedFileSystem files;
+    FileList list;
+    FolderScan scan(files, list, observer);
+    observer.scan = &scan;
+    EXPECT_FALSE(scan.running());
+    scan.run(root(), FolderScanSettings{});
+    EXPECT_TRUE(observer.sawRunning);
+    EXPECT_FALSE(scan.running());
+}
+
+TEST_F(FolderScanTest, LinkBackUpTheTreeEnds)
+{
+    makeFiles({"a.htm", "sub/b.htm", "outside/o.htm"});
+    fs::create_directory_symlink(root_, root_ / "sub" / "up");
+    fs::create_directory_symlink(root_ / "outside", root_ / "sub" / "elsewhere");
+    fs::create_symlink(root_ / "outside" / "o.htm", root_ / "sub" / "linked.htm");
+    const std::vector<std::string> expected = paths({"a.htm", "outside/o.htm", "sub/b.htm", "sub/linked.htm"});
+
+    // Links seen as links are not followed.
+    {
+        SortedFileSystem files;
+        FileList list;
+        RecordingObserver observer;
+        FolderScan scan(files, list, observer);
+        scan.run(root(), FolderScanSettings{});
+        EXPECT_EQ(rowPaths(list), expected);
+        EXPECT_EQ(observer.folders, (std::vector<std::string>{root(), at("outside"), at("sub")}));
+    }
+    // Links that look like plain folders (as junctions may) are caught by the folder's identity.
+    {
+        SortedFileSystem files(/*hideLinks=*/true);
+        FileList list;
+        RecordingObserver observer;
+        FolderScan scan(files, list, observer);
+        scan.run(root(), FolderScanSettings{});
+        EXPECT_EQ(rowPaths(list), expected);
+        EXPECT_EQ(observer.folders, (std::vector<std::string>{root(), at("outside"), at("sub")}));
+        EXPECT_EQ(files.listings, 3);
+    }
+}
+
+TEST_F(FolderScanTest, UnreadableFolderAddsNothing)
+{
+    SortedFileSystem files;
+    FileList list;
+    RecordingObserver observer;
+    FolderScan scan(files, list, observer);
+    scan.run(at("missing"), FolderScanSettings{});
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(scan.addedCount(), 0u);
+    EXPECT_EQ(observer.entries, 0);
+}
+
+TEST(NextScanProgress, WrapsFromTheMaximumToOne)
+{
+    struct Case { int position; int next; };
+    const Case cases[] = {{0, 1}, {1, 2}, {499, 500}, {500, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(NextScanProgress(c.position), c.next) << c.position;
+}
+
+}  // namespace
