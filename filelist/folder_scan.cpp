@@ -61,6 +61,8 @@ FolderScan::FolderScan(FileSystem& files, FileList& list, FolderScanObserver& ob
 
 void FolderScan::run(const std::string& folder, const FolderScanSettings& settings)
 {
+    if (running_)
+        return;
     ScanStopRequested = false;
     ScanAddedCount = 0;
     filter_.emplace(settings);

@@ -82,6 +82,7 @@ public:
                FolderIdentity identity = CanonicalFolder);
 
     // Clears ScanStopRequested and ScanAddedCount, then scans. A folder that cannot be read adds nothing.
+    // Called again while a scan runs (a second Load during event handling), it does nothing.
     void run(const std::string& folder, const FolderScanSettings& settings);
 
     // Ends the running scan at its next entry, at every depth; rows added so far stay.
@@ -92,7 +93,7 @@ public:
 
 private:
     void scanFolder(const std::string& folder);
-    void considerFile(const std::string& folder, const std::string& name);
+    void considerFile(const std::string& prefix, const std::string& name);
 
     FileSystem& files_;
     FileList& list_;

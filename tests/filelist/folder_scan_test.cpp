@@ -282,22 +282,33 @@ TEST_F(FolderScanTest, StopEndsTheScanAtEveryDepthAndKeepsTheRowsFound)
     }
 }
 
-TEST_F(FolderScanTest, RunningOnlyWhileScanning)
+TEST_F(FolderScanTest, SecondRunWhileScanningIsIgnored)
 {
-    makeFiles({"a.htm"});
-    struct WatchingObserver final : FolderScanObserver {
-        const FolderScan* scan = nullptr;
+    makeFiles({"a.htm", "b.htm", "c.txt"});
+    // A second Load pressed while the first scan handles events.
+    struct ReloadingObserver final : FolderScanObserver {
+        FolderScan* scan = nullptr;
+        std::string folder;
         bool sawRunning = false;
-        void beforeEntry() override { sawRunning = scan->running(); }
+        void beforeEntry() override
+        {
+            sawRunning = scan->running();
+            FolderScanSettings allFiles;
+            allFiles.TypeFilter = kTypeFilterAll;
+            scan->run(folder, allFiles);
+        }
     } observer;
     SortedFileSystem files;
     FileList list;
     FolderScan scan(files, list, observer);
     observer.scan = &scan;
+    observer.folder = root();
     EXPECT_FALSE(scan.running());
     scan.run(root(), FolderScanSettings{});
     EXPECT_TRUE(observer.sawRunning);
     EXPECT_FALSE(scan.running());
+    EXPECT_EQ(rowPaths(list), paths({"a.htm", "b.htm"}));
+    EXPECT_EQ(scan.addedCount(), 2u);
 }
 
 TEST_F(FolderScanTest, LinkBackUpTheTreeEnds)
