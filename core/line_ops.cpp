@@ -1,5 +1,112 @@
 #include "core/line_ops.h"
 
-void ApplyLineTask(LineBuffer&, const EditTask&, WalkState&)
+#include "core/text.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Includes(const std::u16string& line, const std::u16string& term)
 {
+    return FindPos(line, term) > 0;
+}
+
+bool MatchesTerms(const std::u16string& line, const LineSettings& settings)
+{
+    const bool joinedByAnd = settings.LineJoin == 1;
+    if (joinedByAnd)
+        return Includes(line, settings.LineTerm1) && Includes(line, settings.LineTerm2);
+    return Includes(line, settings.LineTerm1) || Includes(line, settings.LineTerm2);
+}
+
+void RemoveAt(LineBuffer& buffer, std::size_t index, WalkState& state)
+{
+    buffer.removeLine(index);
+    state.DocumentChanged = true;
+    state.LineStep = 0;
+}
+
+}  // namespace
+
+void ApplyLineTask(LineBuffer& buffer, const EditTask& task, WalkState& state)
+{
+    if (state.host->StopRequested()) {
+        state.endWalk = true;
+        return;
+    }
+    state.host->Yield();
+
+    switch (task.line.LineMode) {
+    case LineMode::LinesByPosition:
+        ReplaceLineRange(buffer, task, state);
+        return;
+    case LineMode::LinesByContent:
+        ApplyLineRule(buffer, task, state.index, state);
+        break;
+    case LineMode::LineModeNone:
+        break;
+    }
+    CleanBlankLine(buffer, task, state.index, state);
+}
+
+void ApplyLineRule(LineBuffer& buffer, const EditTask& task, std::size_t index, WalkState& state)
+{
+    const LineSettings& settings = task.line;
+    const bool matches = MatchesTerms(buffer.line(index), settings);
+    const bool keepRule = settings.LineRule == 1;
+    if (keepRule) {
+        if (!matches)
+            RemoveAt(buffer, index, state);
+        return;
+    }
+    if (!matches)
+        return;
+    if (settings.LineReplacement.empty()) {
+        RemoveAt(buffer, index, state);
+        return;
+    }
+    // Counted as a change even when the replacement equals the old text.
+    buffer.setLine(index, settings.LineReplacement);
+    state.DocumentChanged = true;
+}
+
+void ReplaceLineRange(LineBuffer& buffer, const EditTask& task, WalkState& state)
+{
+    const LineSettings& settings = task.line;
+    // Signed: a range counted from the bottom may start far above the first line.
+    const long long lineTotal = static_cast<long long>(buffer.count());
+    const long long begin = settings.LineBegin;
+    const long long blockLength = settings.LineCount;
+    const bool fromBottom = settings.LineFrom == 1;
+    long long first = fromBottom ? lineTotal - begin - blockLength + 1 : begin - 1;
+    long long last = fromBottom ? lineTotal - begin : begin + blockLength - 2;
+
+    state.DocumentChanged = true;
+    state.endWalk = true;
+
+    first = std::max(first, 0LL);
+    last = std::min(last, lineTotal - 1);
+    // Removing at first again and again leaves the same lines as removing from
+    // last upwards, and keeps the buffer's gap still.
+    for (long long removed = first; removed <= last; ++removed)
+        buffer.removeLine(static_cast<std::size_t>(first));
+
+    if (first > static_cast<long long>(buffer.count()))
+        return;
+    std::size_t at = static_cast<std::size_t>(first);
+    for (const std::u16string& newLine : settings.LineNewText)
+        buffer.insertLine(at++, newLine);
+}
+
+void CleanBlankLine(LineBuffer& buffer, const EditTask& task, std::size_t index, WalkState& state)
+{
+    const LineSettings& settings = task.line;
+    if (index >= buffer.count() || !IsBlankLine(buffer.line(index)))
+        return;
+    if (settings.RemoveEmptyLines) {
+        RemoveAt(buffer, index, state);
+        return;
+    }
+    if (settings.SqueezeEmptyLines && index > 0 && IsBlankLine(buffer.line(index - 1)))
+        RemoveAt(buffer, index, state);
 }
