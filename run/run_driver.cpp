@@ -37,7 +37,7 @@ RunDriver::RunDriver(FileSystem& files, RunFrontEnd& frontEnd, std::function<std
 {
 }
 
-RunOutcome RunDriver::preview(FileList& list, EditTask task)
+RunOutcome RunDriver::runChecked(FileList& list, EditTask task, bool preview)
 {
     RunOutcome outcome;
     outcome.refused = true;
@@ -46,7 +46,7 @@ RunOutcome RunDriver::preview(FileList& list, EditTask task)
     else if (task.TaskKind == TaskKind::None)
         frontEnd_.inform(kNoTaskMessage);
     else
-        return run(list, std::move(task), true);
+        return run(list, std::move(task), preview);
     return outcome;
 }
 

@@ -32,7 +32,10 @@ public:
     RunOutcome run(FileList& list, EditTask task, bool preview);
     // The Preview command: refuses an empty list or a task of kind None (the
     // window passes None while its Run button is disabled), then previews.
-    RunOutcome preview(FileList& list, EditTask task);
+    RunOutcome preview(FileList& list, EditTask task) { return runChecked(list, std::move(task), true); }
+    // The Preview command's refusals, then the run handler: how the command line
+    // enters runs and previews alike.
+    RunOutcome runChecked(FileList& list, EditTask task, bool preview);
 
     // The answer Yes to Stop, Exit or a failure question.
     void requestStop() { stopRequested_ = true; }

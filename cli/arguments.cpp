@@ -1,0 +1,91 @@
+#include "cli/arguments.h"
+
+#include "cli/usage_error.h"
+
+const char* const kUsageText =
+    "Usage: quenbrook-cli --task FILE [OPTIONS] [PATH ...]\n"
+    "\n"
+    "Runs one edit task (a JSON file, or - for standard input) over a list of files.\n"
+    "\n"
+    "  PATH                 add the file to the list (checked)\n"
+    "  --list FILE          add every non-empty line of FILE\n"
+    "  --folder DIR         add the files of DIR as the folder scan does\n"
+    "  --no-subfolders      do not scan subfolders (for the --folder options that follow)\n"
+    "  --name-filter TEXT   only file names that hold TEXT (likewise)\n"
+    "  --type-filter N      0 Html, 1 Php, 2 Text, 3 All files, 4 Other (likewise; default 0)\n"
+    "  --extensions LIST    the extensions for --type-filter 4 (likewise)\n"
+    "  --uncheck PATH       clear the check mark of the row PATH\n"
+    "  --select PATH        select the row PATH (a preview takes the first selected row)\n"
+    "  --preview            preview one file instead of running over all checked files\n"
+    "  --on-failure stop|continue   the answer to a failed backup or save (default stop)\n"
+    "  --help, --version\n"
+    "\n"
+    "Exit codes: 0 done, 1 stopped or a file could not be read or written, 2 refused or usage error.\n";
+
+namespace {
+
+int TypeFilterNumber(const std::string& text)
+{
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '4')
+        return text[0] - '0';
+    throw UsageError("--type-filter takes a number from 0 to 4");
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    CommandLine line;
+    FolderScanSettings scan;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 >= arguments.size())
+                throw UsageError(argument + " needs a value");
+            return arguments[++i];
+        };
+        const auto addStep = [&](ListStep::Kind kind, const std::string& text) {
+            line.steps.push_back({kind, text, scan});
+        };
+
+        if (optionsEnded || argument.rfind("--", 0) != 0) {
+            addStep(ListStep::Kind::AddPath, argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help") {
+            line.help = true;
+        } else if (argument == "--version") {
+            line.version = true;
+        } else if (argument == "--task") {
+            line.taskFile = value();
+            line.hasTask = true;
+        } else if (argument == "--list") {
+            addStep(ListStep::Kind::AddList, value());
+        } else if (argument == "--folder") {
+            addStep(ListStep::Kind::ScanFolder, value());
+        } else if (argument == "--no-subfolders") {
+            scan.IncludeSubfolders = false;
+        } else if (argument == "--name-filter") {
+            scan.NameFilter = value();
+        } else if (argument == "--type-filter") {
+            scan.TypeFilter = TypeFilterNumber(value());
+        } else if (argument == "--extensions") {
+            scan.ExtensionList = value();
+        } else if (argument == "--uncheck") {
+            addStep(ListStep::Kind::Uncheck, value());
+        } else if (argument == "--select") {
+            addStep(ListStep::Kind::Select, value());
+        } else if (argument == "--preview") {
+            line.preview = true;
+        } else if (argument == "--on-failure") {
+            const std::string& answer = value();
+            if (answer != "stop" && answer != "continue")
+                throw UsageError("--on-failure takes stop or continue");
+            line.stopOnFailure = answer == "stop";
+        } else {
+            throw UsageError("unknown option " + argument);
+        }
+    }
+    return line;
+}

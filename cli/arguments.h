@@ -1,0 +1,28 @@
+#pragma once
+
+#include "filelist/folder_scan.h"
+
+#include <string>
+#include <vector>
+
+// One step that builds the file list, acted on in command-line order.
+struct ListStep {
+    enum class Kind { AddPath, AddList, ScanFolder, Uncheck, Select } kind;
+    std::string value;
+    FolderScanSettings scan;  // the folder-scan options in force where a --folder stands
+};
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool preview = false;
+    bool stopOnFailure = true;
+    bool hasTask = false;
+    std::string taskFile;  // "-" is standard input
+    std::vector<ListStep> steps;
+};
+
+// Throws UsageError on an unknown option, a missing value or a bad number.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+extern const char* const kUsageText;

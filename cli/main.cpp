@@ -1,0 +1,86 @@
+#include "cli/arguments.h"
+#include "cli/cli_front_end.h"
+#include "cli/file_list_builder.h"
+#include "cli/task_json.h"
+#include "cli/usage_error.h"
+#include "platform/app_data.h"
+#include "platform/file_system.h"
+#include "platform/short_date.h"
+#include "run/run_driver.h"
+
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitRefused = 2;
+
+std::string ReadTaskText(const std::string& taskFile, FileSystem& files)
+{
+    if (taskFile == "-")
+        return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    std::string text;
+    if (const IoStatus read = files.readFile(taskFile, text); !read || !files.fileExists(taskFile))
+        throw UsageError("cannot read the task file " + taskFile + (read ? "" : ": " + read.reason));
+    return text;
+}
+
+void PrintRows(const FileList& list, const std::string& summary)
+{
+    for (const FileEntry& row : list.rows())
+        std::cout << row.Status << '\t' << row.Path << '\n';
+    std::cout << summary << '\n';
+}
+
+int Run(const CommandLine& line)
+{
+    LocalFileSystem files;
+    FileList list;
+    BuildFileList(line.steps, list, files);
+
+    const std::string appDataFolder = PrepareAppDataFolder(files, UserDataLocation());
+    const EditTask task =
+        ReadTaskJson(ReadTaskText(line.taskFile, files), appDataFolder.empty() ? "" : appDataFolder + "Backups");
+
+    CliFrontEnd frontEnd(std::cout, std::cerr, line.stopOnFailure, isatty(STDERR_FILENO) != 0);
+    RunDriver driver(files, frontEnd, TodayShortDate);
+    const RunOutcome outcome = driver.runChecked(list, task, line.preview);
+    if (outcome.refused)
+        return kExitRefused;
+    if (!line.preview)
+        PrintRows(list, frontEnd.statusText());
+    return outcome.stopped || outcome.ioFailed ? kExitFailed : kExitDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);
+    try {
+        const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        if (line.help) {
+            std::cout << kUsageText;
+            return kExitDone;
+        }
+        if (line.version) {
+            std::cout << "quenbrook-cli 2.3\n";
+            return kExitDone;
+        }
+        if (!line.hasTask)
+            throw UsageError("--task FILE is required (see --help)");
+        return Run(line);
+    } catch (const UsageError& error) {
+        std::cerr << "quenbrook-cli: " << error.what() << '\n';
+        return kExitRefused;
+    } catch (const ScanRefusal& refusal) {
+        std::cerr << refusal.what() << '\n';
+        return kExitRefused;
+    }
+}

@@ -1,0 +1,211 @@
+#include "cli/task_json.h"
+
+#include "cli/usage_error.h"
+#include "core/text.h"
+#include "platform/utf8.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::json;
+using Setter = std::function<void(EditTask&, const Json&, const std::string& key)>;
+
+[[noreturn]] void Refuse(const std::string& key, const std::string& what)
+{
+    throw UsageError("task key \"" + key + "\": " + what);
+}
+
+bool Flag(const Json& value, const std::string& key)
+{
+    if (!value.is_boolean())
+        Refuse(key, "expected true or false");
+    return value.get<bool>();
+}
+
+int Integer(const Json& value, const std::string& key, int low, int high)
+{
+    if (!value.is_number_integer())
+        Refuse(key, "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+    const auto number = value.get<long long>();
+    if (number < low || number > high)
+        Refuse(key, "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+    return static_cast<int>(number);
+}
+
+std::string String(const Json& value, const std::string& key)
+{
+    if (!value.is_string())
+        Refuse(key, "expected a string");
+    return value.get<std::string>();
+}
+
+std::u16string OneLine(const Json& value, const std::string& key)
+{
+    const std::string text = String(value, key);
+    if (text.find_first_of("\r\n") != std::string::npos)
+        Refuse(key, "a one-line text may not hold a line break");
+    return Utf8ToUtf16(text);
+}
+
+std::vector<std::u16string> BoxLines(const Json& value, const std::string& key)
+{
+    return SplitBoxText(Utf8ToUtf16(String(value, key)));
+}
+
+template <typename Enum>
+Enum Choice(const Json& value, const std::string& key, const std::vector<std::pair<const char*, Enum>>& names)
+{
+    const std::string text = String(value, key);
+    for (const auto& [name, choice] : names)
+        if (text == name)
+            return choice;
+    std::string allowed;
+    for (const auto& entry : names)
+        allowed += (allowed.empty() ? "" : ", ") + std::string(entry.first);
+    Refuse(key, "expected one of " + allowed);
+}
+
+// Builds setters from a member pointer, so each key is one line of the table.
+template <typename Group, typename Field>
+Setter Member(Group EditTask::*group, Field Group::*field, Field (*convert)(const Json&, const std::string&))
+{
+    return [=](EditTask& task, const Json& value, const std::string& key) {
+        task.*group.*field = convert(value, key);
+    };
+}
+
+template <typename Group>
+Setter Number(Group EditTask::*group, int Group::*field, int low, int high)
+{
+    return [=](EditTask& task, const Json& value, const std::string& key) {
+        task.*group.*field = Integer(value, key, low, high);
+    };
+}
+
+template <typename Group, typename Enum>
+Setter Mode(Group EditTask::*group, Enum Group::*field, std::vector<std::pair<const char*, Enum>> names)
+{
+    return [=](EditTask& task, const Json& value, const std::string& key) {
+        task.*group.*field = Choice(value, key, names);
+    };
+}
+
+const std::map<std::string, Setter>& Setters()
+{
+    using W = WordSettings;
+    using L = LineSettings;
+    using T = TextSettings;
+    using I = InsertSettings;
+    using S = SaveSettings;
+    constexpr auto word = &EditTask::word;
+    constexpr auto line = &EditTask::line;
+    constexpr auto text = &EditTask::text;
+    constexpr auto insert = &EditTask::insert;
+    constexpr auto save = &EditTask::save;
+    static const std::map<std::string, Setter> setters = {
+        {"TaskKind",
+         [](EditTask& task, const Json& value, const std::string& key) {
+             task.TaskKind = Choice<TaskKind>(
+                 value, key, {{"None", TaskKind::None}, {"Replace", TaskKind::Replace}, {"Insert", TaskKind::Insert}});
+         }},
+        {"ReplaceKind",
+         [](EditTask& task, const Json& value, const std::string& key) {
+             task.ReplaceKind = Choice<ReplaceKind>(
+                 value, key, {{"Word", ReplaceKind::Word}, {"Line", ReplaceKind::Line}, {"Text", ReplaceKind::Text}});
+         }},
+        {"WordMode", Mode(word, &W::WordMode,
+                          {{"WordsInLine", WordMode::WordsInLine}, {"ContentBetween", WordMode::ContentBetween},
+                           {"LengthInLine", WordMode::LengthInLine}, {"WordModeNone", WordMode::WordModeNone}})},
+        {"OldWord1", Member(word, &W::OldWord1, OneLine)},
+        {"NewWord1", Member(word, &W::NewWord1, OneLine)},
+        {"OldWord2", Member(word, &W::OldWord2, OneLine)},
+        {"NewWord2", Member(word, &W::NewWord2, OneLine)},
+        {"BetweenFirst", Member(word, &W::BetweenFirst, OneLine)},
+        {"BetweenSecond", Member(word, &W::BetweenSecond, OneLine)},
+        {"BetweenNewWord", Member(word, &W::BetweenNewWord, OneLine)},
+        {"ReplaceDelimiters", Member(word, &W::ReplaceDelimiters, Flag)},
+        {"LengthDirection", Number(word, &W::LengthDirection, 0, 1)},
+        {"LengthBegin", Number(word, &W::LengthBegin, kMinNumber, kMaxNumber)},
+        {"LengthCount", Number(word, &W::LengthCount, kMinNumber, kMaxNumber)},
+        {"LengthNewWord", Member(word, &W::LengthNewWord, OneLine)},
+        {"ReduceSpaces", Member(word, &W::ReduceSpaces, Flag)},
+        {"RemoveLeadingControls", Member(word, &W::RemoveLeadingControls, Flag)},
+
+        {"LineMode", Mode(line, &L::LineMode,
+                          {{"LinesByContent", LineMode::LinesByContent},
+                           {"LinesByPosition", LineMode::LinesByPosition}, {"LineModeNone", LineMode::LineModeNone}})},
+        {"LineRule", Number(line, &L::LineRule, 0, 1)},
+        {"LineTerm1", Member(line, &L::LineTerm1, OneLine)},
+        {"LineJoin", Number(line, &L::LineJoin, 0, 1)},
+        {"LineTerm2", Member(line, &L::LineTerm2, OneLine)},
+        {"LineReplacement", Member(line, &L::LineReplacement, OneLine)},
+        {"LineFrom", Number(line, &L::LineFrom, 0, 1)},
+        {"LineBegin", Number(line, &L::LineBegin, kMinNumber, kMaxNumber)},
+        {"LineCount", Number(line, &L::LineCount, kMinNumber, kMaxNumber)},
+        {"LineNewText", Member(line, &L::LineNewText, BoxLines)},
+        {"RemoveEmptyLines", Member(line, &L::RemoveEmptyLines, Flag)},
+        {"SqueezeEmptyLines", Member(line, &L::SqueezeEmptyLines, Flag)},
+
+        {"TextMode", Mode(text, &T::TextMode,
+                          {{"ReplaceTextMode", TextMode::ReplaceTextMode},
+                           {"ReplaceRangeMode", TextMode::ReplaceRangeMode}})},
+        {"OldText", Member(text, &T::OldText, BoxLines)},
+        {"RangeFrom", Member(text, &T::RangeFrom, OneLine)},
+        {"RangeTo", Member(text, &T::RangeTo, OneLine)},
+        {"RemoveRangeEnds", Member(text, &T::RemoveRangeEnds, Flag)},
+        {"NewText", Member(text, &T::NewText, BoxLines)},
+
+        {"InsertMode", Mode(insert, &I::InsertMode,
+                            {{"InsertAtWord", InsertMode::InsertAtWord},
+                             {"InsertAtPosition", InsertMode::InsertAtPosition}})},
+        {"AnchorWord", Member(insert, &I::AnchorWord, OneLine)},
+        {"InsertBefore", Member(insert, &I::InsertBefore, Flag)},
+        {"InsertFrom", Number(insert, &I::InsertFrom, 0, 3)},
+        {"InsertPosition", Number(insert, &I::InsertPosition, kMinNumber, kMaxNumber)},
+        {"SkipEmptyLines", Member(insert, &I::SkipEmptyLines, Flag)},
+        {"InsertText", Member(insert, &I::InsertText, BoxLines)},
+        {"InsertLineText", Member(insert, &I::InsertLineText, OneLine)},
+
+        {"OverwriteOriginal", Member(save, &S::OverwriteOriginal, Flag)},
+        {"MakeBackup", Member(save, &S::MakeBackup, Flag)},
+        {"BackupFolder", Member(save, &S::BackupFolder, String)},
+        {"ResultsFolder", Member(save, &S::ResultsFolder, String)},
+        {"SaveUnicode", Member(save, &S::SaveUnicode, Flag)},
+        {"SaveToSubfolders", Member(save, &S::SaveToSubfolders, Flag)},
+        {"RenameConflict", Member(save, &S::RenameConflict, Flag)},
+    };
+    return setters;
+}
+
+}  // namespace
+
+EditTask ReadTaskJson(const std::string& jsonText, const std::string& defaultBackupFolder)
+{
+    Json document;
+    try {
+        document = Json::parse(jsonText);
+    } catch (const Json::parse_error& error) {
+        throw UsageError(std::string("the task file is not valid JSON: ") + error.what());
+    }
+    if (!document.is_object())
+        throw UsageError("the task file must hold one JSON object");
+
+    EditTask task;
+    task.save.BackupFolder = defaultBackupFolder;
+    const auto& setters = Setters();
+    for (const auto& [key, value] : document.items()) {
+        const auto setter = setters.find(key);
+        if (setter == setters.end())
+            throw UsageError("unknown task key \"" + key + "\"");
+        setter->second(task, value, key);
+    }
+    if (task.line.RemoveEmptyLines && task.line.SqueezeEmptyLines)
+        throw UsageError("task keys \"RemoveEmptyLines\" and \"SqueezeEmptyLines\" cannot both be true");
+    return task;
+}

@@ -1,0 +1,58 @@
+#include "platform/app_data.h"
+
+#include <cstdlib>
+
+namespace {
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+std::string WithSeparator(std::string folder)
+{
+    if (!folder.empty() && folder.back() != kSeparator)
+        folder += kSeparator;
+    return folder;
+}
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+}  // namespace
+
+std::string UserDataLocation()
+{
+#ifdef _WIN32
+    return WithSeparator(Environment("APPDATA"));
+#else
+    if (const std::string xdg = Environment("XDG_DATA_HOME"); !xdg.empty())
+        return WithSeparator(xdg);
+    const std::string home = Environment("HOME");
+    return home.empty() ? std::string() : WithSeparator(home) + ".local" + kSeparator + "share" + kSeparator;
+#endif
+}
+
+std::string PrepareAppDataFolder(FileSystem& files, const std::string& dataLocation)
+{
+    if (dataLocation.empty())
+        return {};
+    // Windows always has the roaming folder; a fresh Linux account may lack ~/.local/share.
+    for (std::size_t at = dataLocation.find(kSeparator, 1); at != std::string::npos;
+         at = dataLocation.find(kSeparator, at + 1)) {
+        const std::string level = dataLocation.substr(0, at);
+        if (!files.folderExists(level))
+            files.createFolder(level);
+    }
+    std::string folder = WithSeparator(dataLocation) + "Tolvarin";
+    if (!files.folderExists(folder))
+        files.createFolder(folder);
+    folder += std::string(1, kSeparator) + "Quenbrook";
+    if (!files.folderExists(folder))
+        files.createFolder(folder);
+    return folder + kSeparator;
+}
