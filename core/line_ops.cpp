@@ -88,7 +88,7 @@ void ReplaceLineRange(LineBuffer& buffer, const EditTask& task, WalkState& state
     last = std::min(last, lineTotal - 1);
     // Removing at first again and again leaves the same lines as removing from
     // last upwards, and keeps the buffer's gap still.
-    for (long long removed = first; removed <= last; ++removed)
+    for (long long toRemove = last - first + 1; toRemove > 0; --toRemove)
         buffer.removeLine(static_cast<std::size_t>(first));
 
     if (first > static_cast<long long>(buffer.count()))
