@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Quenbrook builds, tests and benchmarks with; only
+# what is missing, so a machine that has them all is left alone.
+set -euo pipefail
+
+packages=(
+  g++ cmake make pkg-config
+  qt6-base-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  maybe_sudo=()
+  [ "$(id -u)" -ne 0 ] && maybe_sudo=(sudo)
+  "${maybe_sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${maybe_sudo[@]}" apt-get install -y -qq "${missing[@]}"
+fi
