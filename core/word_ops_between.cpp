@@ -28,7 +28,7 @@ void ApplyContentBetween(LineBuffer& buffer, const EditTask& task, WalkState& st
     const bool skipClosingDelimiter = first == second && !replaceDelimiters;
     const std::u16string_view line = buffer.line(state.index);
 
-    std::u16string prefix;
+    std::u16string edited;  // the text kept in front of the last complete pair, until the new word and the tail join it
     std::size_t restStart = 0;
     std::size_t suffixStart = 0;
     bool found = false;
@@ -36,13 +36,15 @@ void ApplyContentBetween(LineBuffer& buffer, const EditTask& task, WalkState& st
         const std::size_t afterFirst = firstAt + first.size();
         const std::size_t secondAt = findFrom(line, second, afterFirst);
         if (secondAt == kNotFound)
-            break;  // an F without an S keeps the last complete pair
+            break;  // a first delimiter with no second behind it keeps the last complete pair
+        if (!found)
+            edited.reserve(line.size() + task.word.BetweenNewWord.size());
         found = true;
         if (replaceDelimiters) {
-            prefix.append(line, restStart, firstAt - restStart);
+            edited.append(line, restStart, firstAt - restStart);
             suffixStart = secondAt + second.size();
         } else {
-            prefix.append(line, restStart, afterFirst - restStart);
+            edited.append(line, restStart, afterFirst - restStart);
             suffixStart = secondAt;
         }
         restStart = suffixStart;
@@ -51,10 +53,7 @@ void ApplyContentBetween(LineBuffer& buffer, const EditTask& task, WalkState& st
     if (!found)
         return;
 
-    const std::u16string_view newWord = task.word.BetweenNewWord;
-    std::u16string edited;
-    edited.reserve(prefix.size() + newWord.size() + (line.size() - suffixStart));
-    edited.append(prefix).append(newWord).append(line, suffixStart);
+    edited.append(task.word.BetweenNewWord).append(line, suffixStart);
     state.DocumentChanged = true;
     buffer.setLine(state.index, std::move(edited));
 }

@@ -213,6 +213,26 @@ TEST(WordTask, OperationsRunInOrder)
     });
 }
 
+// A line with nothing to edit must not be copied: whole-file runs depend on it.
+TEST(WordTask, UnmatchedLineKeepsItsStorage)
+{
+    const WordSettings settingsList[] = {
+        WithCleanUps(Words(u"absent", u"x", u"gone", u"y"), true, true),
+        WithCleanUps(Between(u"[", u"]", u"N", false), true, true),
+    };
+    for (const WordSettings& settings : settingsList) {
+        EditTask task;
+        task.TaskKind = TaskKind::Replace;
+        task.word = settings;
+        LineBuffer buffer({u"a line long enough to live outside the small-string buffer ] x ["}, true);
+        const char16_t* const storage = buffer.line(0).data();
+        WalkState state;
+        ApplyWordTask(buffer, task, state);
+        EXPECT_EQ(buffer.line(0).data(), storage);
+        EXPECT_FALSE(state.DocumentChanged);
+    }
+}
+
 // Transcriptions of the page's steps with the shared helpers, against which the
 // single-pass implementations are compared on random lines.
 std::u16string LiteralWordsInLine(std::u16string t, const WordSettings& s, bool& changed)
