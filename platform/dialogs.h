@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class MessageIcon { Information, Question, Warning, Error };
+
+// The message windows and the open-file dialog, so that window tests answer
+// them from a script instead of blocking on a modal window.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // The system message box with one OK button.
+    virtual void showMessage(const std::string& title, const std::string& text, MessageIcon icon) = 0;
+    // The standard information dialog: title "Information", one OK button.
+    virtual void inform(const std::string& text) = 0;
+    // True for Yes. defaultNo makes No the button that Enter chooses.
+    virtual bool askYesNo(const std::string& title, const std::string& text, MessageIcon icon,
+                          bool defaultNo = false) = 0;
+    // True for OK.
+    virtual bool askOkCancel(const std::string& title, const std::string& text, MessageIcon icon) = 0;
+    // The chosen files in the dialog's order; empty when cancelled. An empty
+    // startFolder lets the system choose. filter is "Name|patterns|Name|patterns"
+    // with patterns separated by ";".
+    virtual std::vector<std::string> chooseFilesToOpen(const std::string& startFolder,
+                                                       const std::string& filter) = 0;
+};

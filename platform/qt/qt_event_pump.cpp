@@ -1,0 +1,12 @@
+#include "platform/qt/qt_event_pump.h"
+
+#include <QCoreApplication>
+
+void QtEventPump::handlePendingEvents()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastHandled_ < slice_)
+        return;
+    QCoreApplication::processEvents();
+    lastHandled_ = std::chrono::steady_clock::now();
+}

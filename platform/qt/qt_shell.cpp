@@ -1,0 +1,60 @@
+#include "platform/qt/qt_shell.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+QString ToQt(const std::string& path) { return QString::fromStdString(path); }
+
+#ifndef Q_OS_WIN
+// The desktop file id of the default application for plain text, or empty.
+QString DefaultTextEditor()
+{
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return {};
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/plain")});
+    if (!query.waitForFinished(3000) || query.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+}
+#endif
+
+}  // namespace
+
+void QtShell::open(const std::string& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(path)));
+}
+
+void QtShell::showInFolder(const std::string& path)
+{
+#ifdef Q_OS_WIN
+    QProcess::startDetached(QStringLiteral("explorer.exe"),
+                            {QStringLiteral("/select,") + QDir::toNativeSeparators(ToQt(path))});
+#else
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(ToQt(path)).absolutePath()));
+#endif
+}
+
+void QtShell::openInTextEditor(const std::string& path)
+{
+#ifdef Q_OS_WIN
+    QProcess::startDetached(QStringLiteral("notepad.exe"), {QDir::toNativeSeparators(ToQt(path))});
+#else
+    // A file URL cannot be mistaken for an option, whatever the file is called.
+    const QUrl file = QUrl::fromLocalFile(QFileInfo(ToQt(path)).absoluteFilePath());
+    const QString editor = DefaultTextEditor();
+    const QString gtkLaunch = QStandardPaths::findExecutable(QStringLiteral("gtk-launch"));
+    if (!editor.isEmpty() && !gtkLaunch.isEmpty()
+        && QProcess::startDetached(gtkLaunch, {editor, file.toString(QUrl::FullyEncoded)}))
+        return;
+    QDesktopServices::openUrl(file);
+#endif
+}

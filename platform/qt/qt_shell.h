@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/shell.h"
+
+// Opens files and folders through the desktop. Every path is passed as one
+// argument of its own, never through a command interpreter.
+class QtShell final : public Shell {
+public:
+    void open(const std::string& path) override;
+    void showInFolder(const std::string& path) override;
+    void openInTextEditor(const std::string& path) override;
+};

@@ -1,0 +1,177 @@
+#include "ui/Unit1.h"
+
+#include "ui/file_list_model.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+#include <exception>
+
+namespace {
+
+constexpr int kFilesPage = 0;
+constexpr int kReplacePage = 1;
+constexpr int kInsertPage = 2;
+constexpr int kPathColumnWidth = 522;
+constexpr int kStatusColumnWidth = 65;
+
+const char* const kStopQuestion = "Do you want to stop editing?";
+const char* const kStopTitle = "Stop Confirmation";
+
+}  // namespace
+
+TForm1::TForm1(WindowServices services, QWidget* parent)
+    : QMainWindow(parent),
+      services_(std::move(services)),
+      frontEnd_(*this, services_),
+      driver_(services_.files, frontEnd_, services_.shortDate)
+{
+    setObjectName(QStringLiteral("Form1"));
+    buildLayout();
+    listModel_ = new FileListModel(fileList_, services_.icons, services_.iconImage, this);
+    ListView1->setModel(listModel_);
+    ListView1->setColumnWidth(0, kPathColumnWidth);
+    ListView1->setColumnWidth(1, kStatusColumnWidth);
+    connectHandlers();
+    fitWindowSize();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::connectHandlers()
+{
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+    connect(PageControl2, &QTabWidget::currentChanged, this, [this] { PageControl2Change(); });
+
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
+    connect(SpeedButton11, &QToolButton::clicked, this, [this] { SpeedButton11Click(); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+
+    connect(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
+    connect(SpeedButton14, &QToolButton::clicked, this, [this] { SpeedButton14Click(); });
+    connect(Deletefromlist1, &QAction::triggered, this, [this] { SpeedButton14Click(); });
+    connect(Clear1, &QAction::triggered, this, [this] { Clear1Click(); });
+    connect(Open1, &QAction::triggered, this, [this] { Open1Click(); });
+    connect(Folder1, &QAction::triggered, this, [this] { Folder1Click(); });
+    connect(OpenwithNotepad1, &QAction::triggered, this, [this] { OpenwithNotepad1Click(); });
+    connect(Sort1, &QAction::triggered, this, [this] { Sort1Click(); });
+    connect(SelectAll1, &QAction::triggered, this, [this] { SelectAll1Click(); });
+    connect(UncheckAll1, &QAction::triggered, this, [this] { UncheckAll1Click(); });
+    connect(InvertSelect1, &QAction::triggered, this, [this] { InvertSelect1Click(); });
+
+    connect(ListView1, &QTableView::doubleClicked, this, [this] { Open1Click(); });
+    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu1Popup();
+        PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at));
+    });
+    connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { ListView1ColumnClick(column); });
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                copySelectionToRows(selected, deselected);
+                if (!copyingSelection_)
+                    ListView1SelectItem();
+            });
+    ListView1->viewport()->installEventFilter(this);
+}
+
+bool TForm1::RunInProgress() const { return !ProgressBar1->isHidden(); }
+
+void TForm1::setRunButtonCaption(const char* caption) { SpeedButton1->setText(QString::fromLatin1(caption)); }
+
+void TForm1::showFilesPageQuietly()
+{
+    const QSignalBlocker quiet(PageControl1);
+    PageControl1->setCurrentIndex(kFilesPage);
+}
+
+void TForm1::PageControl1Change()
+{
+    const int page = PageControl1->currentIndex();
+    if (page == kFilesPage) {
+        SpeedButton1->setEnabled(false);
+        setRunButtonCaption("Run");
+        if (!fileList_.empty() && fileList_.firstSelected() < fileList_.size())
+            SpeedButton14->setEnabled(true);
+    } else if (!RunInProgress()) {
+        SpeedButton1->setEnabled(true);
+        setRunButtonCaption(page == kReplacePage ? "Replace" : "Insert");
+        SpeedButton14->setEnabled(false);
+    }
+    if (!RunInProgress() && page >= kFilesPage && page <= kInsertPage)
+        TaskKind = static_cast<::TaskKind>(page);
+}
+
+void TForm1::PageControl2Change()
+{
+    if (!RunInProgress())
+        ReplaceKind = static_cast<::ReplaceKind>(PageControl2->currentIndex());
+}
+
+void TForm1::runTask(bool preview)
+{
+    // The engine reports its own failures; anything else ends the command, not the program.
+    try {
+        EditTask task = ReadEditTask();
+        if (preview) {
+            if (!SpeedButton1->isEnabled())
+                task.TaskKind = ::TaskKind::None;
+            driver_.preview(fileList_, std::move(task));
+        } else {
+            driver_.run(fileList_, std::move(task), false);
+        }
+    } catch (const std::exception& error) {
+        services_.dialogs.showMessage("Quenbrook", error.what(), MessageIcon::Error);
+    }
+}
+
+void TForm1::SpeedButton1Click()
+{
+    if (driver_.busy())
+        return;
+    runTask(false);
+}
+
+void TForm1::SpeedButton3Click() { runTask(true); }
+
+void TForm1::SpeedButton11Click()
+{
+    if (services_.dialogs.askYesNo(kStopTitle, kStopQuestion, MessageIcon::Question))
+        driver_.requestStop();
+}
+
+void TForm1::SpeedButton2Click()
+{
+    if (!RunInProgress()) {
+        close();
+        return;
+    }
+    if (services_.dialogs.askYesNo(kStopTitle, kStopQuestion, MessageIcon::Question))
+        driver_.requestStop();
+}
+
+void TForm1::FormCloseQuery(bool& CanClose)
+{
+    if (RunInProgress())
+        CanClose = false;
+    driver_.DeletePreviewFiles();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (canClose)
+        event->accept();
+    else
+        event->ignore();
+}

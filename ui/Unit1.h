@@ -1,0 +1,239 @@
+#pragma once
+
+#include "core/edit_task.h"
+#include "filelist/file_list.h"
+#include "run/run_driver.h"
+#include "ui/window_front_end.h"
+#include "ui/window_services.h"
+
+#include <QMainWindow>
+
+#include <string>
+#include <vector>
+
+class FileListModel;
+class QAction;
+class QCheckBox;
+class QCloseEvent;
+class QComboBox;
+class QItemSelection;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QRadioButton;
+class QSpinBox;
+class QStatusBar;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class QWidget;
+
+// The main window. It reads its controls into an EditTask and hands Run and
+// Preview to the RunDriver; the file list's rows live in a FileList.
+class TForm1 final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(WindowServices services, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Toolbar.
+    QToolButton* SpeedButton5 = nullptr;   // "Files"
+    QToolButton* SpeedButton6 = nullptr;   // "Folder"
+    QToolButton* SpeedButton1 = nullptr;   // "Run"
+    QToolButton* SpeedButton11 = nullptr;  // "Stop"
+    QToolButton* SpeedButton3 = nullptr;   // "Preview"
+    QToolButton* SpeedButton14 = nullptr;  // "Delete"
+    QToolButton* SpeedButton13 = nullptr;  // " Help"
+    QToolButton* SpeedButton8 = nullptr;   // "About"
+    QToolButton* SpeedButton2 = nullptr;   // "Exit"
+    QToolButton* SpeedButton9 = nullptr;   // "Log"
+    QToolButton* SpeedButton10 = nullptr;  // "Option"
+
+    QTabWidget* PageControl1 = nullptr;
+    QTabWidget* PageControl2 = nullptr;
+
+    // "Files" page.
+    QCheckBox* CheckBox11 = nullptr;
+    QCheckBox* CheckBox4 = nullptr;
+    QCheckBox* CheckBox7 = nullptr;
+    QCheckBox* CheckBox10 = nullptr;
+    QCheckBox* CheckBox6 = nullptr;
+    QWidget* Panel11 = nullptr;
+    QLineEdit* Edit44 = nullptr;
+    QToolButton* BitBtn1 = nullptr;
+    QToolButton* SpeedButton7 = nullptr;
+    QWidget* Panel3 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QToolButton* BitBtn2 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    QTableView* ListView1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Open1 = nullptr;
+    QAction* Folder1 = nullptr;
+    QAction* OpenwithNotepad1 = nullptr;
+    QAction* Deletefromlist1 = nullptr;
+    QAction* Clear1 = nullptr;
+    QAction* Sort1 = nullptr;
+    QAction* SelectAll1 = nullptr;  // "Check All"
+    QAction* UncheckAll1 = nullptr;
+    QAction* InvertSelect1 = nullptr;
+
+    // "replace Word" page. A spinner's EditNN is its spin box's own line edit.
+    QRadioButton* RadioButton5 = nullptr;
+    QRadioButton* RadioButton6 = nullptr;
+    QRadioButton* RadioButton9 = nullptr;
+    QRadioButton* RadioButton10 = nullptr;
+    QLineEdit* Edit8 = nullptr;
+    QLineEdit* Edit15 = nullptr;
+    QLineEdit* Edit9 = nullptr;
+    QLineEdit* Edit16 = nullptr;
+    QLineEdit* Edit11 = nullptr;
+    QLineEdit* Edit12 = nullptr;
+    QLineEdit* Edit23 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QSpinBox* UpDown1 = nullptr;
+    QLineEdit* Edit25 = nullptr;
+    QSpinBox* UpDown2 = nullptr;
+    QLineEdit* Edit26 = nullptr;
+    QLineEdit* Edit50 = nullptr;
+    QCheckBox* CheckBox5 = nullptr;
+    QCheckBox* CheckBox9 = nullptr;
+
+    // "replace Line" page.
+    QRadioButton* RadioButton11 = nullptr;
+    QRadioButton* RadioButton12 = nullptr;
+    QRadioButton* RadioButton13 = nullptr;
+    QComboBox* ComboBox9 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QComboBox* ComboBox3 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLineEdit* Edit21 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QSpinBox* UpDown3 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QSpinBox* UpDown4 = nullptr;
+    QLineEdit* Edit13 = nullptr;
+    QPlainTextEdit* RichEdit5 = nullptr;
+    QLabel* Label34 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QCheckBox* CheckBox3 = nullptr;
+
+    // "replace Text" page.
+    QRadioButton* RadioButton7 = nullptr;
+    QRadioButton* RadioButton8 = nullptr;
+    QWidget* Panel9 = nullptr;
+    QPlainTextEdit* RichEdit2 = nullptr;
+    QWidget* Panel10 = nullptr;
+    QLineEdit* Edit45 = nullptr;
+    QLineEdit* Edit49 = nullptr;
+    QCheckBox* CheckBox14 = nullptr;
+    QPlainTextEdit* RichEdit4 = nullptr;
+    QLabel* Label27 = nullptr;
+
+    // "Insert" page.
+    QRadioButton* RadioButton1 = nullptr;
+    QLabel* Label21 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QLineEdit* Edit43 = nullptr;
+    QRadioButton* RadioButton3 = nullptr;
+    QRadioButton* RadioButton4 = nullptr;
+    QWidget* Panel5 = nullptr;
+    QComboBox* ComboBox5 = nullptr;
+    QSpinBox* UpDown5 = nullptr;
+    QLineEdit* Edit35 = nullptr;
+    QLabel* Label25 = nullptr;
+    QCheckBox* CheckBox8 = nullptr;
+    QWidget* Panel8 = nullptr;
+    QPlainTextEdit* RichEdit3 = nullptr;
+    QLabel* Label32 = nullptr;
+    QLineEdit* Edit10 = nullptr;
+
+    // Bottom strip.
+    QProgressBar* ProgressBar1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPanel = nullptr;  // the status bar's one text panel
+
+    // The task choice; follows the user's page changes, not the tab sets themselves.
+    ::TaskKind TaskKind = ::TaskKind::None;
+    ::ReplaceKind ReplaceKind = ::ReplaceKind::Word;
+
+    // Sort state of the file list, kept until the program ends.
+    int SortColumn = -1;
+    bool SortAscending = true;
+
+    // True exactly while the progress bar of a full run is shown.
+    bool RunInProgress() const;
+    EditTask ReadEditTask() const;
+    FileList& fileList() { return fileList_; }
+    RunDriver& runDriver() { return driver_; }
+
+    // Task selection.
+    void PageControl1Change();
+    void PageControl2Change();
+
+    // Run commands.
+    void SpeedButton1Click();
+    void SpeedButton3Click();
+    void SpeedButton11Click();
+    void SpeedButton2Click();
+    void FormCloseQuery(bool& CanClose);
+
+    // File list.
+    bool AddFile(const std::string& path);
+    void ShowFileCount();
+    void SpeedButton5Click();
+    void SpeedButton14Click();
+    void Clear1Click();
+    void Open1Click();
+    void Folder1Click();
+    void OpenwithNotepad1Click();
+    void Sort1Click();
+    void SelectAll1Click();
+    void UncheckAll1Click();
+    void InvertSelect1Click();
+    void PopupMenu1Popup();
+    void ListView1SelectItem();
+    void ListView1Click();
+    void ListView1ColumnClick(int column);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class WindowFrontEnd;
+
+    void buildLayout();
+    QWidget* buildToolbar();
+    QWidget* buildFilesPage();
+    QWidget* buildWordPage();
+    QWidget* buildLinePage();
+    QWidget* buildTextPage();
+    QWidget* buildInsertPage();
+    void buildStatusStrip();
+    void buildFileListMenu();
+    void connectHandlers();
+    void fitWindowSize();
+
+    // A page switch made by the program: it does not run PageControl1Change.
+    void showFilesPageQuietly();
+    // The selection of the view, copied into the rows' Selected flags.
+    void copySelectionToRows(const QItemSelection& selected, const QItemSelection& deselected);
+    // The rows' Selected flags, shown by the view (after a reset of the model).
+    void showRowSelection();
+    void setRunButtonCaption(const char* caption);
+    void runTask(bool preview);
+
+    WindowServices services_;
+    FileList fileList_;
+    FileListModel* listModel_ = nullptr;
+    WindowFrontEnd frontEnd_;
+    RunDriver driver_;
+    std::string openDialogFolder_;
+    bool copyingSelection_ = false;
+};

@@ -1,0 +1,149 @@
+#include "ui/file_list_model.h"
+
+#include "platform/utf8.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+constexpr int kPathColumn = 0;
+constexpr int kStatusColumn = 1;
+constexpr int kIconOfFileWithoutIcon = 2;
+
+}  // namespace
+
+FileListModel::FileListModel(FileList& list, FileIcons& icons, std::function<QIcon(int)> iconImage, QObject* parent)
+    : QAbstractTableModel(parent), list_(list), icons_(icons), iconImage_(std::move(iconImage))
+{
+}
+
+int FileListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(list_.size());
+}
+
+int FileListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= list_.size())
+        return {};
+    const std::size_t row = static_cast<std::size_t>(index.row());
+    const FileEntry& entry = list_.row(row);
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return QString::fromStdString(index.column() == kPathColumn ? entry.Path : entry.Status);
+    if (index.column() != kPathColumn)
+        return {};
+    if (role == Qt::CheckStateRole)
+        return entry.Checked ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::DecorationRole && iconImage_)
+        return iconImage_(iconIndexOf(row));
+    return {};
+}
+
+bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.column() != kPathColumn || role != Qt::CheckStateRole)
+        return false;
+    list_.setChecked(static_cast<std::size_t>(index.row()), value.value<Qt::CheckState>() == Qt::Checked);
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    return true;
+}
+
+Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == kPathColumn)
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return section == kPathColumn ? QStringLiteral("File list") : QStringLiteral("Status");
+}
+
+std::size_t FileListModel::addFiles(const std::vector<std::string>& paths)
+{
+    // The view must hear of the rows before they exist, so the new ones are found first.
+    std::vector<const std::string*> fresh;
+    std::unordered_set<std::string_view> seen;
+    for (const std::string& path : paths)
+        if (list_.find(path) == list_.size() && seen.insert(path).second)
+            fresh.push_back(&path);
+    if (fresh.empty())
+        return 0;
+    const int first = static_cast<int>(list_.size());
+    beginInsertRows({}, first, first + static_cast<int>(fresh.size()) - 1);
+    for (const std::string* path : fresh)
+        list_.AddFile(*path);
+    endInsertRows();
+    return fresh.size();
+}
+
+void FileListModel::rowStatusChanged(std::size_t row)
+{
+    const QModelIndex status = index(static_cast<int>(row), kStatusColumn);
+    emit dataChanged(status, status, {Qt::DisplayRole});
+}
+
+void FileListModel::setAllChecked(bool checked)
+{
+    if (list_.empty())
+        return;
+    for (std::size_t i = 0; i < list_.size(); ++i)
+        list_.setChecked(i, checked);
+    emit dataChanged(index(0, kPathColumn), index(rowCount() - 1, kPathColumn), {Qt::CheckStateRole});
+}
+
+void FileListModel::removeSelected()
+{
+    beginResetModel();
+    list_.removeSelected();
+    endResetModel();
+}
+
+void FileListModel::clear()
+{
+    beginResetModel();
+    list_.clear();
+    endResetModel();
+}
+
+void FileListModel::sortRows(int column, bool ascending)
+{
+    if (column != kPathColumn && column != kStatusColumn)
+        return;
+    // Each text is converted once: the rule compares UTF-16 code units, which order
+    // some characters differently from their UTF-8 bytes. Paths are unique, so they
+    // can name their keys.
+    const auto textOf = [column](const FileEntry& entry) -> const std::string& {
+        return column == kPathColumn ? entry.Path : entry.Status;
+    };
+    std::unordered_map<std::string, std::u16string> keys;
+    keys.reserve(list_.size());
+    for (const FileEntry& entry : list_.rows())
+        keys.try_emplace(textOf(entry), Utf8ToUtf16(textOf(entry)));
+    beginResetModel();
+    list_.sort([&](const FileEntry& a, const FileEntry& b) {
+        const int result = CompareListText(keys.find(textOf(a))->second, keys.find(textOf(b))->second);
+        return ascending ? result < 0 : result > 0;
+    });
+    endResetModel();
+}
+
+int FileListModel::iconIndexOf(std::size_t row) const
+{
+    if (const int known = list_.row(row).IconIndex; known != 0)
+        return known;
+    int resolved = icons_.iconIndex(list_.row(row).Path);
+    if (resolved == 0)
+        resolved = kIconOfFileWithoutIcon;
+    list_.setIconIndex(row, resolved);
+    return resolved;
+}

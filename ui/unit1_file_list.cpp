@@ -1,0 +1,181 @@
+#include "ui/Unit1.h"
+
+#include "run/paths.h"
+#include "ui/file_list_model.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+const char* const kOpenFilesFilter =
+    "Html files(*.htm;*.html)|*.htm;*.html|Text files(*.txt)|*.txt|All files(*.*)|*.*";
+const char* const kLastDirSetting = "LastDir";
+
+// The rows as runs of consecutive indexes, for selecting many rows at once.
+template <typename IsWanted>
+QItemSelection RowRanges(const QAbstractItemModel& model, std::size_t rowCount, IsWanted isWanted)
+{
+    QItemSelection ranges;
+    const int lastColumn = model.columnCount() - 1;
+    std::size_t i = 0;
+    while (i < rowCount) {
+        if (!isWanted(i)) {
+            ++i;
+            continue;
+        }
+        const std::size_t first = i;
+        while (i < rowCount && isWanted(i))
+            ++i;
+        ranges.select(model.index(static_cast<int>(first), 0), model.index(static_cast<int>(i - 1), lastColumn));
+    }
+    return ranges;
+}
+
+}  // namespace
+
+bool TForm1::AddFile(const std::string& path)
+{
+    if (listModel_->addFiles({path}) == 0)
+        return false;
+    ListView1->scrollToBottom();
+    return true;
+}
+
+void TForm1::ShowFileCount()
+{
+    StatusPanel->setText(QString::number(fileList_.size()) + QStringLiteral(" files"));
+}
+
+void TForm1::SpeedButton5Click()
+{
+    if (RunInProgress())
+        return;
+    SpeedButton1->setEnabled(false);
+    showFilesPageQuietly();
+    if (const auto lastDir = services_.settings.readString(kLastDirSetting);
+        lastDir && services_.files.folderExists(*lastDir))
+        openDialogFolder_ = *lastDir;
+    const std::vector<std::string> chosen = services_.dialogs.chooseFilesToOpen(openDialogFolder_, kOpenFilesFilter);
+    if (chosen.empty())
+        return;
+    if (listModel_->addFiles(chosen) > 0)
+        ListView1->scrollToBottom();
+    services_.settings.writeString(kLastDirSetting, FolderPartOf(chosen.front()));
+    ShowFileCount();
+}
+
+void TForm1::SpeedButton14Click()
+{
+    listModel_->removeSelected();
+    SpeedButton14->setEnabled(false);
+    ShowFileCount();
+}
+
+void TForm1::Clear1Click()
+{
+    if (fileList_.empty())
+        return;
+    if (!services_.dialogs.askOkCancel("Clear Confirmation", "Do you want to clear all files in the list?",
+                                       MessageIcon::Question))
+        return;
+    listModel_->clear();
+    SpeedButton14->setEnabled(false);
+    StatusPanel->setText(QStringLiteral("Click 'Files' or 'Folder' to add files"));
+}
+
+void TForm1::Open1Click()
+{
+    if (const std::size_t row = fileList_.firstSelected(); row < fileList_.size())
+        services_.shell.open(fileList_.row(row).Path);
+}
+
+void TForm1::Folder1Click()
+{
+    if (const std::size_t row = fileList_.firstSelected(); row < fileList_.size())
+        services_.shell.showInFolder(fileList_.row(row).Path);
+}
+
+void TForm1::OpenwithNotepad1Click()
+{
+    if (const std::size_t row = fileList_.firstSelected(); row < fileList_.size())
+        services_.shell.openInTextEditor(fileList_.row(row).Path);
+}
+
+void TForm1::Sort1Click()
+{
+    listModel_->sortRows(SortColumn, SortAscending);
+    showRowSelection();
+}
+
+void TForm1::ListView1ColumnClick(int column)
+{
+    if (column == SortColumn) {
+        SortAscending = !SortAscending;
+    } else {
+        SortColumn = column;
+        SortAscending = true;
+    }
+    Sort1Click();
+}
+
+void TForm1::SelectAll1Click() { listModel_->setAllChecked(true); }
+
+void TForm1::UncheckAll1Click() { listModel_->setAllChecked(false); }
+
+void TForm1::InvertSelect1Click()
+{
+    const QItemSelection all = RowRanges(*listModel_, fileList_.size(), [](std::size_t) { return true; });
+    ListView1->selectionModel()->select(all, QItemSelectionModel::Toggle);
+}
+
+void TForm1::PopupMenu1Popup()
+{
+    const bool anySelected = fileList_.firstSelected() < fileList_.size();
+    const bool anyRow = !fileList_.empty();
+    for (QAction* action : {Open1, Folder1, Deletefromlist1, OpenwithNotepad1})
+        action->setEnabled(anySelected);
+    for (QAction* action : {Clear1, Sort1, SelectAll1, UncheckAll1, InvertSelect1})
+        action->setEnabled(anyRow);
+}
+
+void TForm1::ListView1SelectItem() { SpeedButton14->setEnabled(true); }
+
+void TForm1::ListView1Click()
+{
+    if (fileList_.firstSelected() >= fileList_.size())
+        SpeedButton14->setEnabled(false);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonRelease)
+        ListView1Click();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::copySelectionToRows(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    const auto mark = [this](const QItemSelection& ranges, bool isSelected) {
+        for (const QItemSelectionRange& range : ranges)
+            for (int row = range.top(); row <= range.bottom(); ++row)
+                fileList_.setSelected(static_cast<std::size_t>(row), isSelected);
+    };
+    mark(deselected, false);
+    mark(selected, true);
+}
+
+void TForm1::showRowSelection()
+{
+    // The model's reset dropped the view's selection without a signal; the rows still know theirs.
+    copyingSelection_ = true;
+    const QItemSelection rows =
+        RowRanges(*listModel_, fileList_.size(), [this](std::size_t i) { return fileList_.row(i).Selected; });
+    ListView1->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    copyingSelection_ = false;
+}
