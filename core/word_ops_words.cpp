@@ -37,6 +37,7 @@ bool replaceEveryWord(std::u16string_view text, std::u16string_view oldWord, std
     if (at == kNotFound)
         return false;
     result.clear();
+    // Room for a few longer replacements before the first regrowth.
     result.reserve(text.size() + (newWord.size() > oldWord.size() ? 4 * (newWord.size() - oldWord.size()) : 0));
     std::size_t done = 0;
     do {
