@@ -52,6 +52,11 @@ private:
 
     void moveGapTo(std::size_t i)
     {
+        // An empty gap can stand anywhere; moving it would move elements onto themselves.
+        if (gapLength() == 0) {
+            gapStart_ = gapEnd_ = i;
+            return;
+        }
         while (i < gapStart_)
             storage_[--gapEnd_] = std::move(storage_[--gapStart_]);
         while (i > gapStart_)

@@ -20,6 +20,16 @@ TEST(LineBuffer, InsertAppendsAtCountAndIgnoresPastIt)
     EXPECT_FALSE(buffer.EndsWithBreak());
 }
 
+TEST(LineBuffer, EditingALoadedDocumentKeepsTheOtherLines)
+{
+    LineBuffer buffer({u"a", u"b", u"c"}, true);
+    buffer.removeLine(0);
+    EXPECT_EQ(Lines(buffer), (std::vector<std::u16string>{u"b", u"c"}));
+    LineBuffer inserted({u"a", u"b"}, true);
+    inserted.insertLine(1, u"x");
+    EXPECT_EQ(Lines(inserted), (std::vector<std::u16string>{u"a", u"x", u"b"}));
+}
+
 TEST(LineBuffer, EndsWithBreakRules)
 {
     LineBuffer buffer({u"a", u"b"}, false);
@@ -42,10 +52,14 @@ TEST(LineBuffer, EndsWithBreakRules)
 // Random edits against a plain vector twin catch gap bookkeeping faults.
 TEST(LineBuffer, RandomEditsMatchVectorTwin)
 {
-    for (unsigned seed = 1; seed <= 20; ++seed) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 random(seed);
-        LineBuffer buffer;
+        // Half the runs start from a loaded document, whose gap starts empty.
         std::vector<std::u16string> twin;
+        if (seed % 2 == 0)
+            for (int i = 0; i < 50; ++i)
+                twin.push_back(std::u16string(1 + i % 4, static_cast<char16_t>(u'A' + i % 26)));
+        LineBuffer buffer(twin, true);
         for (int step = 0; step < 2000; ++step) {
             const std::u16string text(1 + random() % 3, static_cast<char16_t>(u'a' + step % 26));
             const std::size_t size = twin.size();
