@@ -130,6 +130,8 @@ void TForm1::runTask(bool preview)
             driver_.run(fileList_, std::move(task), false);
         }
     } catch (const std::exception& error) {
+        if (RunInProgress())
+            frontEnd_.runFinished();
         services_.dialogs.showMessage("Quenbrook", error.what(), MessageIcon::Error);
     }
 }

@@ -71,6 +71,14 @@ QToolButton* SmallButton(const char* name, const char* hint, const QIcon& icon)
 
 QLabel* Label(const char* text) { return new QLabel(QString::fromLatin1(text)); }
 
+// A label that names a control: a click on it, or its mnemonic, focuses the control.
+QLabel* LabelFor(const char* text, QWidget* control)
+{
+    QLabel* label = Label(text);
+    label->setBuddy(control);
+    return label;
+}
+
 QLineEdit* Edit(const char* name) { return Named(new QLineEdit, name); }
 
 QCheckBox* CheckBox(const char* name, const char* caption, bool checked, const char* hint = nullptr)
@@ -266,13 +274,13 @@ QWidget* TForm1::buildFilesPage()
     Edit44 = Edit("Edit44");
     BitBtn1 = SmallButton("BitBtn1", "Select a folder to backup", chooseIcon);
     SpeedButton7 = SmallButton("SpeedButton7", "Open the backup folder", openIcon);
-    Panel11 = Panel("Panel11", Row({Label("Backup folder:"), Edit44, BitBtn1, SpeedButton7}, false));
+    Panel11 = Panel("Panel11", Row({LabelFor("Backup folder:", Edit44), Edit44, BitBtn1, SpeedButton7}, false));
     column->addWidget(Panel11);
 
     Edit1 = Edit("Edit1");
     BitBtn2 = SmallButton("BitBtn2", "Select a folder to save results", chooseIcon);
     SpeedButton4 = SmallButton("SpeedButton4", "Open the results folder", openIcon);
-    Panel3 = Panel("Panel3", Row({Label("Results folder:"), Edit1, BitBtn2, SpeedButton4}, false));
+    Panel3 = Panel("Panel3", Row({LabelFor("Results folder:", Edit1), Edit1, BitBtn2, SpeedButton4}, false));
     Panel3->hide();
     column->addWidget(Panel3);
 
@@ -306,13 +314,13 @@ QWidget* TForm1::buildWordPage()
     Edit9 = Edit("Edit9");
     Edit16 = Edit("Edit16");
     auto* words = new QGridLayout;
-    words->addWidget(Label("Old word1: "), 0, 0);
+    words->addWidget(LabelFor("Old word1: ", Edit8), 0, 0);
     words->addWidget(Edit8, 0, 1);
-    words->addWidget(Label("New word1: "), 0, 2);
+    words->addWidget(LabelFor("New word1: ", Edit15), 0, 2);
     words->addWidget(Edit15, 0, 3);
-    words->addWidget(Label("Old word2: "), 1, 0);
+    words->addWidget(LabelFor("Old word2: ", Edit9), 1, 0);
     words->addWidget(Edit9, 1, 1);
-    words->addWidget(Label("New word2: "), 1, 2);
+    words->addWidget(LabelFor("New word2: ", Edit16), 1, 2);
     words->addWidget(Edit16, 1, 3);
     words->addWidget(Hint(kHintLeaveNewWordEmpty), 2, 2, 1, 2);
     column->addWidget(RadioButton5);
@@ -325,7 +333,7 @@ QWidget* TForm1::buildWordPage()
     CheckBox1 = CheckBox("CheckBox1", "Also replace the two strings", false);
     column->addLayout(Row({RadioButton6, Edit11, Label("AND"), Edit12}, false));
     auto* between = new QGridLayout;
-    between->addWidget(Label("New word: "), 0, 0);
+    between->addWidget(LabelFor("New word: ", Edit23), 0, 0);
     between->addWidget(Edit23, 0, 1);
     between->addWidget(Hint(kHintLeaveNewWordEmpty), 0, 2);
     between->addWidget(CheckBox1, 1, 0, 1, 3);
@@ -338,13 +346,13 @@ QWidget* TForm1::buildWordPage()
     Edit50 = Edit("Edit50");
     column->addWidget(RadioButton9);
     auto* length = new QGridLayout;
-    length->addWidget(Label("Direction:"), 0, 0);
+    length->addWidget(LabelFor("Direction:", ComboBox1), 0, 0);
     length->addWidget(ComboBox1, 0, 1);
-    length->addWidget(Label("Begin position:"), 0, 2);
+    length->addWidget(LabelFor("Begin position:", UpDown1), 0, 2);
     length->addWidget(UpDown1, 0, 3);
-    length->addWidget(Label("Length:"), 0, 4);
+    length->addWidget(LabelFor("Length:", UpDown2), 0, 4);
     length->addWidget(UpDown2, 0, 5);
-    length->addWidget(Label("New word: "), 1, 0);
+    length->addWidget(LabelFor("New word: ", Edit50), 1, 0);
     length->addWidget(Edit50, 1, 1);
     length->setColumnStretch(6, 1);
     column->addWidget(Indented(length));
@@ -370,8 +378,8 @@ QWidget* TForm1::buildLinePage()
     Edit3 = Edit("Edit3");
     ComboBox3 = ComboBox("ComboBox3", {"Or", "And"});
     Edit4 = Edit("Edit4");
-    Label12 = Named(Label("Replace the  lines with: "), "Label12");
     Edit21 = Edit("Edit21");
+    Label12 = Named(LabelFor("Replace the  lines with: ", Edit21), "Label12");
     column->addWidget(RadioButton11);
     auto* content = new QGridLayout;
     content->addWidget(ComboBox9, 0, 0);
@@ -390,13 +398,13 @@ QWidget* TForm1::buildLinePage()
     Label34 = Named(Label("Total lines: 0"), "Label34");
     column->addWidget(RadioButton12);
     auto* position = new QGridLayout;
-    position->addWidget(Label("Direction:"), 0, 0);
+    position->addWidget(LabelFor("Direction:", ComboBox2), 0, 0);
     position->addWidget(ComboBox2, 0, 1);
-    position->addWidget(Label("Begin position:"), 0, 2);
+    position->addWidget(LabelFor("Begin position:", UpDown3), 0, 2);
     position->addWidget(UpDown3, 0, 3);
-    position->addWidget(Label("Number of lines:"), 0, 4);
+    position->addWidget(LabelFor("Number of lines:", UpDown4), 0, 4);
     position->addWidget(UpDown4, 0, 5);
-    position->addWidget(Label("New text: "), 1, 0, Qt::AlignTop);
+    position->addWidget(LabelFor("New text: ", RichEdit5), 1, 0, Qt::AlignTop);
     position->addWidget(RichEdit5, 1, 1, 1, 5);
     position->addWidget(Label34, 2, 1, 1, 5);
     position->setColumnStretch(6, 1);
@@ -423,7 +431,7 @@ QWidget* TForm1::buildTextPage()
 
     RichEdit2 = TextBox("RichEdit2");
     auto* oldText = new QGridLayout;
-    oldText->addWidget(Label("Old text: "), 0, 0, Qt::AlignTop);
+    oldText->addWidget(LabelFor("Old text: ", RichEdit2), 0, 0, Qt::AlignTop);
     oldText->addWidget(RichEdit2, 0, 1);
     Panel9 = Panel("Panel9", oldText);
     column->addWidget(Panel9, 1);
@@ -432,9 +440,9 @@ QWidget* TForm1::buildTextPage()
     Edit49 = Edit("Edit49");
     CheckBox14 = CheckBox("CheckBox14", "Also remove the two texts of boxes", false);
     auto* range = new QGridLayout;
-    range->addWidget(Label("From text: "), 0, 0);
+    range->addWidget(LabelFor("From text: ", Edit45), 0, 0);
     range->addWidget(Edit45, 0, 1);
-    range->addWidget(Label("To text: "), 1, 0);
+    range->addWidget(LabelFor("To text: ", Edit49), 1, 0);
     range->addWidget(Edit49, 1, 1);
     range->addWidget(CheckBox14, 2, 1);
     range->setRowStretch(3, 1);
@@ -445,7 +453,7 @@ QWidget* TForm1::buildTextPage()
     RichEdit4 = TextBox("RichEdit4");
     Label27 = Named(Label("Total lines: 0"), "Label27");
     auto* newText = new QGridLayout;
-    newText->addWidget(Label("New text: "), 0, 0, Qt::AlignTop);
+    newText->addWidget(LabelFor("New text: ", RichEdit4), 0, 0, Qt::AlignTop);
     newText->addWidget(RichEdit4, 0, 1);
     newText->addWidget(Label27, 1, 1);
     column->addLayout(newText, 1);
@@ -478,7 +486,7 @@ QWidget* TForm1::buildInsertPage()
     auto* sideRow = Row({RadioButton3, RadioButton4}, false);
     sideRow->setContentsMargins(4, 1, 4, 1);
     side->setLayout(sideRow);
-    Panel1 = Panel("Panel1", Row({Label("The existing word: "), Edit43, side}));
+    Panel1 = Panel("Panel1", Row({LabelFor("The existing word: ", Edit43), Edit43, side}));
     column->addWidget(Panel1);
 
     ComboBox5 = ComboBox("ComboBox5", {"From Head of each line", "From End of each line", "From Top of the file",
@@ -487,9 +495,9 @@ QWidget* TForm1::buildInsertPage()
     Label25 = Named(Label("(letter)"), "Label25");
     CheckBox8 = CheckBox("CheckBox8", "Do not insert to empty lines", true);
     auto* position = new QGridLayout;
-    position->addWidget(Label("Direction:"), 0, 0);
+    position->addWidget(LabelFor("Direction:", ComboBox5), 0, 0);
     position->addWidget(ComboBox5, 0, 1);
-    position->addWidget(Label("Insert position:"), 0, 2);
+    position->addWidget(LabelFor("Insert position:", UpDown5), 0, 2);
     position->addWidget(UpDown5, 0, 3);
     position->addWidget(Label25, 0, 4);
     position->addWidget(CheckBox8, 1, 1, 1, 4);
@@ -509,7 +517,7 @@ QWidget* TForm1::buildInsertPage()
     Edit10 = Edit("Edit10");
     Edit10->hide();
     auto* newText = new QGridLayout;
-    newText->addWidget(Label("New text: "), 0, 0, Qt::AlignTop);
+    newText->addWidget(LabelFor("New text: ", RichEdit3), 0, 0, Qt::AlignTop);
     newText->addWidget(Panel8, 0, 1);
     newText->addWidget(Edit10, 1, 1, Qt::AlignTop);
     newText->setRowStretch(0, 1);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/file_system.h"
+#include "tests/ui/window_fakes.h"
+#include "ui/Unit1.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+// A shown main window over fakes, with a temporary folder for its files.
+struct FormFixture {
+    explicit FormFixture(FileSystem* fileSystem = nullptr)
+    {
+        form = std::make_unique<TForm1>(WindowServices{fileSystem ? *fileSystem : localFiles, dialogs, shell,
+                                                       settings, icons, folders, events,
+                                                       [] { return std::string("14/12/2026"); }, {}});
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qWarning("the main window was not exposed");
+    }
+
+    void clickTab(QTabWidget* tabs, int index)
+    {
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
+    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // Writes a file in the temporary folder and answers its path.
+    std::string writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path.toStdString();
+    }
+    static QByteArray readFile(const std::string& path)
+    {
+        QFile file(QString::fromStdString(path));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+    std::string path(const QString& name) const { return folder.filePath(name).toStdString(); }
+
+    QTemporaryDir folder;
+    LocalFileSystem localFiles;
+    FakeDialogs dialogs;
+    FakeShell shell;
+    FakeSettingsStore settings;
+    FakeFileIcons icons;
+    FakeFolderPicker folders;
+    FakeEventPump events;
+    std::unique_ptr<TForm1> form;
+};
