@@ -1,0 +1,352 @@
+#include "tests/ui/form_fixture.h"
+#include "tests/ui/ui_test_registry.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTableView>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+const char* const kStopQuestion = "Do you want to stop editing?";
+const char* const kNoTask = "You have not specified a task to run, click Replace or Insert button to proceed";
+
+// The real file system, except that every copy fails.
+class FailingCopyFileSystem final : public FileSystem {
+public:
+    bool fileExists(const std::string& path) const override { return real.fileExists(path); }
+    bool folderExists(const std::string& path) const override { return real.folderExists(path); }
+    bool createFolder(const std::string& path) override { return real.createFolder(path); }
+    IoStatus copyFile(const std::string&, const std::string&) override { return IoStatus::Failed("disk full"); }
+    void resetAttributes(const std::string& path) override { real.resetAttributes(path); }
+    void deleteFile(const std::string& path) override { real.deleteFile(path); }
+    IoStatus readFile(const std::string& path, std::string& bytes) override { return real.readFile(path, bytes); }
+    IoStatus replaceFile(const std::string& path, std::string_view bytes) override
+    {
+        return real.replaceFile(path, bytes);
+    }
+    std::vector<FolderEntry> listFolder(const std::string& folder) override { return real.listFolder(folder); }
+
+    LocalFileSystem real;
+};
+
+QByteArray Lines(const char* line, int count, const char* lineBreak = "\n")
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += QByteArray(line) + lineBreak;
+    return text;
+}
+
+// How the run writes an edited file back in the plain form.
+QByteArray SavedLines(const char* line, int count) { return Lines(line, count, "\r\n"); }
+
+// Files in the temporary folder, listed, with the "replace Text" task old -> new chosen.
+struct RunFixture : FormFixture {
+    explicit RunFixture(int fileCount, int linesPerFile = 3, FileSystem* fileSystem = nullptr)
+        : FormFixture(fileSystem)
+    {
+        for (int i = 0; i < fileCount; ++i) {
+            paths.push_back(writeFile(QStringLiteral("file%1.txt").arg(i), Lines("an old line", linesPerFile)));
+            form->AddFile(paths.back());
+        }
+        form->Edit44->setText(folder.filePath(QStringLiteral("Backups")));
+        chooseReplaceText("old", "new");
+    }
+
+    void chooseReplaceText(const char* oldText, const char* newText)
+    {
+        clickTab(form->PageControl1, 1);
+        clickTab(form->PageControl2, 2);
+        form->RichEdit2->setPlainText(QString::fromLatin1(oldText));
+        form->RichEdit4->setPlainText(QString::fromLatin1(newText));
+    }
+
+    QString status(int row) const { return QString::fromStdString(form->fileList().row(row).Status); }
+    QString statusBar() const { return form->StatusPanel->text(); }
+
+    // Records each distinct status-bar text seen while the run yields.
+    void recordStatusTexts()
+    {
+        events.onCall = [this](int) {
+            if (seenTexts.isEmpty() || seenTexts.back() != statusBar())
+                seenTexts << statusBar();
+        };
+    }
+
+    std::vector<std::string> paths;
+    QStringList seenTexts;
+};
+
+}  // namespace
+
+class RunCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fullRunWalksTheCheckedRowsAndLocksTheWindow()
+    {
+        RunFixture f(3);
+        TForm1& w = *f.form;
+        w.fileList().setChecked(1, false);
+        bool lockedDuringRun = true;
+        f.events.onCall = [&](int) {
+            if (f.seenTexts.isEmpty() || f.seenTexts.back() != f.statusBar())
+                f.seenTexts << f.statusBar();
+            lockedDuringRun = lockedDuringRun && w.RunInProgress() && !w.PageControl1->isEnabled()
+                              && !w.PageControl2->isEnabled() && w.SpeedButton11->isEnabled()
+                              && !w.SpeedButton1->isEnabled() && w.ProgressBar1->maximum() == 3;
+        };
+        FormFixture::click(w.SpeedButton1);
+
+        QVERIFY(lockedDuringRun);
+        QCOMPARE(f.seenTexts, QStringList({QStringLiteral("Processing 0/3,") + QString::fromStdString(f.paths[0]),
+                                           QStringLiteral("Processing 2/3,") + QString::fromStdString(f.paths[2])}));
+        QCOMPARE(f.statusBar(), QStringLiteral("Process done. Modified: 2, Unchanged: 1"));
+        QCOMPARE(f.status(0), QStringLiteral("Changed"));
+        QCOMPARE(f.status(1), QStringLiteral("New"));
+        QCOMPARE(f.status(2), QStringLiteral("Changed"));
+        QCOMPARE(w.ListView1->model()->index(0, 1).data().toString(), QStringLiteral("Changed"));
+        QCOMPARE(FormFixture::readFile(f.paths[0]), SavedLines("an new line", 3));
+        QCOMPARE(FormFixture::readFile(f.paths[1]), Lines("an old line", 3));
+        QCOMPARE(w.ProgressBar1->value(), 2);
+
+        // Idle again, on the "Files" page with no task.
+        QVERIFY(!w.RunInProgress());
+        QVERIFY(w.PageControl1->isEnabled() && w.PageControl2->isEnabled());
+        QCOMPARE(w.PageControl1->currentIndex(), 0);
+        QCOMPARE(w.TaskKind, TaskKind::None);
+        QVERIFY(!w.SpeedButton1->isEnabled() && !w.SpeedButton11->isEnabled());
+        QCOMPARE(w.SpeedButton1->text(), QStringLiteral("Replace"));  // the quiet page switch keeps the caption
+        QVERIFY(w.Edit44->text().endsWith(QDir::separator()));
+        QVERIFY(QDir(w.Edit44->text()).exists());
+        QVERIFY(f.dialogs.shown.empty());
+    }
+
+    void stopDuringTheSecondFileEndsTheRunAfterIt()
+    {
+        RunFixture f(3, 200);
+        TForm1& w = *f.form;
+        bool clicked = false;
+        f.events.onCall = [&](int) {
+            if (!clicked && f.statusBar().startsWith(QStringLiteral("Processing 1/3"))) {
+                clicked = true;
+                f.dialogs.answers.push_back(true);
+                FormFixture::click(w.SpeedButton11);
+            }
+        };
+        FormFixture::click(w.SpeedButton1);
+
+        QVERIFY(clicked);
+        QCOMPARE(f.dialogs.shown.size(), std::size_t(1));
+        QCOMPARE(f.dialogs.shown[0].title, std::string("Stop Confirmation"));
+        QCOMPARE(f.dialogs.shown[0].text, std::string(kStopQuestion));
+        QCOMPARE(f.status(0), QStringLiteral("Changed"));
+        QCOMPARE(f.status(1), QStringLiteral("Unchange"));
+        QCOMPARE(f.status(2), QStringLiteral("New"));
+        QCOMPARE(FormFixture::readFile(f.paths[1]), Lines("an old line", 200));
+        QCOMPARE(f.statusBar(), QStringLiteral("Process done. Modified: 1, Stopped by user"));
+        QVERIFY(!w.RunInProgress() && !w.SpeedButton11->isEnabled());
+
+        // The next preview clears the stop and previews (the unchanged second file).
+        f.events.onCall = {};
+        w.ListView1->selectRow(1);
+        f.clickTab(w.PageControl1, 1);
+        FormFixture::click(w.SpeedButton3);
+        QCOMPARE(f.shell.launches.size(), std::size_t(1));
+    }
+
+    // Stop and Exit answered No change nothing; Exit answered Yes stops but keeps the window.
+    void stopAndExitQuestionsDuringARun()
+    {
+        RunFixture f(2, 50);
+        TForm1& w = *f.form;
+        int step = 0;
+        f.events.onCall = [&](int) {
+            ++step;
+            if (step == 2) {
+                f.dialogs.answers.push_back(false);
+                FormFixture::click(w.SpeedButton11);
+                f.dialogs.answers.push_back(false);
+                FormFixture::click(w.SpeedButton2);
+            }
+            if (step == 5) {
+                QVERIFY(!w.close());  // closing is refused while the run goes on
+                f.dialogs.answers.push_back(true);
+                FormFixture::click(w.SpeedButton2);
+            }
+        };
+        FormFixture::click(w.SpeedButton1);
+        QCOMPARE(f.dialogs.texts(), std::vector<std::string>(3, kStopQuestion));
+        QCOMPARE(f.status(0), QStringLiteral("Unchange"));
+        QCOMPARE(f.statusBar(), QStringLiteral("Process done. Modified: 0, Stopped by user"));
+        QVERIFY(w.isVisible());
+
+        FormFixture::click(w.SpeedButton2);  // idle: Exit closes the window
+        QVERIFY(!w.isVisible());
+    }
+
+    void runAndPreviewClicksDuringARunAreIgnored()
+    {
+        RunFixture f(2, 20);
+        TForm1& w = *f.form;
+        f.events.onCall = [&](int call) {
+            if (call == 3) {
+                w.SpeedButton1Click();  // the button is disabled; the handler itself must refuse too
+                FormFixture::click(w.SpeedButton3);
+            }
+        };
+        FormFixture::click(w.SpeedButton1);
+        QCOMPARE(f.dialogs.texts(), std::vector<std::string>{kNoTask});
+        QCOMPARE(f.status(0), QStringLiteral("Changed"));
+        QCOMPARE(f.status(1), QStringLiteral("Changed"));
+        QCOMPARE(f.statusBar(), QStringLiteral("Process done. Modified: 2, Unchanged: 0"));
+        QVERIFY(f.shell.launches.empty());
+    }
+
+    void addFilesDoesNothingDuringARun()
+    {
+        RunFixture f(1, 10);
+        TForm1& w = *f.form;
+        f.events.onCall = [&](int call) {
+            if (call == 2)
+                w.SpeedButton5Click();
+        };
+        FormFixture::click(w.SpeedButton1);
+        QVERIFY(f.dialogs.openDialogStartFolders.empty());
+    }
+
+    void previewWritesBesideTheFileAndOpensIt()
+    {
+        RunFixture f(2);
+        TForm1& w = *f.form;
+        const QString statusBefore = f.statusBar();
+        FormFixture::click(w.SpeedButton3);
+
+        QCOMPARE(f.shell.launches.size(), std::size_t(1));
+        const auto& [how, previewPath] = f.shell.launches[0];
+        QCOMPARE(how, std::string("open"));
+        QCOMPARE(previewPath, f.path(QStringLiteral("file0.txt-Preview1.txt")));
+        QCOMPARE(FormFixture::readFile(previewPath), SavedLines("an new line", 3));
+        QCOMPARE(FormFixture::readFile(f.paths[0]), Lines("an old line", 3));
+        QCOMPARE(f.status(0), QStringLiteral("New"));
+        QCOMPARE(f.statusBar(), statusBefore);
+        QVERIFY(w.SpeedButton1->isEnabled());  // a preview locks nothing
+        QCOMPARE(w.TaskKind, TaskKind::Replace);
+
+        w.close();  // closing deletes the preview files
+        QVERIFY(!QFile::exists(QString::fromStdString(previewPath)));
+    }
+
+    void previewTakesTheSelectedRowEvenWhenUnchecked()
+    {
+        RunFixture f(3);
+        TForm1& w = *f.form;
+        w.fileList().setChecked(2, false);
+        f.clickTab(w.PageControl1, 0);
+        w.ListView1->selectRow(2);
+        f.clickTab(w.PageControl1, 1);
+        FormFixture::click(w.SpeedButton3);
+        QCOMPARE(f.shell.launches.size(), std::size_t(1));
+        QCOMPARE(f.shell.launches[0].second, f.path(QStringLiteral("file2.txt-Preview1.txt")));
+    }
+
+    void previewRefusalsAndNoChange_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<bool>("onFilesPage");
+        QTest::addColumn<QString>("oldText");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty list") << 0 << false << "old"
+                                    << "You have not specified any files, click Files button to choose";
+        QTest::newRow("Run button disabled") << 1 << true << "old" << kNoTask;
+        QTest::newRow("task refused") << 1 << false << "" << "There is no any input to replace!";
+        QTest::newRow("nothing changes") << 1 << false << "absent" << "No change for: ";
+    }
+    void previewRefusalsAndNoChange()
+    {
+        QFETCH(int, files);
+        QFETCH(bool, onFilesPage);
+        QFETCH(QString, oldText);
+        QFETCH(QString, message);
+        RunFixture f(files);
+        TForm1& w = *f.form;
+        w.RichEdit2->setPlainText(oldText);
+        if (onFilesPage)
+            f.clickTab(w.PageControl1, 0);
+        FormFixture::click(w.SpeedButton3);
+
+        QCOMPARE(f.dialogs.shown.size(), std::size_t(1));
+        QCOMPARE(f.dialogs.shown[0].title, std::string("Information"));
+        QVERIFY2(QString::fromStdString(f.dialogs.shown[0].text).startsWith(message), f.dialogs.shown[0].text.c_str());
+        QVERIFY(f.shell.launches.empty());
+        if (files > 0)
+            QCOMPARE(FormFixture::readFile(f.paths[0]), Lines("an old line", 3));
+    }
+
+    void failedFolderCheckReturnsToTheFilesPage()
+    {
+        RunFixture f(1);
+        TForm1& w = *f.form;
+        w.CheckBox11->setChecked(false);  // results into an empty results folder box
+        FormFixture::click(w.SpeedButton1);
+
+        QCOMPARE(f.dialogs.texts(), std::vector<std::string>{"You have not set a valid results folder!"});
+        QCOMPARE(w.PageControl1->currentIndex(), 0);
+        QCOMPARE(w.TaskKind, TaskKind::None);
+        QVERIFY(!w.SpeedButton1->isEnabled());
+        QCOMPARE(w.SpeedButton1->text(), QStringLiteral("Run"));
+        QCOMPARE(f.status(0), QStringLiteral("New"));
+        QVERIFY(!w.RunInProgress());
+    }
+
+    void foldersAreTrimmedIntoTheirBoxes()
+    {
+        RunFixture f(1);
+        TForm1& w = *f.form;
+        w.Edit44->setText(QStringLiteral("  ") + f.folder.filePath(QStringLiteral("Backups")) + QStringLiteral(" \t"));
+        FormFixture::click(w.SpeedButton1);
+        QCOMPARE(w.Edit44->text(), f.folder.filePath(QStringLiteral("Backups")) + QDir::separator());
+        QCOMPARE(w.Edit44->toolTip(), w.Edit44->text());
+        QCOMPARE(f.status(0), QStringLiteral("Changed"));
+    }
+
+    void failedBackupAsksWhetherToStop_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("Yes stops, file left alone") << true;
+        QTest::newRow("No writes without a backup") << false;
+    }
+    void failedBackupAsksWhetherToStop()
+    {
+        QFETCH(bool, stop);
+        FailingCopyFileSystem failingCopies;
+        RunFixture f(2, 3, &failingCopies);
+        TForm1& w = *f.form;
+        f.dialogs.answers = {stop, stop};
+        FormFixture::click(w.SpeedButton1);
+
+        const auto asked = f.dialogs.texts();
+        QVERIFY(std::count(asked.begin(), asked.end(), "Failed Backup,do you want to stop editing?") >= 1);
+        if (stop) {
+            QCOMPARE(f.status(0), QStringLiteral("Unchange"));
+            QCOMPARE(f.status(1), QStringLiteral("New"));
+            QCOMPARE(FormFixture::readFile(f.paths[0]), Lines("an old line", 3));
+            QCOMPARE(f.statusBar(), QStringLiteral("Process done. Modified: 0, Stopped by user"));
+        } else {
+            QCOMPARE(f.status(0), QStringLiteral("Changed"));
+            QCOMPARE(f.status(1), QStringLiteral("Changed"));
+            QCOMPARE(FormFixture::readFile(f.paths[0]), SavedLines("an new line", 3));
+        }
+        QVERIFY(!w.RunInProgress() && w.PageControl1->isEnabled());
+    }
+};
+
+static RegisterUiTest<RunCommandsTest> registerRunCommandsTest;
+
+#include "run_commands_test.moc"
