@@ -19,7 +19,7 @@ std::size_t UnitsBefore(int position)
 void InsertIntoLine(LineBuffer& buffer, const EditTask& task, WalkState& state)
 {
     const InsertSettings& settings = task.insert;
-    const std::u16string& line = buffer.line(state.index);
+    const std::u16string_view line = buffer.line(state.index);
     const bool blank = IsBlankLine(line);
     if (blank && settings.SkipEmptyLines)
         return;
@@ -29,7 +29,7 @@ void InsertIntoLine(LineBuffer& buffer, const EditTask& task, WalkState& state)
     const bool fromEnd = settings.InsertFrom == kInsertFromEnd && !blank;
     const std::size_t insertAt = fromEnd ? line.size() - skipped : skipped;
 
-    std::u16string edited = line;
+    std::u16string edited(line);
     edited.insert(insertAt, settings.InsertLineText);
     buffer.setLine(state.index, std::move(edited));
     state.DocumentChanged = true;

@@ -12,7 +12,7 @@ void InsertAtAnchorWord(LineBuffer& buffer, const EditTask& task, WalkState& sta
     const std::u16string& word = settings.AnchorWord;
     const std::vector<std::u16string>& newLines = settings.InsertText;
     const std::size_t index = state.index;
-    const std::u16string& line = buffer.line(index);
+    const std::u16string_view line = buffer.line(index);
 
     const std::size_t wordPos = FindPos(line, word);
     if (wordPos == 0 || newLines.empty())
@@ -28,8 +28,8 @@ void InsertAtAnchorWord(LineBuffer& buffer, const EditTask& task, WalkState& sta
 
     const std::size_t splitAt = settings.InsertBefore ? wordPos - 1 : wordPos - 1 + word.size();
     // Both halves are built before the buffer changes: inserting may move the line.
-    std::u16string headLine = line.substr(0, splitAt) + newLines.front();
-    std::u16string tailLine = newLines.back() + line.substr(splitAt);
+    std::u16string headLine = std::u16string(line.substr(0, splitAt)) + newLines.front();
+    std::u16string tailLine = newLines.back() + std::u16string(line.substr(splitAt));
 
     buffer.setLine(index, std::move(headLine));
     const std::size_t lastNew = newLines.size() - 1;

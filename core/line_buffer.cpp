@@ -1,17 +1,57 @@
 #include "core/line_buffer.h"
 
+#include <algorithm>
 #include <cassert>
 
-LineBuffer::LineBuffer(std::vector<std::u16string> lines, bool endsWithBreak)
+namespace {
+
+constexpr std::size_t kBlockUnits = 1 << 18;
+
+}  // namespace
+
+LineBuffer::LineBuffer(const std::vector<std::u16string>& lines, bool endsWithBreak)
     : endsWithBreak_(endsWithBreak && !lines.empty())
 {
+    std::vector<Line> placed;
+    placed.reserve(lines.size());
+    for (const std::u16string& text : lines)
+        placed.push_back(place(text));
+    lines_.assign(std::move(placed));
+}
+
+LineBuffer::LineBuffer(std::shared_ptr<char16_t[]> text, std::vector<Line> lines, bool endsWithBreak)
+    : endsWithBreak_(endsWithBreak && !lines.empty())
+{
+    blocks_.push_back(std::move(text));
     lines_.assign(std::move(lines));
 }
 
-void LineBuffer::setLine(std::size_t i, std::u16string text)
+LineBuffer::Line LineBuffer::place(std::u16string_view text)
+{
+    if (text.size() > blockFree_) {
+        const std::size_t units = std::max(kBlockUnits, text.size());
+        blocks_.push_back(std::shared_ptr<char16_t[]>(new char16_t[units]));
+        blockNext_ = blocks_.back().get();
+        blockFree_ = units;
+    }
+    char16_t* data = blockNext_;
+    std::copy(text.begin(), text.end(), data);
+    blockNext_ += text.size();
+    blockFree_ -= text.size();
+    return {data, text.size(), text.size()};
+}
+
+void LineBuffer::setLine(std::size_t i, std::u16string_view text)
 {
     assert(i < count());
-    lines_[i] = std::move(text);
+    Line& line = lines_[i];
+    if (text.size() <= line.room) {
+        // The text may be a view of this very line, hence move, not copy.
+        std::char_traits<char16_t>::move(line.data, text.data(), text.size());
+        line.size = text.size();
+        return;
+    }
+    line = place(text);
 }
 
 void LineBuffer::removeLine(std::size_t i)
@@ -25,18 +65,21 @@ void LineBuffer::removeLine(std::size_t i)
         endsWithBreak_ = true;
 }
 
-void LineBuffer::insertLine(std::size_t i, std::u16string text)
+void LineBuffer::insertLine(std::size_t i, std::u16string_view text)
 {
     if (i > count())
         return;
     if (count() == 0)
         endsWithBreak_ = true;
-    lines_.insert(i, std::move(text));
+    lines_.insert(i, place(text));
 }
 
 void LineBuffer::clear()
 {
     lines_.clear();
+    blocks_.clear();
+    blockNext_ = nullptr;
+    blockFree_ = 0;
     endsWithBreak_ = false;
 }
 
@@ -45,6 +88,6 @@ std::vector<std::u16string> LineBuffer::lines() const
     std::vector<std::u16string> copy;
     copy.reserve(count());
     for (std::size_t i = 0; i < count(); ++i)
-        copy.push_back(lines_[i]);
+        copy.emplace_back(line(i));
     return copy;
 }

@@ -3,31 +3,50 @@
 #include "core/gap_vector.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The document being edited: lines without terminators, plus whether the text
 // ended with a line break. Edits near the last edited index cost O(1) amortised.
+//
+// A loaded document's lines point into one block of text; a line set to a text
+// no longer than its place is rewritten in place, a longer one gets a place in
+// the buffer's own blocks. A view of a line stays valid until that line is set.
 class LineBuffer {
 public:
+    // Where one line's text lies, and how much room it has there.
+    struct Line {
+        char16_t* data = nullptr;
+        std::size_t size = 0;
+        std::size_t room = 0;
+    };
+
     LineBuffer() = default;
-    LineBuffer(std::vector<std::u16string> lines, bool endsWithBreak);
+    LineBuffer(const std::vector<std::u16string>& lines, bool endsWithBreak);
+    // Lines that lie in text, which the buffer keeps alive.
+    LineBuffer(std::shared_ptr<char16_t[]> text, std::vector<Line> lines, bool endsWithBreak);
 
     std::size_t count() const { return lines_.size(); }
-    const std::u16string& line(std::size_t i) const { return lines_[i]; }
+    std::u16string_view line(std::size_t i) const { return {lines_[i].data, lines_[i].size}; }
     bool EndsWithBreak() const { return endsWithBreak_; }
 
-    void setLine(std::size_t i, std::u16string text);
+    void setLine(std::size_t i, std::u16string_view text);
     // The following lines move up; removing the last line of several sets EndsWithBreak.
     void removeLine(std::size_t i);
     // i equal to count() appends; i greater than count() inserts nothing.
-    void insertLine(std::size_t i, std::u16string text);
+    void insertLine(std::size_t i, std::u16string_view text);
     void clear();
 
     std::vector<std::u16string> lines() const;
 
 private:
-    GapVector<std::u16string> lines_;
+    Line place(std::u16string_view text);
+
+    GapVector<Line> lines_;
+    std::vector<std::shared_ptr<char16_t[]>> blocks_;  // every block a line may lie in
+    char16_t* blockNext_ = nullptr;                    // the free end of the last block
+    std::size_t blockFree_ = 0;                        // units left there
     bool endsWithBreak_ = false;
 };

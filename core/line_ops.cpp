@@ -6,12 +6,12 @@
 
 namespace {
 
-bool Includes(const std::u16string& line, const std::u16string& term)
+bool Includes(std::u16string_view line, std::u16string_view term)
 {
     return FindPos(line, term) > 0;
 }
 
-bool MatchesTerms(const std::u16string& line, const LineSettings& settings)
+bool MatchesTerms(std::u16string_view line, const LineSettings& settings)
 {
     const bool joinedByAnd = settings.LineJoin == 1;
     if (joinedByAnd)

@@ -12,7 +12,7 @@ namespace {
 
 using Lines = std::vector<std::u16string>;
 
-long long lengthOf(const std::u16string& text)
+long long lengthOf(std::u16string_view text)
 {
     return static_cast<long long>(text.size());
 }
@@ -72,7 +72,7 @@ void writeNewText(LineBuffer& buffer, WalkState& state, std::size_t oldCount, st
 
 void replaceOneLineOldText(LineBuffer& buffer, const TextSettings& text, WalkState& state)
 {
-    const std::u16string& line = buffer.line(state.index);
+    const std::u16string_view line = buffer.line(state.index);
     const std::u16string& old = text.OldText.front();
     const auto p = static_cast<long long>(FindPos(line, old));
     if (p == 0)
@@ -87,13 +87,13 @@ void replaceMultiLineOldText(LineBuffer& buffer, const TextSettings& text, WalkS
     const Lines& old = text.OldText;
     const std::size_t n = old.size();
     const std::size_t i = state.index;
-    const std::u16string& line = buffer.line(i);
+    const std::u16string_view line = buffer.line(i);
     const auto p = static_cast<long long>(FindPos(line, old.front()));
     if (p == 0 || p - 1 + lengthOf(old.front()) != lengthOf(line))
         return;
     if (i + n - 1 >= buffer.count())
         return;
-    const std::u16string& endLine = buffer.line(i + n - 1);
+    const std::u16string_view endLine = buffer.line(i + n - 1);
     if (FindPos(endLine, old.back()) != 1)
         return;
     for (std::size_t k = 1; k + 1 < n; ++k)
@@ -129,7 +129,7 @@ void ApplyRangeReplace(LineBuffer& buffer, const EditTask& task, WalkState& stat
     const std::u16string& from = text.RangeFrom;
     const std::u16string& to = text.RangeTo;
     const std::size_t i = state.index;
-    const std::u16string& line = buffer.line(i);
+    const std::u16string_view line = buffer.line(i);
     const auto p1 = static_cast<long long>(FindPos(line, from));
     if (p1 == 0)
         return;
@@ -157,7 +157,7 @@ void ApplyRangeReplace(LineBuffer& buffer, const EditTask& task, WalkState& stat
     }
     if (q == 0)
         return;
-    const std::u16string& endLine = buffer.line(j);
+    const std::u16string_view endLine = buffer.line(j);
     std::u16string start = text.RemoveRangeEnds ? SubText(line, 1, p1 - 1) : SubText(line, 1, fromEnd - 1);
     std::u16string end = text.RemoveRangeEnds ? SubText(endLine, q + lengthOf(to), lengthOf(endLine))
                                               : SubText(endLine, q, lengthOf(endLine));

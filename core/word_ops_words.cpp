@@ -55,7 +55,7 @@ bool replaceEveryWord(std::u16string_view text, std::u16string_view oldWord, std
 void ApplyWordsInLine(LineBuffer& buffer, const EditTask& task, WalkState& state)
 {
     const WordSettings& word = task.word;
-    const std::u16string& line = buffer.line(state.index);
+    const std::u16string_view line = buffer.line(state.index);
     std::u16string edited;
     bool changed = replaceEveryWord(line, word.OldWord1, word.NewWord1, edited);
     std::u16string secondPass;

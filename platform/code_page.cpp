@@ -16,6 +16,15 @@ void AppendAnsiAsUtf16(std::u16string& out, std::string_view bytes)
     MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(out.data() + start), units);
 }
 
+std::size_t DecodeAnsiInto(char16_t* out, std::string_view bytes)
+{
+    if (bytes.empty())
+        return 0;
+    const int size = static_cast<int>(bytes.size());
+    return static_cast<std::size_t>(
+        MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(out), size));
+}
+
 void AppendUtf16AsAnsi(std::string& out, std::u16string_view text)
 {
     if (text.empty())
@@ -29,6 +38,8 @@ void AppendUtf16AsAnsi(std::string& out, std::u16string_view text)
 }
 
 #else
+
+std::size_t DecodeAnsiInto(char16_t* out, std::string_view bytes) { return DecodeUtf8Into(out, bytes); }
 
 void AppendAnsiAsUtf16(std::u16string& out, std::string_view bytes) { AppendUtf8AsUtf16(out, bytes); }
 

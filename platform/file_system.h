@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,18 @@ struct IoStatus {
 
     static IoStatus Failed(std::string why) { return {false, std::move(why)}; }
     explicit operator bool() const { return ok; }
+};
+
+// Takes the pieces of a file's new content in order.
+using ByteSink = std::function<void(std::string_view piece)>;
+// Produces a file's new content into the sink it is given.
+using ContentWriter = std::function<void(const ByteSink& sink)>;
+
+// A whole file's bytes, kept in whatever memory suits its size.
+struct FileBytes {
+    std::shared_ptr<const char[]> data;
+    std::size_t size = 0;
+    std::string_view view() const { return {data.get(), size}; }
 };
 
 struct FolderEntry {
@@ -36,8 +50,14 @@ public:
     // Failures are ignored.
     virtual void deleteFile(const std::string& path) = 0;
     virtual IoStatus readFile(const std::string& path, std::string& bytes) = 0;
+    // The same for a document, which may be large: by default through readFile.
+    virtual IoStatus readDocument(const std::string& path, FileBytes& bytes);
     // Replaces the file's content as a whole: the old content stays if anything fails.
-    virtual IoStatus replaceFile(const std::string& path, std::string_view bytes) = 0;
+    virtual IoStatus replaceFileWith(const std::string& path, const ContentWriter& writeContent) = 0;
+    IoStatus replaceFile(const std::string& path, std::string_view bytes)
+    {
+        return replaceFileWith(path, [bytes](const ByteSink& sink) { sink(bytes); });
+    }
     // The entries of a folder in the order the system gives, without "." and "..";
     // a folder that cannot be read has none.
     virtual std::vector<FolderEntry> listFolder(const std::string& folder) = 0;
@@ -53,6 +73,7 @@ public:
     void resetAttributes(const std::string& path) override;
     void deleteFile(const std::string& path) override;
     IoStatus readFile(const std::string& path, std::string& bytes) override;
-    IoStatus replaceFile(const std::string& path, std::string_view bytes) override;
+    IoStatus readDocument(const std::string& path, FileBytes& bytes) override;
+    IoStatus replaceFileWith(const std::string& path, const ContentWriter& writeContent) override;
     std::vector<FolderEntry> listFolder(const std::string& folder) override;
 };

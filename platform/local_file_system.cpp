@@ -1,5 +1,12 @@
 #include "platform/file_system.h"
 
+#ifdef __linux__
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,20 +30,59 @@ fs::path TemporaryBeside(const fs::path& target)
     return temporary;
 }
 
-IoStatus WriteWhole(const fs::path& path, std::string_view bytes)
+IoStatus WriteNew(const fs::path& path, const ContentWriter& writeContent)
 {
     std::FILE* file = std::fopen(path.c_str(), "wbx");
     if (file == nullptr)
         return IoStatus::Failed(ErrnoText());
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const std::string writeError = written ? std::string() : ErrnoText();
+    std::string writeError;
+    writeContent([&](std::string_view piece) {
+        if (writeError.empty() && std::fwrite(piece.data(), 1, piece.size(), file) != piece.size())
+            writeError = ErrnoText();
+    });
     const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
-        return IoStatus::Failed(written ? ErrnoText() : writeError);
+    if (writeError.empty() && !closed)
+        writeError = ErrnoText();
+    if (!writeError.empty())
+        return IoStatus::Failed(writeError);
     return {};
 }
 
 }  // namespace
+
+IoStatus FileSystem::readDocument(const std::string& path, FileBytes& bytes)
+{
+    auto text = std::make_shared<std::string>();
+    IoStatus read = readFile(path, *text);
+    bytes.size = text->size();
+    bytes.data = std::shared_ptr<const char[]>(text, text->data());
+    return read;
+}
+
+IoStatus LocalFileSystem::readDocument(const std::string& path, FileBytes& bytes)
+{
+#ifdef __linux__
+    // Mapping the file shares the system's cached pages instead of copying them into fresh memory.
+    const int descriptor = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return IoStatus::Failed(ErrnoText());
+    struct stat info {};
+    if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        const auto size = static_cast<std::size_t>(info.st_size);
+        void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+        close(descriptor);
+        if (mapped != MAP_FAILED) {
+            bytes.data = std::shared_ptr<const char[]>(static_cast<const char*>(mapped),
+                                                       [size](const char* block) { munmap(const_cast<char*>(block), size); });
+            bytes.size = size;
+            return {};
+        }
+    } else {
+        close(descriptor);
+    }
+#endif
+    return FileSystem::readDocument(path, bytes);
+}
 
 bool LocalFileSystem::fileExists(const std::string& path) const
 {
@@ -83,13 +129,20 @@ IoStatus LocalFileSystem::readFile(const std::string& path, std::string& bytes)
     std::FILE* file = std::fopen(NativePath(path).c_str(), "rb");
     if (file == nullptr)
         return IoStatus::Failed(ErrnoText());
-    char chunk[1 << 16];
     std::error_code error;
-    if (const auto size = fs::file_size(NativePath(path), error); !error)
-        bytes.reserve(size);
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
+    std::size_t size = fs::file_size(NativePath(path), error);
+    if (error)
+        size = 0;
+    // Read straight into the result; a file that grows meanwhile is read to its end.
+    bytes.resize(size);
+    const std::size_t got = std::fread(bytes.data(), 1, size, file);
+    bytes.resize(got);
+    if (got == size) {
+        char chunk[1 << 16];
+        std::size_t more;
+        while ((more = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+            bytes.append(chunk, more);
+    }
     const bool failed = std::ferror(file) != 0;
     const std::string reason = failed ? ErrnoText() : std::string();
     std::fclose(file);
@@ -98,7 +151,7 @@ IoStatus LocalFileSystem::readFile(const std::string& path, std::string& bytes)
     return {};
 }
 
-IoStatus LocalFileSystem::replaceFile(const std::string& path, std::string_view bytes)
+IoStatus LocalFileSystem::replaceFileWith(const std::string& path, const ContentWriter& writeContent)
 {
     std::error_code error;
     // Through a link, the file it points to is replaced and the link stays a link.
@@ -109,8 +162,11 @@ IoStatus LocalFileSystem::replaceFile(const std::string& path, std::string_view 
     const auto status = fs::status(target, error);
     const bool existed = fs::exists(status);
     const fs::path temporary = TemporaryBeside(target);
-    if (IoStatus written = WriteWhole(temporary, bytes); !written)
+    if (IoStatus written = WriteNew(temporary, writeContent); !written) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
         return written;
+    }
     if (existed)
         fs::permissions(temporary, status.permissions() | fs::perms::owner_write, error);
     fs::rename(temporary, target, error);

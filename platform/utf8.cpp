@@ -1,6 +1,7 @@
 #include "platform/utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -56,21 +57,58 @@ void AppendCodePoint(std::string& out, char32_t codePoint)
     }
 }
 
+// How many bytes from the start are ASCII, checked eight at a time.
+std::size_t AsciiPrefix(const char* bytes, std::size_t size)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+    }
+    while (i < size && static_cast<unsigned char>(bytes[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+// How many units from the start are ASCII, checked four at a time.
+std::size_t AsciiPrefix(const char16_t* units, std::size_t size)
+{
+    std::size_t i = 0;
+    for (; i + 4 <= size; i += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, units + i, 8);
+        if (word & 0xFF80FF80FF80FF80ULL)
+            break;
+    }
+    while (i < size && units[i] < 0x80)
+        ++i;
+    return i;
+}
+
 }  // namespace
 
 void AppendUtf8AsUtf16(std::u16string& out, std::string_view bytes)
 {
     const std::size_t start = out.size();
     out.resize(start + bytes.size());  // never more units than bytes
-    char16_t* write = out.data() + start;
+    out.resize(start + DecodeUtf8Into(out.data() + start, bytes));
+}
+
+std::size_t DecodeUtf8Into(char16_t* const out, std::string_view bytes)
+{
+    char16_t* write = out;
     std::size_t i = 0;
     while (i < bytes.size()) {
+        const std::size_t ascii = AsciiPrefix(bytes.data() + i, bytes.size() - i);
+        for (std::size_t k = 0; k < ascii; ++k)
+            write[k] = static_cast<unsigned char>(bytes[i + k]);
+        write += ascii;
+        i += ascii;
+        if (i == bytes.size())
+            break;
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte < 0x80) {
-            *write++ = byte;
-            ++i;
-            continue;
-        }
         char32_t codePoint = 0;
         const std::size_t length = DecodeSequence(bytes, i, codePoint);
         if (length == 0) {
@@ -86,17 +124,24 @@ void AppendUtf8AsUtf16(std::u16string& out, std::string_view bytes)
             i += length;
         }
     }
-    out.resize(static_cast<std::size_t>(write - out.data()));
+    return static_cast<std::size_t>(write - out);
 }
 
 void AppendUtf16AsUtf8(std::string& out, std::u16string_view text)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (const std::size_t ascii = AsciiPrefix(text.data() + i, text.size() - i); ascii > 0) {
+            const std::size_t start = out.size();
+            out.resize(start + ascii);
+            for (std::size_t k = 0; k < ascii; ++k)
+                out[start + k] = static_cast<char>(text[i + k]);
+            i += ascii;
+            if (i == text.size())
+                break;
+        }
         const char16_t unit = text[i];
-        if (unit < 0x80) {
-            out += static_cast<char>(unit);
-        } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                   text[i + 1] <= 0xDFFF) {
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             AppendCodePoint(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
         } else if (unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF) {

@@ -9,5 +9,8 @@
 void AppendUtf8AsUtf16(std::u16string& out, std::string_view bytes);
 void AppendUtf16AsUtf8(std::string& out, std::u16string_view text);
 
+// Decodes into out, which has room for bytes.size() units; answers the units written.
+std::size_t DecodeUtf8Into(char16_t* out, std::string_view bytes);
+
 std::u16string Utf8ToUtf16(std::string_view bytes);
 std::string Utf16ToUtf8(std::u16string_view text);

@@ -1,87 +1,147 @@
 #include "run/document_io.h"
 
 #include "platform/code_page.h"
+#include "platform/memory_block.h"
 #include "platform/utf8.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
 
 enum class Encoding { Utf16LittleEndian, Utf16BigEndian, Utf8, CodePage };
 
+using Line = LineBuffer::Line;
+
 bool StartsWith(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
 
 Encoding DetectEncoding(std::string_view bytes, std::size_t& markLength)
 {
-    if (StartsWith(bytes, "\xFF\xFE")) {
-        markLength = 2;
+    markLength = 2;
+    if (StartsWith(bytes, "\xFF\xFE"))
         return Encoding::Utf16LittleEndian;
-    }
-    if (StartsWith(bytes, "\xFE\xFF")) {
-        markLength = 2;
+    if (StartsWith(bytes, "\xFE\xFF"))
         return Encoding::Utf16BigEndian;
-    }
-    if (StartsWith(bytes, "\xEF\xBB\xBF")) {
-        markLength = 3;
+    markLength = 3;
+    if (StartsWith(bytes, "\xEF\xBB\xBF"))
         return Encoding::Utf8;
-    }
     markLength = 0;
     return Encoding::CodePage;
 }
 
-// Calls addLine(from, to) for each line of units[0, size) and answers whether
-// the text ended with a line break.
-template <typename UnitAt, typename AddLine>
-bool SplitLines(std::size_t size, UnitAt unitAt, AddLine addLine)
+// Calls addLine(from, to) for every line of [begin, end), where CR LF, LF and CR
+// each end a line, and answers whether the text ended with a line break. memchr
+// finds the breaks; both encodings keep CR and LF out of other characters.
+template <typename Unit, typename AddLine>
+bool SplitLines(const Unit* begin, const Unit* end, AddLine addLine)
 {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        const auto unit = unitAt(i);
-        if (unit != '\r' && unit != '\n')
-            continue;
-        addLine(start, i);
-        if (unit == '\r' && i + 1 < size && unitAt(i + 1) == '\n')
-            ++i;
-        start = i + 1;
+    const auto next = [end](const Unit* from, Unit unit) {
+        if constexpr (sizeof(Unit) == 1) {
+            const void* found = std::memchr(from, unit, static_cast<std::size_t>(end - from));
+            return found == nullptr ? end : static_cast<const Unit*>(found);
+        } else {
+            return std::find(from, end, unit);
+        }
+    };
+    const Unit* nextLf = next(begin, Unit('\n'));
+    const Unit* nextCr = next(begin, Unit('\r'));
+    const Unit* start = begin;
+    while (start < end) {
+        if (nextLf < start)
+            nextLf = next(start, Unit('\n'));
+        if (nextCr < start)
+            nextCr = next(start, Unit('\r'));
+        const Unit* lineEnd = std::min(nextLf, nextCr);
+        addLine(start, lineEnd);
+        if (lineEnd == end)
+            return false;
+        start = lineEnd + (*lineEnd == Unit('\r') && lineEnd + 1 < end && lineEnd[1] == Unit('\n') ? 2 : 1);
     }
-    if (start < size) {
-        addLine(start, size);
-        return false;
-    }
-    return size > 0;
+    return begin != end;
+}
+
+std::size_t CountLineFeeds(std::string_view bytes)
+{
+    std::size_t count = 0;
+    for (const char* at = bytes.data(); (at = static_cast<const char*>(std::memchr(
+                                             at, '\n', static_cast<std::size_t>(bytes.data() + bytes.size() - at))));
+         ++at)
+        ++count;
+    return count;
+}
+
+// Each line is decoded into the next free part of one block, which never needs
+// more units than the bytes it comes from.
+LineBuffer DecodeEightBit(std::string_view bytes, std::size_t (*decodeInto)(char16_t*, std::string_view))
+{
+    std::shared_ptr<char16_t[]> text = AllocateTextBlock(bytes.size());
+    char16_t* free = text.get();
+    std::vector<Line> lines;
+    lines.reserve(CountLineFeeds(bytes) + 1);
+    const bool endsWithBreak = SplitLines(bytes.data(), bytes.data() + bytes.size(), [&](const char* from, const char* to) {
+        const std::size_t units = decodeInto(free, std::string_view(from, static_cast<std::size_t>(to - from)));
+        lines.push_back({free, units, units});
+        free += units;
+    });
+    return LineBuffer(std::move(text), std::move(lines), endsWithBreak);
 }
 
 LineBuffer DecodeUtf16(std::string_view bytes, bool bigEndian)
 {
-    const auto unitAt = [&](std::size_t i) -> char16_t {
+    const std::size_t size = (bytes.size() + 1) / 2;
+    std::shared_ptr<char16_t[]> text = AllocateTextBlock(size);
+    for (std::size_t i = 0; i < size; ++i) {
         const auto first = static_cast<unsigned char>(bytes[2 * i]);
         // A lone last byte is kept as a unit of its own rather than dropped.
         const auto second = 2 * i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[2 * i + 1]) : 0;
-        return bigEndian ? static_cast<char16_t>(first << 8 | second) : static_cast<char16_t>(second << 8 | first);
-    };
-    std::vector<std::u16string> lines;
-    const bool endsWithBreak = SplitLines((bytes.size() + 1) / 2, unitAt, [&](std::size_t from, std::size_t to) {
-        std::u16string& line = lines.emplace_back(to - from, u'\0');
-        for (std::size_t i = from; i < to; ++i)
-            line[i - from] = unitAt(i);
+        text[i] = bigEndian ? static_cast<char16_t>(first << 8 | second) : static_cast<char16_t>(second << 8 | first);
+    }
+    std::vector<Line> lines;
+    const bool endsWithBreak = SplitLines(text.get(), text.get() + size, [&](const char16_t* from, const char16_t* to) {
+        const auto units = static_cast<std::size_t>(to - from);
+        lines.push_back({const_cast<char16_t*>(from), units, units});
     });
-    return LineBuffer(std::move(lines), endsWithBreak);
+    return LineBuffer(std::move(text), std::move(lines), endsWithBreak);
 }
 
-LineBuffer DecodeEightBit(std::string_view bytes, void (*append)(std::u16string&, std::string_view))
-{
-    // Neither UTF-8 nor the code page uses the bytes of CR or LF inside a character.
-    std::vector<std::u16string> lines;
-    const bool endsWithBreak = SplitLines(
-        bytes.size(), [&](std::size_t i) { return bytes[i]; },
-        [&](std::size_t from, std::size_t to) { append(lines.emplace_back(), bytes.substr(from, to - from)); });
-    return LineBuffer(std::move(lines), endsWithBreak);
-}
+// Collects encoded bytes and hands them on in pieces of about a megabyte.
+class ChunkedOutput {
+public:
+    explicit ChunkedOutput(const ByteSink& sink) : sink_(sink) { buffer_.reserve(kChunk + 64); }
+    ~ChunkedOutput() { flush(); }
+    ChunkedOutput(const ChunkedOutput&) = delete;
+    ChunkedOutput& operator=(const ChunkedOutput&) = delete;
 
-void AppendUnitLittleEndian(std::string& out, char16_t unit)
+    std::string& buffer() { return buffer_; }
+    void flushWhenFull()
+    {
+        if (buffer_.size() >= kChunk)
+            flush();
+    }
+
+private:
+    static constexpr std::size_t kChunk = 1 << 20;
+    void flush()
+    {
+        if (!buffer_.empty())
+            sink_(buffer_);
+        buffer_.clear();
+    }
+
+    const ByteSink& sink_;
+    std::string buffer_;
+};
+
+void AppendLittleEndian(std::string& out, std::u16string_view text)
 {
-    out += static_cast<char>(unit & 0xFF);
-    out += static_cast<char>(unit >> 8);
+    const std::size_t start = out.size();
+    out.resize(start + 2 * text.size());
+    char* write = out.data() + start;
+    for (char16_t unit : text) {
+        *write++ = static_cast<char>(unit & 0xFF);
+        *write++ = static_cast<char>(unit >> 8);
+    }
 }
 
 }  // namespace
@@ -94,49 +154,52 @@ LineBuffer DecodeDocument(std::string_view bytes)
     switch (encoding) {
     case Encoding::Utf16LittleEndian: return DecodeUtf16(text, false);
     case Encoding::Utf16BigEndian: return DecodeUtf16(text, true);
-    case Encoding::Utf8: return DecodeEightBit(text, AppendUtf8AsUtf16);
+    case Encoding::Utf8: return DecodeEightBit(text, DecodeUtf8Into);
     case Encoding::CodePage: break;
     }
-    return DecodeEightBit(text, AppendAnsiAsUtf16);
+    return DecodeEightBit(text, DecodeAnsiInto);
 }
 
-std::string EncodeDocument(const LineBuffer& buffer, bool unicode)
+void EncodeDocumentTo(const LineBuffer& buffer, bool unicode, const ByteSink& sink)
 {
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < buffer.count(); ++i)
-        units += buffer.line(i).size() + 2;
-    std::string out;
+    ChunkedOutput output(sink);
+    std::string& out = output.buffer();
     if (unicode) {
-        out.reserve(2 + 2 * units);
         out += "\xFF\xFE";
         for (std::size_t i = 0; i < buffer.count(); ++i) {
-            for (char16_t unit : buffer.line(i))
-                AppendUnitLittleEndian(out, unit);
+            AppendLittleEndian(out, buffer.line(i));
             out.append("\x0D\x00\x0A\x00", 4);
+            output.flushWhenFull();
         }
-        return out;
+        return;
     }
-    out.reserve(units + units / 8);
     for (std::size_t i = 0; i < buffer.count(); ++i) {
         if (i > 0)
             out += "\r\n";
         AppendUtf16AsAnsi(out, buffer.line(i));
+        output.flushWhenFull();
     }
     if (buffer.count() > 0 && buffer.EndsWithBreak())
         out += "\r\n";
-    return out;
+}
+
+std::string EncodeDocument(const LineBuffer& buffer, bool unicode)
+{
+    std::string bytes;
+    EncodeDocumentTo(buffer, unicode, [&bytes](std::string_view piece) { bytes += piece; });
+    return bytes;
 }
 
 IoStatus LoadLineBuffer(FileSystem& files, const std::string& path, LineBuffer& buffer)
 {
-    std::string bytes;
-    if (IoStatus read = files.readFile(path, bytes); !read)
+    FileBytes bytes;
+    if (IoStatus read = files.readDocument(path, bytes); !read)
         return read;
-    buffer = DecodeDocument(bytes);
+    buffer = DecodeDocument(bytes.view());
     return {};
 }
 
 IoStatus SaveLineBuffer(FileSystem& files, const std::string& path, const LineBuffer& buffer, bool unicode)
 {
-    return files.replaceFile(path, EncodeDocument(buffer, unicode));
+    return files.replaceFileWith(path, [&](const ByteSink& sink) { EncodeDocumentTo(buffer, unicode, sink); });
 }

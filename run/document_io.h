@@ -15,6 +15,8 @@ LineBuffer DecodeDocument(std::string_view bytes);
 // EndsWithBreak, in the system code page, no mark) or the Unicode form (FF FE,
 // then every line in UTF-16LE followed by CR LF).
 std::string EncodeDocument(const LineBuffer& buffer, bool unicode);
+// The same bytes handed on in pieces, so a big document is never held twice.
+void EncodeDocumentTo(const LineBuffer& buffer, bool unicode, const ByteSink& sink);
 
 IoStatus LoadLineBuffer(FileSystem& files, const std::string& path, LineBuffer& buffer);
 IoStatus SaveLineBuffer(FileSystem& files, const std::string& path, const LineBuffer& buffer, bool unicode);

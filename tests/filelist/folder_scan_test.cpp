@@ -32,9 +32,9 @@ public:
     void resetAttributes(const std::string& path) override { local_.resetAttributes(path); }
     void deleteFile(const std::string& path) override { local_.deleteFile(path); }
     IoStatus readFile(const std::string& path, std::string& bytes) override { return local_.readFile(path, bytes); }
-    IoStatus replaceFile(const std::string& path, std::string_view bytes) override
+    IoStatus replaceFileWith(const std::string& path, const ContentWriter& write) override
     {
-        return local_.replaceFile(path, bytes);
+        return local_.replaceFileWith(path, write);
     }
     std::vector<FolderEntry> listFolder(const std::string& folder) override
     {

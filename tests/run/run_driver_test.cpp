@@ -33,9 +33,9 @@ public:
     {
         return failReads.count(p) ? IoStatus::Failed("read refused") : real.readFile(p, bytes);
     }
-    IoStatus replaceFile(const std::string& p, std::string_view bytes) override
+    IoStatus replaceFileWith(const std::string& p, const ContentWriter& write) override
     {
-        return failWrites.count(p) ? IoStatus::Failed("write refused") : real.replaceFile(p, bytes);
+        return failWrites.count(p) ? IoStatus::Failed("write refused") : real.replaceFileWith(p, write);
     }
     std::vector<FolderEntry> listFolder(const std::string& f) override { return real.listFolder(f); }
 

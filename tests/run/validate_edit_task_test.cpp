@@ -26,7 +26,7 @@ public:
     void resetAttributes(const std::string&) override {}
     void deleteFile(const std::string&) override {}
     IoStatus readFile(const std::string&, std::string&) override { return {}; }
-    IoStatus replaceFile(const std::string&, std::string_view) override { return {}; }
+    IoStatus replaceFileWith(const std::string&, const ContentWriter&) override { return {}; }
     std::vector<FolderEntry> listFolder(const std::string&) override { return {}; }
 };
 
