@@ -27,9 +27,9 @@ public:
     void resetAttributes(const std::string& path) override { real.resetAttributes(path); }
     void deleteFile(const std::string& path) override { real.deleteFile(path); }
     IoStatus readFile(const std::string& path, std::string& bytes) override { return real.readFile(path, bytes); }
-    IoStatus replaceFile(const std::string& path, std::string_view bytes) override
+    IoStatus replaceFileWith(const std::string& path, const ContentWriter& write) override
     {
-        return real.replaceFile(path, bytes);
+        return real.replaceFileWith(path, write);
     }
     std::vector<FolderEntry> listFolder(const std::string& folder) override { return real.listFolder(folder); }
 
