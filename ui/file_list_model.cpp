@@ -37,8 +37,10 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::CheckStateRole)
         return entry.Checked ? Qt::Checked : Qt::Unchecked;
-    if (role == Qt::DecorationRole && iconImage_)
-        return iconImage_(iconIndexOf(row));
+    if (role == Qt::DecorationRole) {
+        const int icon = iconIndexOf(row);
+        return iconImage_ ? QVariant(iconImage_(icon)) : QVariant();
+    }
     return {};
 }
 

@@ -154,8 +154,9 @@ void TForm1::ListView1Click()
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    // The view settles its selection only after the release itself, so the click is judged after it.
     if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonRelease)
-        ListView1Click();
+        QMetaObject::invokeMethod(this, &TForm1::ListView1Click, Qt::QueuedConnection);
     return QMainWindow::eventFilter(watched, event);
 }
 
