@@ -111,8 +111,8 @@ def folder_scan_case(cli, work, count):
     with open(os.path.join(work, "task.json"), "w") as out:
         json.dump({"TaskKind": "Replace", "ReplaceKind": "Text", "OldText": "x", "NewText": "y",
                    "MakeBackup": False}, out)
-    # Every file is empty, so the run itself writes nothing: this times building the list.
-    cli_time, _, _ = run_timed([cli, "--task", "task.json", "--folder", tree], work)
+    # A preview opens one file only, so this times building the list.
+    cli_time, _, _ = run_timed([cli, "--task", "task.json", "--preview", "--folder", tree], work)
     start = time.perf_counter()
     subprocess.run(f"find {tree} -name '*.html' > list.txt", shell=True, cwd=work, check=True)
     find_time = time.perf_counter() - start

@@ -1,20 +1,51 @@
 #include "filelist/file_list.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+
+namespace {
+
+char FoldChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// FNV-1a over the folded bytes: no folded copy of the path is made.
+std::size_t FoldedHash(std::string_view path)
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (char c : path)
+        hash = (hash ^ static_cast<unsigned char>(FoldChar(c))) * 1099511628211ULL;
+    return static_cast<std::size_t>(hash);
+}
+
+}  // namespace
 
 std::string FoldCase(std::string text)
 {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    std::transform(text.begin(), text.end(), text.begin(), FoldChar);
     return text;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldChar(x) == FoldChar(y); });
+}
+
+template <typename Visit>
+bool FileList::anyCandidate(std::string_view path, Visit visit) const
+{
+    const auto [first, last] = rowsByFoldedHash_.equal_range(FoldedHash(path));
+    for (auto it = first; it != last; ++it)
+        if (visit(it->second))
+            return true;
+    return false;
 }
 
 bool FileList::AddFile(const std::string& path)
 {
-    if (!paths_.insert(path).second)
+    if (find(path) != rows_.size())
         return false;
-    ++foldedPaths_[FoldCase(path)];
+    rowsByFoldedHash_.emplace(FoldedHash(path), rows_.size());
     FileEntry entry;
     entry.Path = path;
     rows_.push_back(std::move(entry));
@@ -23,7 +54,7 @@ bool FileList::AddFile(const std::string& path)
 
 bool FileList::containsIgnoringCase(const std::string& path) const
 {
-    return foldedPaths_.count(FoldCase(path)) != 0;
+    return anyCandidate(path, [&](std::size_t row) { return EqualsIgnoringCase(rows_[row].Path, path); });
 }
 
 std::size_t FileList::firstSelected() const
@@ -34,10 +65,14 @@ std::size_t FileList::firstSelected() const
 
 std::size_t FileList::find(const std::string& path) const
 {
-    if (paths_.count(path) == 0)
-        return rows_.size();
-    const auto it = std::find_if(rows_.begin(), rows_.end(), [&](const FileEntry& e) { return e.Path == path; });
-    return static_cast<std::size_t>(it - rows_.begin());
+    std::size_t found = rows_.size();
+    anyCandidate(path, [&](std::size_t row) {
+        if (rows_[row].Path != path)
+            return false;
+        found = row;
+        return true;
+    });
+    return found;
 }
 
 void FileList::removeSelected()
@@ -49,18 +84,14 @@ void FileList::removeSelected()
 void FileList::clear()
 {
     rows_.clear();
-    paths_.clear();
-    foldedPaths_.clear();
+    rowsByFoldedHash_.clear();
 }
 
 void FileList::rebuildIndex()
 {
-    paths_.clear();
-    foldedPaths_.clear();
-    for (const FileEntry& e : rows_) {
-        paths_.insert(e.Path);
-        ++foldedPaths_[FoldCase(e.Path)];
-    }
+    rowsByFoldedHash_.clear();
+    for (std::size_t row = 0; row < rows_.size(); ++row)
+        rowsByFoldedHash_.emplace(FoldedHash(rows_[row].Path), row);
 }
 
 int CompareListText(std::u16string_view a, std::u16string_view b)

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 inline constexpr const char* kStatusNew = "New";
@@ -21,8 +20,8 @@ struct FileEntry {
     int IconIndex = 0;  // 0 until the row's icon is resolved
 };
 
-// The ordered rows, indexed by exact path and by case-folded path so that adding
-// a file never scans the whole list.
+// The ordered rows, indexed by the hash of each case-folded path so that adding
+// or finding a file never scans the whole list.
 class FileList {
 public:
     std::size_t size() const { return rows_.size(); }
@@ -53,14 +52,18 @@ public:
 
 private:
     void rebuildIndex();
+    // Calls visit(row) for each row whose folded path may equal path's until it answers true.
+    template <typename Visit>
+    bool anyCandidate(std::string_view path, Visit visit) const;
 
     std::vector<FileEntry> rows_;
-    std::unordered_set<std::string> paths_;
-    std::unordered_map<std::string, std::size_t> foldedPaths_;  // folded path -> number of rows
+    std::unordered_multimap<std::size_t, std::size_t> rowsByFoldedHash_;
 };
 
 // Lower-cases the ASCII letters A to Z only.
 std::string FoldCase(std::string text);
+// Equality under that folding.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 // The list's sort comparison of two texts: a to z fold to A to Z, nothing else
 // folds; the first differing unit decides; a prefix sorts first. Negative, 0 or positive.
@@ -70,4 +73,5 @@ template <typename Less>
 void FileList::sort(Less less)
 {
     std::stable_sort(rows_.begin(), rows_.end(), less);
+    rebuildIndex();
 }

@@ -1,0 +1,68 @@
+#include "filelist/file_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Paths(const FileList& list)
+{
+    std::vector<std::string> paths;
+    for (const FileEntry& row : list.rows())
+        paths.push_back(row.Path);
+    return paths;
+}
+
+TEST(FileList, AddFileSkipsExactDuplicatesOnly)
+{
+    FileList list;
+    EXPECT_TRUE(list.AddFile("/a/b.txt"));
+    EXPECT_FALSE(list.AddFile("/a/b.txt"));
+    EXPECT_TRUE(list.AddFile("/a/B.txt")) << "paths differing in case are two rows";
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.row(0).Status, "New");
+    EXPECT_TRUE(list.row(0).Checked);
+    EXPECT_FALSE(list.row(0).Selected);
+    EXPECT_EQ(list.row(0).IconIndex, 0);
+    EXPECT_TRUE(list.containsIgnoringCase("/A/b.TXT"));
+    EXPECT_FALSE(list.containsIgnoringCase("/a/c.txt"));
+    EXPECT_EQ(list.find("/a/B.txt"), 1u);
+    EXPECT_EQ(list.find("/A/b.txt"), list.size());
+}
+
+TEST(FileList, IndexFollowsRemovalSortAndClear)
+{
+    FileList list;
+    for (const char* path : {"/c", "/a", "/b", "/d"})
+        list.AddFile(path);
+    list.setSelected(1, true);
+    list.setSelected(3, true);
+    list.removeSelected();
+    EXPECT_EQ(Paths(list), (std::vector<std::string>{"/c", "/b"}));
+    EXPECT_EQ(list.find("/b"), 1u);
+    EXPECT_TRUE(list.AddFile("/a")) << "a removed path can be added again";
+
+    list.sort([](const FileEntry& x, const FileEntry& y) { return x.Path < y.Path; });
+    EXPECT_EQ(Paths(list), (std::vector<std::string>{"/a", "/b", "/c"}));
+    EXPECT_EQ(list.find("/c"), 2u);
+    EXPECT_FALSE(list.AddFile("/b"));
+
+    list.clear();
+    EXPECT_FALSE(list.containsIgnoringCase("/a"));
+    EXPECT_TRUE(list.AddFile("/a"));
+    EXPECT_EQ(list.firstSelected(), list.size());
+}
+
+TEST(CompareListText, FoldsOnlyLowerAsciiLetters)
+{
+    EXPECT_EQ(CompareListText(u"c:\\A.txt", u"C:\\a.txt"), 0);
+    EXPECT_LT(CompareListText(u"x", u"xa"), 0);
+    EXPECT_GT(CompareListText(u"\u00e9", u"z"), 0);
+    EXPECT_GT(CompareListText(u"\u00e9", u"Z"), 0);
+    EXPECT_LT(CompareListText(u"Changed", u"New"), 0);
+    EXPECT_GT(CompareListText(u"_", u"a"), 0) << "a folds to A, which sorts before _";
+}
+
+}  // namespace
