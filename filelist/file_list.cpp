@@ -34,18 +34,40 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 template <typename Visit>
 bool FileList::anyCandidate(std::string_view path, Visit visit) const
 {
-    const auto [first, last] = rowsByFoldedHash_.equal_range(FoldedHash(path));
-    for (auto it = first; it != last; ++it)
-        if (visit(it->second))
+    if (slots_.empty())
+        return false;
+    const std::size_t hash = FoldedHash(path);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask; slots_[at].row != kEmpty; at = (at + 1) & mask)
+        if (slots_[at].hash == hash && visit(slots_[at].row))
             return true;
     return false;
+}
+
+void FileList::indexRow(std::size_t hash, std::size_t row)
+{
+    if (2 * (rows_.size() + 1) > slots_.size()) {
+        std::size_t capacity = 64;
+        while (capacity < 2 * (rows_.size() + 1))
+            capacity *= 2;
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(2 * capacity, Slot{});
+        for (const Slot& slot : old)
+            if (slot.row != kEmpty)
+                indexRow(slot.hash, slot.row);
+    }
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots_[at].row != kEmpty)
+        at = (at + 1) & mask;
+    slots_[at] = {hash, row};
 }
 
 bool FileList::AddFile(const std::string& path)
 {
     if (find(path) != rows_.size())
         return false;
-    rowsByFoldedHash_.emplace(FoldedHash(path), rows_.size());
+    indexRow(FoldedHash(path), rows_.size());
     FileEntry entry;
     entry.Path = path;
     rows_.push_back(std::move(entry));
@@ -84,14 +106,14 @@ void FileList::removeSelected()
 void FileList::clear()
 {
     rows_.clear();
-    rowsByFoldedHash_.clear();
+    slots_.clear();
 }
 
 void FileList::rebuildIndex()
 {
-    rowsByFoldedHash_.clear();
+    slots_.clear();
     for (std::size_t row = 0; row < rows_.size(); ++row)
-        rowsByFoldedHash_.emplace(FoldedHash(rows_[row].Path), row);
+        indexRow(FoldedHash(rows_[row].Path), row);
 }
 
 int CompareListText(std::u16string_view a, std::u16string_view b)

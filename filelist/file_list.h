@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 inline constexpr const char* kStatusNew = "New";
@@ -56,8 +55,17 @@ private:
     template <typename Visit>
     bool anyCandidate(std::string_view path, Visit visit) const;
 
+    void indexRow(std::size_t hash, std::size_t row);
+
+    // An open-addressing table of (folded-path hash, row), at most half full.
+    struct Slot {
+        std::size_t hash = 0;
+        std::size_t row = kEmpty;
+    };
+    static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
+
     std::vector<FileEntry> rows_;
-    std::unordered_multimap<std::size_t, std::size_t> rowsByFoldedHash_;
+    std::vector<Slot> slots_;
 };
 
 // Lower-cases the ASCII letters A to Z only.

@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #ifdef __linux__
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -181,6 +182,33 @@ IoStatus LocalFileSystem::replaceFileWith(const std::string& path, const Content
 std::vector<FolderEntry> LocalFileSystem::listFolder(const std::string& folder)
 {
     std::vector<FolderEntry> entries;
+#ifdef __linux__
+    // readdir gives each entry's type without a further call for all but odd file systems.
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr)
+        return entries;
+    while (const dirent* item = readdir(directory)) {
+        const std::string_view name = item->d_name;
+        if (name == "." || name == "..")
+            continue;
+        FolderEntry entry;
+        entry.name = name;
+        unsigned char type = item->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat info {};
+            if (fstatat(dirfd(directory), item->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0)
+                type = S_ISLNK(info.st_mode) ? DT_LNK : S_ISDIR(info.st_mode) ? DT_DIR : DT_REG;
+        }
+        entry.isLink = type == DT_LNK;
+        entry.isFolder = type == DT_DIR;
+        if (entry.isLink) {
+            struct stat target {};
+            entry.isFolder = fstatat(dirfd(directory), item->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+        }
+        entries.push_back(std::move(entry));
+    }
+    closedir(directory);
+#else
     std::error_code error;
     fs::directory_iterator it(NativePath(folder), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
@@ -191,5 +219,6 @@ std::vector<FolderEntry> LocalFileSystem::listFolder(const std::string& folder)
         entry.isFolder = it->is_directory(typeError);
         entries.push_back(std::move(entry));
     }
+#endif
     return entries;
 }

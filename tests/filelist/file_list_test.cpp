@@ -55,6 +55,19 @@ TEST(FileList, IndexFollowsRemovalSortAndClear)
     EXPECT_EQ(list.firstSelected(), list.size());
 }
 
+TEST(FileList, ManyRowsStayFindableThroughGrowthAndRebuild)
+{
+    FileList list;
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_TRUE(list.AddFile("/f/" + std::to_string(i)));
+    list.setSelected(0, true);
+    list.removeSelected();
+    for (int i = 1; i < 5000; i += 7)
+        EXPECT_EQ(list.find("/f/" + std::to_string(i)), static_cast<std::size_t>(i - 1));
+    EXPECT_FALSE(list.AddFile("/f/4999"));
+    EXPECT_TRUE(list.containsIgnoringCase("/F/4999"));
+}
+
 TEST(CompareListText, FoldsOnlyLowerAsciiLetters)
 {
     EXPECT_EQ(CompareListText(u"c:\\A.txt", u"C:\\a.txt"), 0);
