@@ -5,8 +5,9 @@
 void QtEventPump::handlePendingEvents()
 {
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastHandled_ < slice_)
+    if (handledBefore_ && now - lastHandled_ < slice_)
         return;
+    handledBefore_ = true;
     QCoreApplication::processEvents();
     lastHandled_ = std::chrono::steady_clock::now();
 }

@@ -15,4 +15,5 @@ public:
 private:
     std::chrono::milliseconds slice_;
     std::chrono::steady_clock::time_point lastHandled_{};
+    bool handledBefore_ = false;
 };

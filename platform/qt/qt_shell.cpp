@@ -7,9 +7,27 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#ifdef QUENBROOK_HAVE_DBUS
+#include <QDBusConnection>
+#include <QDBusMessage>
+#endif
+
 namespace {
 
 QString ToQt(const std::string& path) { return QString::fromStdString(path); }
+
+#if defined(QUENBROOK_HAVE_DBUS) && !defined(Q_OS_WIN)
+// Asks the desktop's file manager to show the folder with the file selected.
+bool ShowItemInFileManager(const QUrl& file)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{file.toString(QUrl::FullyEncoded)} << QString();
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+#endif
 
 #ifndef Q_OS_WIN
 // The desktop file id of the default application for plain text, or empty.
@@ -39,7 +57,12 @@ void QtShell::showInFolder(const std::string& path)
     QProcess::startDetached(QStringLiteral("explorer.exe"),
                             {QStringLiteral("/select,") + QDir::toNativeSeparators(ToQt(path))});
 #else
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(ToQt(path)).absolutePath()));
+    const QFileInfo file(ToQt(path));
+#ifdef QUENBROOK_HAVE_DBUS
+    if (ShowItemInFileManager(QUrl::fromLocalFile(file.absoluteFilePath())))
+        return;
+#endif
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file.absolutePath()));
 #endif
 }
 
