@@ -1,3 +1,4 @@
+#include "walk_test_support.h"
 #include "core/insert_ops.h"
 #include "core/line_walk.h"
 
@@ -7,14 +8,6 @@
 #include <vector>
 
 namespace {
-
-using Lines = std::vector<std::u16string>;
-
-class NoStopHost final : public WalkHost {
-public:
-    bool StopRequested() const override { return false; }
-    void Yield() override {}
-};
 
 InsertSettings AtWord(std::u16string word, bool before, Lines text)
 {
@@ -64,7 +57,7 @@ void RunCases(const std::vector<Case>& cases)
         EditTask task;
         task.TaskKind = TaskKind::Insert;
         task.insert = c.settings;
-        NoStopHost host;
+        NeverStopHost host;
         const bool changed = LineWalk(buffer, task, host);
         EXPECT_EQ(buffer.lines(), c.after) << c.name;
         EXPECT_EQ(buffer.EndsWithBreak(), c.afterBreak) << c.name;

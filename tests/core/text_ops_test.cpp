@@ -1,3 +1,4 @@
+#include "walk_test_support.h"
 #include "core/text_ops.h"
 
 #include "core/line_walk.h"
@@ -10,14 +11,6 @@
 #include <vector>
 
 namespace {
-
-using Lines = std::vector<std::u16string>;
-
-class NeverStopHost final : public WalkHost {
-public:
-    bool StopRequested() const override { return false; }
-    void Yield() override {}
-};
 
 // Old and new texts come from box texts, so the box rule (a final break adds no
 // line, a lone break is one empty line) is part of every case.

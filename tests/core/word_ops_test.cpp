@@ -1,3 +1,4 @@
+#include "walk_test_support.h"
 #include "core/word_ops.h"
 
 #include "core/line_walk.h"
@@ -11,14 +12,6 @@
 
 namespace {
 
-using Lines = std::vector<std::u16string>;
-
-class QuietHost final : public WalkHost {
-public:
-    bool StopRequested() const override { return false; }
-    void Yield() override {}
-};
-
 struct Outcome {
     Lines lines;
     bool changed;
@@ -31,7 +24,7 @@ Outcome RunWordPage(const Lines& before, const WordSettings& settings)
     task.ReplaceKind = ReplaceKind::Word;
     task.word = settings;
     LineBuffer buffer(before, true);
-    QuietHost host;
+    NeverStopHost host;
     const bool changed = LineWalk(buffer, task, host);
     return {buffer.lines(), changed};
 }
