@@ -243,6 +243,25 @@ private slots:
         QVERIFY(!QFile::exists(QString::fromStdString(previewPath)));
     }
 
+    void runAndPreviewClicksDuringAPreviewAreIgnored()
+    {
+        RunFixture f(2, 20);
+        TForm1& w = *f.form;
+        f.events.onCall = [&](int call) {
+            if (call == 3) {
+                FormFixture::click(w.SpeedButton3);
+                FormFixture::click(w.SpeedButton1);
+            }
+        };
+        FormFixture::click(w.SpeedButton3);
+        QVERIFY(f.events.calls >= 3);
+        QCOMPARE(f.shell.launches.size(), std::size_t(1));
+        QVERIFY(f.dialogs.shown.empty());
+        QCOMPARE(f.status(0), QStringLiteral("New"));
+        QCOMPARE(FormFixture::readFile(f.paths[0]), Lines("an old line", 20));
+        QCOMPARE(FormFixture::readFile(f.paths[1]), Lines("an old line", 20));
+    }
+
     void previewTakesTheSelectedRowEvenWhenUnchecked()
     {
         RunFixture f(3);
