@@ -10,26 +10,31 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include <algorithm>
 
 namespace {
 
 const char* const kStopQuestion = "Do you want to stop editing?";
 const char* const kNoTask = "You have not specified a task to run, click Replace or Insert button to proceed";
 
-// The real file system, except that every copy fails.
-class FailingCopyFileSystem final : public FileSystem {
+// The real file system, except that copies or saves can be made to fail.
+class FaultyFileSystem final : public FileSystem {
 public:
+    bool failCopies = false;
+    bool failSaves = false;
+
     bool fileExists(const std::string& path) const override { return real.fileExists(path); }
     bool folderExists(const std::string& path) const override { return real.folderExists(path); }
     bool createFolder(const std::string& path) override { return real.createFolder(path); }
-    IoStatus copyFile(const std::string&, const std::string&) override { return IoStatus::Failed("disk full"); }
+    IoStatus copyFile(const std::string& source, const std::string& target) override
+    {
+        return failCopies ? IoStatus::Failed("disk full") : real.copyFile(source, target);
+    }
     void resetAttributes(const std::string& path) override { real.resetAttributes(path); }
     void deleteFile(const std::string& path) override { real.deleteFile(path); }
     IoStatus readFile(const std::string& path, std::string& bytes) override { return real.readFile(path, bytes); }
     IoStatus replaceFileWith(const std::string& path, const ContentWriter& write) override
     {
-        return real.replaceFileWith(path, write);
+        return failSaves ? IoStatus::Failed("disk full") : real.replaceFileWith(path, write);
     }
     std::vector<FolderEntry> listFolder(const std::string& folder) override { return real.listFolder(folder); }
 
@@ -335,34 +340,51 @@ private slots:
         QCOMPARE(f.status(0), QStringLiteral("Changed"));
     }
 
-    void failedBackupAsksWhetherToStop_data()
+    void failureQuestionsThroughTheDialogs_data()
     {
+        QTest::addColumn<bool>("failSave");  // otherwise the backup copy fails
         QTest::addColumn<bool>("stop");
-        QTest::newRow("Yes stops, file left alone") << true;
-        QTest::newRow("No writes without a backup") << false;
+        QTest::addColumn<QStringList>("statuses");
+        QTest::addColumn<bool>("firstFileWritten");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("backup fails, Yes stops") << false << true << QStringList{"Unchange", "New"} << false
+                                                << "Process done. Modified: 0, Stopped by user";
+        QTest::newRow("backup fails, No writes without it") << false << false << QStringList{"Changed", "Changed"}
+                                                           << true << "Process done. Modified: 2, Unchanged: 0";
+        QTest::newRow("save fails, Yes stops") << true << true << QStringList{"New", "New"} << false
+                                              << "Process done. Modified: 0, Stopped by user";
+        QTest::newRow("save fails, No goes on") << true << false << QStringList{"New", "New"} << false
+                                               << "Process done. Modified: 0, Unchanged: 2";
     }
-    void failedBackupAsksWhetherToStop()
+    void failureQuestionsThroughTheDialogs()
     {
+        QFETCH(bool, failSave);
         QFETCH(bool, stop);
-        FailingCopyFileSystem failingCopies;
-        RunFixture f(2, 3, &failingCopies);
+        QFETCH(QStringList, statuses);
+        QFETCH(bool, firstFileWritten);
+        QFETCH(QString, summary);
+        FaultyFileSystem files;
+        files.failCopies = !failSave;
+        files.failSaves = failSave;
+        RunFixture f(2, 3, &files);
         TForm1& w = *f.form;
         f.dialogs.answers = {stop, stop};
         FormFixture::click(w.SpeedButton1);
 
-        const auto asked = f.dialogs.texts();
-        QVERIFY(std::count(asked.begin(), asked.end(), "Failed Backup,do you want to stop editing?") >= 1);
-        if (stop) {
-            QCOMPARE(f.status(0), QStringLiteral("Unchange"));
-            QCOMPARE(f.status(1), QStringLiteral("New"));
-            QCOMPARE(FormFixture::readFile(f.paths[0]), Lines("an old line", 3));
-            QCOMPARE(f.statusBar(), QStringLiteral("Process done. Modified: 0, Stopped by user"));
-        } else {
-            QCOMPARE(f.status(0), QStringLiteral("Changed"));
-            QCOMPARE(f.status(1), QStringLiteral("Changed"));
-            QCOMPARE(FormFixture::readFile(f.paths[0]), SavedLines("an new line", 3));
-        }
-        QVERIFY(!w.RunInProgress() && w.PageControl1->isEnabled());
+        const std::string question = failSave ? "Failed Save Result,do you want to stop editing?"
+                                              : "Failed Backup,do you want to stop editing?";
+        std::vector<std::string> asked;
+        for (const auto& shown : f.dialogs.shown)
+            if (shown.kind == "yesno") {
+                QCOMPARE(shown.title, std::string("Stop Confirmation"));
+                asked.push_back(shown.text);
+            }
+        QCOMPARE(asked, std::vector<std::string>(stop ? 1 : 2, question));
+        QCOMPARE((QStringList{f.status(0), f.status(1)}), statuses);
+        QCOMPARE(FormFixture::readFile(f.paths[0]),
+                 firstFileWritten ? SavedLines("an new line", 3) : Lines("an old line", 3));
+        QCOMPARE(f.statusBar(), summary);
+        QVERIFY(!w.RunInProgress() && w.PageControl1->isEnabled() && !w.SpeedButton11->isEnabled());
     }
 };
 
