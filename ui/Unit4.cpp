@@ -1,0 +1,130 @@
+#include "ui/Unit4.h"
+
+#include "filelist/extension_list.h"
+#include "ui/dialog_frame.h"
+#include "ui/scan_progress.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+
+TForm4::TForm4(FolderScanServices services, QWidget* parent) : QDialog(parent), services_(std::move(services))
+{
+    buildLayout();
+    progress_ = std::make_unique<ScanProgressDisplay>(*ProgressBar1, *FolderPanel, *CountPanel, services_.events,
+                                                      services_.refreshSlice);
+    scan_ = std::make_unique<FolderScan>(services_.files, services_.list, *progress_);
+
+    connect(SpeedButton6, &QToolButton::clicked, this, [this] { SpeedButton6Click(); });
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+}
+
+TForm4::~TForm4() = default;
+
+bool TForm4::scanning() const { return scan_->running(); }
+
+void TForm4::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    CentreOnDesktop(*this);
+    FormShow();
+}
+
+void TForm4::FormShow()
+{
+    if (const auto lastFolder = services_.settings.readString(kLastFindFolderSetting))
+        Edit1->setText(QString::fromStdString(*lastFolder));
+}
+
+void TForm4::SpeedButton6Click()
+{
+    const std::string chosen = services_.folders.BrowseForFolder("Select a folder");
+    if (!chosen.empty())
+        Edit1->setText(QString::fromStdString(chosen));
+}
+
+void TForm4::ComboBox1Change() { Panel2->setVisible(ComboBox1->currentText().contains(QStringLiteral("Other"))); }
+
+FolderScanSettings TForm4::readScanSettings() const
+{
+    FolderScanSettings settings;
+    settings.IncludeSubfolders = CheckBox1->isChecked();
+    settings.NameFilter = Edit3->text().toStdString();
+    settings.TypeFilter = ComboBox1->currentIndex();
+    return settings;
+}
+
+bool TForm4::cleanExtensionBox(FolderScanSettings& settings)
+{
+    const CleanedExtensionList cleaned = CleanExtensionList(Edit2->text().toStdString());
+    Edit2->setText(QString::fromStdString(cleaned.text));
+    if (!cleaned.accepted()) {
+        services_.dialogs.showMessage("Information", cleaned.refusal, MessageIcon::Information);
+        Edit2->setFocus();
+        return false;
+    }
+    settings.ExtensionList = cleaned.text;
+    return true;
+}
+
+void TForm4::Button1Click()
+{
+    // A second Load from the event handling of a running scan, even one that has added nothing yet.
+    if (scanning())
+        return;
+    const std::string folder = Edit1->text().toStdString();
+    if (!services_.files.folderExists(folder)) {
+        services_.dialogs.showMessage("Information", kNoScanFolderMessage, MessageIcon::Information);
+        return;
+    }
+    FolderScanSettings settings = readScanSettings();
+    if (settings.TypeFilter == kTypeFilterOther && !cleanExtensionBox(settings))
+        return;
+    services_.settings.writeString(kLastFindFolderSetting, folder);
+    scanIntoList(folder, settings);
+    progress_->clear();
+    accept();
+}
+
+void TForm4::scanIntoList(const std::string& folder, const FolderScanSettings& settings)
+{
+    const ScanListView& view = services_.listView;
+    if (view.suspendRepaint)
+        view.suspendRepaint();
+    // The main list must paint again however the scan ends.
+    struct ResumeRepaint {
+        const ScanListView& view;
+        const FileList& list;
+        ~ResumeRepaint()
+        {
+            if (view.resumeRepaint)
+                view.resumeRepaint(!list.empty());
+        }
+    } resume{view, services_.list};
+    scan_->run(folder, settings);
+}
+
+void TForm4::Button2Click()
+{
+    if (!scanning()) {
+        QDialog::reject();
+        return;
+    }
+    // The scan ends at its next entry; Load then closes the dialog with the rows found so far.
+    scan_->requestStop();
+    progress_->dropPosition();
+}
+
+void TForm4::reject()
+{
+    if (scanning())
+        return;
+    QDialog::reject();
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "filelist/file_list.h"
+#include "filelist/folder_scan.h"
+#include "platform/dialogs.h"
+#include "platform/event_pump.h"
+#include "platform/file_system.h"
+#include "platform/folder_picker.h"
+#include "platform/settings_store.h"
+
+#include <QDialog>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QShowEvent;
+class QStatusBar;
+class QToolButton;
+class ScanProgressDisplay;
+
+inline constexpr const char* kNoScanFolderMessage =
+    "You have not specified a valid folder, click Folder button to choose";
+inline constexpr const char* kLastFindFolderSetting = "LastFindfolder";
+
+// The main window's list while a scan adds rows to its FileList behind its back.
+struct ScanListView {
+    std::function<void()> suspendRepaint;
+    // showFirstRow: the list has rows; scroll so that the first one is wholly visible.
+    std::function<void(bool showFirstRow)> resumeRepaint;
+};
+
+struct FolderScanServices {
+    FileList& list;
+    FileSystem& files;
+    SettingsStore& settings;
+    Dialogs& dialogs;
+    FolderPicker& folders;
+    EventPump& events;
+    ScanListView listView;
+    // Events are handled and the progress drawn at most once per slice of the scan.
+    std::chrono::milliseconds refreshSlice{5};
+};
+
+// "Load files from folder": adds the matching files of a folder tree to the list.
+// Created once and reused, so its settings keep their values between openings.
+class TForm4 final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm4(FolderScanServices services, QWidget* parent = nullptr);
+    ~TForm4() override;
+
+    QLineEdit* Edit1 = nullptr;          // the folder to scan
+    QToolButton* SpeedButton6 = nullptr; // browse
+    QCheckBox* CheckBox1 = nullptr;      // "Include all subfolders"
+    QLineEdit* Edit3 = nullptr;          // file name filter
+    QComboBox* ComboBox1 = nullptr;      // file type filter
+    QWidget* Panel2 = nullptr;           // the extension box with its label and note
+    QLineEdit* Edit2 = nullptr;          // the extensions of "Other Files"
+    QProgressBar* ProgressBar1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* FolderPanel = nullptr;       // first panel: the folder whose scan started last
+    QLabel* CountPanel = nullptr;        // second panel: rows added by this Load
+    QPushButton* Button1 = nullptr;      // "Load"
+    QPushButton* Button2 = nullptr;      // "Cancel"
+
+    // True from the start of a Load's scan to its end, whether or not a file has been added yet.
+    bool scanning() const;
+
+    void FormShow();
+    void SpeedButton6Click();
+    void ComboBox1Change();
+    void Button1Click();
+    void Button2Click();
+
+public slots:
+    // The close box and Escape: closes when idle; during a scan the dialog closes when the scan ends.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildLayout();
+    FolderScanSettings readScanSettings() const;
+    // Cleans the "Other Files" extensions in their box; false (after telling the user) when none is left.
+    bool cleanExtensionBox(FolderScanSettings& settings);
+    void scanIntoList(const std::string& folder, const FolderScanSettings& settings);
+
+    FolderScanServices services_;
+    std::unique_ptr<ScanProgressDisplay> progress_;
+    std::unique_ptr<FolderScan> scan_;
+};

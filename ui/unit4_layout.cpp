@@ -1,0 +1,140 @@
+#include "ui/Unit4.h"
+
+#include "filelist/folder_scan.h"
+#include "ui/dialog_frame.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kClientWidth = 401;
+constexpr int kClientHeight = 244;
+constexpr int kFolderPanelWidth = 356;
+constexpr int kCountPanelWidth = 60;
+
+template <typename Widget>
+Widget* Named(Widget* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLabel* Label(const char* text) { return new QLabel(QString::fromLatin1(text)); }
+
+QLabel* LabelFor(const char* text, QWidget* control)
+{
+    QLabel* label = Label(text);
+    label->setBuddy(control);
+    return label;
+}
+
+// A status panel that shows what fits of its text and never widens the window.
+QLabel* StatusPanel(const char* name, int width)
+{
+    auto* panel = Named(new QLabel, name);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    panel->setMinimumWidth(width);
+    return panel;
+}
+
+}  // namespace
+
+void TForm4::buildLayout()
+{
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("Load files from folder"));
+
+    Edit1 = Named(new QLineEdit, "Edit1");
+    SpeedButton6 = Named(new QToolButton, "SpeedButton6");
+    SpeedButton6->setToolTip(QStringLiteral("Add a Folder"));
+    SpeedButton6->setIcon(QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon));
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(Edit1, 1);
+    folderRow->addWidget(SpeedButton6);
+
+    CheckBox1 = Named(new QCheckBox(QStringLiteral("Include all subfolders")), "CheckBox1");
+    CheckBox1->setChecked(true);
+
+    Edit3 = Named(new QLineEdit, "Edit3");
+    ComboBox1 = Named(new QComboBox, "ComboBox1");
+    for (const char* text : kTypeFilterTexts)
+        ComboBox1->addItem(QString::fromLatin1(text));
+    ComboBox1->setCurrentIndex(kTypeFilterHtml);
+
+    Edit2 = Named(new QLineEdit, "Edit2");
+    Edit2->setToolTip(QStringLiteral("separate each with comma"));
+    auto* extensionRow = new QHBoxLayout;
+    extensionRow->setContentsMargins(0, 0, 0, 0);
+    extensionRow->addWidget(LabelFor("Specify Extention type:", Edit2));
+    extensionRow->addWidget(Edit2, 1);
+    extensionRow->addWidget(Label("such as  cpp,pl,php,asp"));
+    Panel2 = Named(new QWidget, "Panel2");
+    Panel2->setLayout(extensionRow);
+    // The panel's place stays reserved, so showing it moves nothing.
+    QSizePolicy keepPlace = Panel2->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    Panel2->setSizePolicy(keepPlace);
+    Panel2->hide();
+
+    auto* filters = new QGridLayout;
+    filters->addWidget(LabelFor("Filename filter:", Edit3), 0, 0);
+    filters->addWidget(Edit3, 0, 1);
+    filters->addWidget(Label("(Leave it blank if no special filter)"), 0, 2);
+    filters->addWidget(LabelFor("File type filter:", ComboBox1), 1, 0);
+    filters->addWidget(ComboBox1, 1, 1, 1, 2, Qt::AlignLeft);
+    filters->setColumnStretch(1, 1);
+
+    ProgressBar1 = Named(new QProgressBar, "ProgressBar1");
+    ProgressBar1->setRange(0, kScanProgressMaximum);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    Button1 = Named(new QPushButton(QStringLiteral("Load")), "Button1");
+    Button1->setDefault(true);
+    Button2 = Named(new QPushButton(QStringLiteral("Cancel")), "Button2");
+    Button2->setAutoDefault(false);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(ProgressBar1, 1);
+    buttonRow->addWidget(Button1);
+    buttonRow->addWidget(Button2);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(9, 9, 9, 6);
+    body->addWidget(LabelFor("Locate a folder:", Edit1));
+    body->addLayout(folderRow);
+    body->addWidget(CheckBox1);
+    body->addLayout(filters);
+    body->addWidget(Panel2);
+    body->addStretch(1);
+    body->addLayout(buttonRow);
+
+    StatusBar1 = Named(new QStatusBar, "StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    // 356 + 60 is wider than the dialog: the first panel gives up what the second needs.
+    FolderPanel = StatusPanel("FolderPanel", 0);
+    CountPanel = StatusPanel("CountPanel", kCountPanelWidth);
+    CountPanel->setFixedWidth(kCountPanelWidth);
+    StatusBar1->addWidget(FolderPanel, kFolderPanelWidth);
+    StatusBar1->addWidget(CountPanel);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(body, 1);
+    column->addWidget(StatusBar1);
+
+    FixDialogFrame(*this, QSize(kClientWidth, kClientHeight));
+}
