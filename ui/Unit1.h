@@ -186,6 +186,10 @@ public:
     // File list.
     bool AddFile(const std::string& path);
     void ShowFileCount();
+    // Around rows appended to fileList() directly, as a folder scan does: the view
+    // stops drawing, then learns the new rows at once.
+    void suspendListRepaint();
+    void resumeListRepaint(bool showFirstRow);
     void SpeedButton5Click();
     void SpeedButton14Click();
     void Clear1Click();

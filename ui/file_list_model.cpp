@@ -94,6 +94,12 @@ void FileListModel::rowStatusChanged(std::size_t row)
     emit dataChanged(status, status, {Qt::DisplayRole});
 }
 
+void FileListModel::listChangedOutside()
+{
+    beginResetModel();
+    endResetModel();
+}
+
 void FileListModel::setAllChecked(bool checked)
 {
     if (list_.empty())

@@ -28,6 +28,8 @@ public:
     // Returns the number of rows added.
     std::size_t addFiles(const std::vector<std::string>& paths);
     void rowStatusChanged(std::size_t row);
+    // The list was changed without the model (a folder scan appends rows directly).
+    void listChangedOutside();
     void setAllChecked(bool checked);
     void removeSelected();
     void clear();

@@ -52,6 +52,17 @@ void TForm1::ShowFileCount()
     StatusPanel->setText(QString::number(fileList_.size()) + QStringLiteral(" files"));
 }
 
+void TForm1::suspendListRepaint() { ListView1->setUpdatesEnabled(false); }
+
+void TForm1::resumeListRepaint(bool showFirstRow)
+{
+    listModel_->listChangedOutside();
+    showRowSelection();
+    ListView1->setUpdatesEnabled(true);
+    if (showFirstRow && !fileList_.empty())
+        ListView1->scrollToTop();
+}
+
 void TForm1::SpeedButton5Click()
 {
     if (RunInProgress())

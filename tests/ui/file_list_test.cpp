@@ -310,6 +310,24 @@ private slots:
         QTRY_VERIFY(!w.SpeedButton14->isEnabled());
     }
 
+    void rowsAppendedBehindTheViewAppearAtOnce()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        w.AddFile("a");
+        w.AddFile("b");
+        SelectRows(w, {1});
+        w.suspendListRepaint();
+        QVERIFY(!w.ListView1->updatesEnabled());
+        w.fileList().AddFile("c");
+        w.fileList().AddFile("d");
+        w.resumeListRepaint(true);
+        QVERIFY(w.ListView1->updatesEnabled());
+        QCOMPARE(Column(w, 0), QStringList({"a", "b", "c", "d"}));
+        QCOMPARE(SelectedRows(w), QList<int>({1}));
+        QCOMPARE(RowsMarkedSelected(w), QList<int>({1}));
+    }
+
     void iconsAreResolvedOnceAndNoneBecomesTwo()
     {
         FormFixture f;
