@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kClientWidth = 401;
 constexpr int kClientHeight = 244;
-constexpr int kFolderPanelWidth = 356;
 constexpr int kCountPanelWidth = 60;
 
 template <typename Widget>
@@ -40,14 +39,12 @@ QLabel* LabelFor(const char* text, QWidget* control)
     return label;
 }
 
-// A status panel that shows what fits of its text and never widens the window.
-QLabel* StatusPanel(const char* name, int width)
+// A sunken status bar panel.
+QLabel* StatusPanel(const char* name)
 {
     auto* panel = Named(new QLabel, name);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
-    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    panel->setMinimumWidth(width);
     return panel;
 }
 
@@ -124,11 +121,13 @@ void TForm4::buildLayout()
     StatusBar1 = Named(new QStatusBar, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     // 356 + 60 is wider than the dialog: the first panel gives up what the second needs.
-    FolderPanel = StatusPanel("FolderPanel", 0);
-    CountPanel = StatusPanel("CountPanel", kCountPanelWidth);
+    FolderPanel = StatusPanel("FolderPanel");
+    // A long folder shows what fits and never widens the dialog.
+    FolderPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    CountPanel = StatusPanel("CountPanel");
     CountPanel->setFixedWidth(kCountPanelWidth);
-    StatusBar1->addWidget(FolderPanel, kFolderPanelWidth);
-    StatusBar1->addWidget(CountPanel);
+    StatusBar1->addWidget(FolderPanel, 1);
+    StatusBar1->addPermanentWidget(CountPanel);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -186,6 +186,10 @@ private slots:
                 QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
         for (const QAbstractButton* button : w.findChildren<QAbstractButton*>())
             QVERIFY2(button->width() >= button->minimumSizeHint().width(), qPrintable(button->text()));
+        for (const QWidget* child : w.findChildren<QWidget*>())
+            if (child->isVisible())
+                QVERIFY2(w.rect().contains(QRect(child->mapTo(&w, QPoint(0, 0)), child->size())),
+                         qPrintable(child->objectName()));
     }
 
     void showingFillsTheFolderFromLastFindfolder()
