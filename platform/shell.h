@@ -14,4 +14,7 @@ public:
     virtual void showInFolder(const std::string& path) = 0;
     // Opens the file in the desktop's plain-text editor.
     virtual void openInTextEditor(const std::string& path) = 0;
+    // Opens a file for the user to look at: with its associated program, or in the
+    // plain-text editor where that program would run the file instead of showing it.
+    virtual void openForViewing(const std::string& path) = 0;
 };

@@ -85,6 +85,6 @@ void WindowFrontEnd::reportFailure(const std::string& path, const std::string& r
     services_.dialogs.showMessage("Quenbrook", path + "\n" + reason, MessageIcon::Error);
 }
 
-void WindowFrontEnd::openPreview(const std::string& path) { services_.shell.open(path); }
+void WindowFrontEnd::openPreview(const std::string& path) { services_.shell.openForViewing(path); }
 
 void WindowFrontEnd::yield() { services_.events.handlePendingEvents(); }

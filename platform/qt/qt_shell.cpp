@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -79,5 +80,36 @@ void QtShell::openInTextEditor(const std::string& path)
         && QProcess::startDetached(gtkLaunch, {editor, file.toString(QUrl::FullyEncoded)}))
         return;
     QDesktopServices::openUrl(file);
+#endif
+}
+
+void QtShell::openForViewing(const std::string& path)
+{
+    if (RunsWhenOpened(path))
+        openInTextEditor(path);
+    else
+        open(path);
+}
+
+bool RunsWhenOpened(const std::string& path)
+{
+    const QFileInfo file(ToQt(path));
+#ifdef Q_OS_WIN
+    QStringList runnable = qEnvironmentVariable("PATHEXT", QStringLiteral(".COM;.EXE;.BAT;.CMD;.VBS;.VBE;.JS;.JSE;.WSF;.WSH;.MSC"))
+                               .split(u';', Qt::SkipEmptyParts);
+    runnable << QStringLiteral(".HTA") << QStringLiteral(".LNK") << QStringLiteral(".URL") << QStringLiteral(".SCR")
+             << QStringLiteral(".MSI") << QStringLiteral(".PIF") << QStringLiteral(".REG") << QStringLiteral(".CPL")
+             << QStringLiteral(".PS1");
+    return runnable.contains(u'.' + file.suffix(), Qt::CaseInsensitive);
+#else
+    if (file.isFile() && file.isExecutable())
+        return true;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension);
+    for (const char* runnable : {"application/x-executable", "application/x-sharedlib", "application/x-shellscript",
+                                 "application/x-desktop", "application/x-ms-dos-executable", "application/x-msdownload",
+                                 "application/vnd.microsoft.portable-executable", "application/x-msdos-program"})
+        if (type.inherits(QString::fromLatin1(runnable)))
+            return true;
+    return false;
 #endif
 }

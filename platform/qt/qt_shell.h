@@ -9,4 +9,9 @@ public:
     void open(const std::string& path) override;
     void showInFolder(const std::string& path) override;
     void openInTextEditor(const std::string& path) override;
+    void openForViewing(const std::string& path) override;
 };
+
+// Whether opening the file with its associated program would run it (a program,
+// a script, a shortcut) rather than show its text.
+bool RunsWhenOpened(const std::string& path);

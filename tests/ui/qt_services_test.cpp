@@ -1,10 +1,12 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_settings_store.h"
+#include "platform/qt/qt_shell.h"
 #include "tests/ui/ui_test_registry.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +51,36 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(QString, qtFilter);
         QCOMPARE(QString::fromStdString(QtFileDialogFilter(filter.toStdString())), qtFilter);
+    }
+
+    // A preview of a script must show its text, never run it.
+    void previewsThatWouldRunOpenAsText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("web page") << "index.html-Preview1.html" << false << false;
+        QTest::newRow("plain text") << "notes.txt-Preview1.txt" << false << false;
+        QTest::newRow("php source") << "page.php-Preview1.php" << false << false;
+        QTest::newRow("shell script") << "build.sh-Preview1.sh" << false << true;
+        QTest::newRow("desktop launcher") << "app.desktop-Preview1.desktop" << false << true;
+        QTest::newRow("windows program") << "setup.exe-Preview1.exe" << false << true;
+        QTest::newRow("executable text") << "tool-Preview1" << true << true;
+    }
+    void previewsThatWouldRunOpenAsText()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, executable);
+        QFETCH(bool, runs);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("plain words\n");
+        file.close();
+        if (executable)
+            file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+        QCOMPARE(RunsWhenOpened(path.toStdString()), runs);
     }
 
     void settingsKeepStringsOnly()

@@ -235,7 +235,7 @@ private slots:
 
         QCOMPARE(f.shell.launches.size(), std::size_t(1));
         const auto& [how, previewPath] = f.shell.launches[0];
-        QCOMPARE(how, std::string("open"));
+        QCOMPARE(how, std::string("view"));
         QCOMPARE(previewPath, f.path(QStringLiteral("file0.txt-Preview1.txt")));
         QCOMPARE(FormFixture::readFile(previewPath), SavedLines("an new line", 3));
         QCOMPARE(FormFixture::readFile(f.paths[0]), Lines("an old line", 3));

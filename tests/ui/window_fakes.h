@@ -81,6 +81,7 @@ public:
     void open(const std::string& path) override { launches.emplace_back("open", path); }
     void showInFolder(const std::string& path) override { launches.emplace_back("folder", path); }
     void openInTextEditor(const std::string& path) override { launches.emplace_back("editor", path); }
+    void openForViewing(const std::string& path) override { launches.emplace_back("view", path); }
 };
 
 class FakeSettingsStore final : public SettingsStore {
