@@ -430,8 +430,9 @@ private slots:
         ScanDialog d;
         d.tree.addFolder(kRoot, Files("f", 6, ".htm"));
         bool visibleAfterClose = false;
+        // Before the first file is added: the progress position is still 0.
         d.events.onCall = [&](int call) {
-            if (call == 2) {
+            if (call == 1) {
                 d.form->close();
                 QTest::keyClick(d.form.get(), Qt::Key_Escape);
                 QTest::mouseClick(d.form->Button1, Qt::LeftButton);
