@@ -1,6 +1,7 @@
 // Times one full run of "replace Text" over a big file: through the main window
 // (offscreen, handling its events as a user's run does), through the run driver
-// alone, and, when its path is given, through quenbrook-cli.
+// alone, and, when its path is given, through quenbrook-cli. Then the file list's
+// commands over as many rows as the file has lines.
 //
 //   window_run_bench [lines] [path/to/quenbrook-cli]
 //
@@ -135,6 +136,26 @@ int main(int argc, char* argv[])
                       {QStringLiteral("--task"), taskFile, QString::fromStdString(path)});
             cli.waitForFinished(-1);
         });
+    }
+    {
+        LocalFileSystem files;
+        FakeDialogs dialogs;
+        FakeShell shell;
+        FakeSettingsStore settings;
+        FakeFileIcons icons;
+        FakeFolderPicker folders;
+        QtEventPump events;
+        TForm1 form(WindowServices{files, dialogs, shell, settings, icons, folders, events,
+                                   [] { return std::string("14/12/2026"); }, {}});
+        form.show();
+        std::vector<std::string> paths;
+        for (long i = 0; i < lines; ++i)
+            paths.push_back("/srv/site/page" + std::to_string((i * 7919) % lines) + ".html");
+        dialogs.chosenFiles.push_back(paths);
+        Time("add files", lines, [&] { form.SpeedButton5Click(); QCoreApplication::processEvents(); });
+        Time("sort", lines, [&] { form.ListView1ColumnClick(0); QCoreApplication::processEvents(); });
+        Time("invert select", lines, [&] { form.InvertSelect1Click(); QCoreApplication::processEvents(); });
+        Time("delete", lines, [&] { form.SpeedButton14Click(); QCoreApplication::processEvents(); });
     }
     return 0;
 }

@@ -2,7 +2,8 @@
 
 #include "platform/utf8.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <string_view>
 #include <unordered_set>
 
 namespace {
@@ -10,6 +11,26 @@ namespace {
 constexpr int kPathColumn = 0;
 constexpr int kStatusColumn = 1;
 constexpr int kIconOfFileWithoutIcon = 2;
+
+// CompareListText of the texts' UTF-16 forms, without converting the common ASCII
+// prefix of two paths: ASCII bytes are their own code units, and the first other
+// byte starts a character, so only the rest from there needs converting.
+int CompareListTextUtf8(std::string_view a, std::string_view b)
+{
+    const auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : int(c); };
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x >= 0x80 || y >= 0x80)
+            return CompareListText(Utf8ToUtf16(a.substr(i)), Utf8ToUtf16(b.substr(i)));
+        if (fold(x) != fold(y))
+            return fold(x) - fold(y);
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
 
 }  // namespace
 
@@ -127,19 +148,12 @@ void FileListModel::sortRows(int column, bool ascending)
 {
     if (column != kPathColumn && column != kStatusColumn)
         return;
-    // Each text is converted once: the rule compares UTF-16 code units, which order
-    // some characters differently from their UTF-8 bytes. Paths are unique, so they
-    // can name their keys.
     const auto textOf = [column](const FileEntry& entry) -> const std::string& {
         return column == kPathColumn ? entry.Path : entry.Status;
     };
-    std::unordered_map<std::string, std::u16string> keys;
-    keys.reserve(list_.size());
-    for (const FileEntry& entry : list_.rows())
-        keys.try_emplace(textOf(entry), Utf8ToUtf16(textOf(entry)));
     beginResetModel();
     list_.sort([&](const FileEntry& a, const FileEntry& b) {
-        const int result = CompareListText(keys.find(textOf(a))->second, keys.find(textOf(b))->second);
+        const int result = CompareListTextUtf8(textOf(a), textOf(b));
         return ascending ? result < 0 : result > 0;
     });
     endResetModel();

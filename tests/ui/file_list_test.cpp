@@ -10,6 +10,10 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "platform/utf8.h"
+
+#include <algorithm>
+
 namespace {
 
 QStringList Column(const TForm1& form, int column)
@@ -129,6 +133,35 @@ private slots:
         QCOMPARE(Column(w, 1), QStringList({"Changed", "New", "New", "New", "New", "Unchange"}));
         QCOMPARE(Column(w, 0).front(), QStringLiteral("z"));
         QCOMPARE(Column(w, 0).back(), QStringLiteral("xa"));
+    }
+
+    // The sort compares UTF-16 code units: characters beyond U+FFFF (surrogates) come
+    // before U+E000 to U+FFFF, and bytes that are not UTF-8 sit among the surrogates.
+    void sortOrderEqualsTheRuleOnUtf16()
+    {
+        const std::vector<std::string> paths = {
+            "x\xEF\xBF\xBD", "b", "\xF0\x9F\x98\x80", "x\xF0\x9F\x98\x80", "\xEF\xBF\xBD", "X\xFF", "B",
+            "\xEE\x80\x80", "x\xC3\xA9", "x", "\xFF", "xa\xF0\x9F\x98\x80", "xA", "\xC3\xA9", "z", "ab", "aB"};
+        for (const bool ascending : {true, false}) {
+            FormFixture f;
+            TForm1& w = *f.form;
+            for (const std::string& path : paths)
+                w.AddFile(path);
+            w.SortColumn = 0;
+            w.SortAscending = ascending;
+            w.Sort1Click();
+
+            std::vector<std::string> expected = paths;
+            std::stable_sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
+                const int result = CompareListText(Utf8ToUtf16(a), Utf8ToUtf16(b));
+                return ascending ? result < 0 : result > 0;
+            });
+            std::vector<std::string> sorted;
+            for (const FileEntry& entry : w.fileList().rows())
+                sorted.push_back(entry.Path);
+            QVERIFY(sorted == expected);
+            QCOMPARE(sorted.front(), ascending ? std::string("ab") : std::string("\xEF\xBF\xBD"));
+        }
     }
 
     void sortWithoutAColumnKeepsTheOrderAndTheSelectionFollowsItsRows()
