@@ -238,11 +238,13 @@ QWidget* TForm1::buildInsertPage()
     Panel8 = Panel("Panel8", lines);
     Edit10 = Edit("Edit10");
     Edit10->hide();
+    auto* sharedPlace = new QVBoxLayout;
+    sharedPlace->addWidget(Panel8, 1);
+    sharedPlace->addWidget(Edit10);
+    sharedPlace->addStretch(0);
     auto* newText = new QGridLayout;
     newText->addWidget(LabelFor("New text: ", RichEdit3), 0, 0, Qt::AlignTop);
-    newText->addWidget(Panel8, 0, 1);
-    newText->addWidget(Edit10, 1, 1, Qt::AlignTop);
-    newText->setRowStretch(0, 1);
+    newText->addLayout(sharedPlace, 0, 1);
     column->addLayout(newText, 1);
     return page;
 }

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 
@@ -16,7 +18,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: window_screenshot out.png [page [inner page]]\n");
+        std::fprintf(stderr, "usage: window_screenshot out.png [page [inner page [swapped]]]\n");
         return 2;
     }
     LocalFileSystem files;
@@ -35,6 +37,14 @@ int main(int argc, char* argv[])
         form.PageControl1->setCurrentIndex(std::atoi(argv[2]));
     if (argc > 3)
         form.PageControl2->setCurrentIndex(std::atoi(argv[3]));
+    // "swapped" shows the groups that the window shows in place of the start ones.
+    if (argc > 4 && std::string(argv[4]) == "swapped") {
+        for (QWidget* shown : {form.Panel11, form.Panel9, form.Panel1, form.Panel8})
+            shown->hide();
+        for (QWidget* hidden : {form.Panel3, form.Panel10, form.Panel5, static_cast<QWidget*>(form.Edit10),
+                                static_cast<QWidget*>(form.CheckBox6), static_cast<QWidget*>(form.CheckBox7)})
+            hidden->show();
+    }
     form.show();
     QTest::qWait(300);
     if (!form.grab().save(QString::fromLocal8Bit(argv[1]))) {
