@@ -1,5 +1,6 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_event_pump.h"
+#include "platform/qt/qt_file_icons.h"
 #include "platform/qt/qt_settings_store.h"
 #include "platform/qt/qt_shell.h"
 #include "tests/ui/ui_test_registry.h"
@@ -81,6 +82,24 @@ private slots:
         if (executable)
             file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
         QCOMPARE(RunsWhenOpened(path.toStdString()), runs);
+    }
+
+    void fileIconsShareOneIndexPerIcon()
+    {
+        QTemporaryDir folder;
+        const auto make = [&folder](const char* name) {
+            QFile file(folder.filePath(QString::fromLatin1(name)));
+            file.open(QIODevice::WriteOnly);
+            return file.fileName().toStdString();
+        };
+        QtFileIcons icons;
+        const int first = icons.iconIndex(make("a.txt"));
+        QVERIFY(first > 2);  // 0 to 2 are the generic icons
+        QCOMPARE(icons.iconIndex(make("b.txt")), first);
+        QVERIFY(!icons.icon(first).isNull());
+        QCOMPARE(icons.iconIndex(folder.filePath(QStringLiteral("missing.txt")).toStdString()), 0);
+        QVERIFY(!icons.icon(2).isNull());
+        QVERIFY(!icons.icon(12345).isNull());
     }
 
     void settingsKeepStringsOnly()
