@@ -63,14 +63,28 @@ void FileList::indexRow(std::size_t hash, std::size_t row)
     slots_[at] = {hash, row};
 }
 
+void FileList::appendRow(std::size_t hash, std::string path)
+{
+    indexRow(hash, rows_.size());
+    FileEntry entry;
+    entry.Path = std::move(path);
+    rows_.push_back(std::move(entry));
+}
+
 bool FileList::AddFile(const std::string& path)
 {
     if (find(path) != rows_.size())
         return false;
-    indexRow(FoldedHash(path), rows_.size());
-    FileEntry entry;
-    entry.Path = path;
-    rows_.push_back(std::move(entry));
+    appendRow(FoldedHash(path), path);
+    return true;
+}
+
+bool FileList::AddFileIgnoringCase(std::string path)
+{
+    if (containsIgnoringCase(path))
+        return false;
+    const std::size_t hash = FoldedHash(path);
+    appendRow(hash, std::move(path));
     return true;
 }
 

@@ -32,6 +32,8 @@ public:
     bool AddFile(const std::string& path);
     // Whether a row's path equals path when letter case is ignored.
     bool containsIgnoringCase(const std::string& path) const;
+    // AddFile for the folder scan: no row is added when one equals path ignoring case.
+    bool AddFileIgnoringCase(std::string path);
 
     void setStatus(std::size_t i, std::string status) { rows_[i].Status = std::move(status); }
     void setChecked(std::size_t i, bool checked) { rows_[i].Checked = checked; }
@@ -56,6 +58,7 @@ private:
     bool anyCandidate(std::string_view path, Visit visit) const;
 
     void indexRow(std::size_t hash, std::size_t row);
+    void appendRow(std::size_t hash, std::string path);
 
     // An open-addressing table of (folded-path hash, row), at most half full.
     struct Slot {

@@ -108,11 +108,8 @@ void FolderScan::considerFile(const std::string& prefix, const std::string& name
 {
     if (!filter_->passes(name))
         return;
-    std::string path = prefix + name;
-    if (list_.containsIgnoringCase(path))
-        return;
-    if (list_.AddFile(path)) {
+    if (list_.AddFileIgnoringCase(prefix + name)) {
         ++ScanAddedCount;
-        observer_.fileAdded(path, ScanAddedCount);
+        observer_.fileAdded(list_.row(list_.size() - 1).Path, ScanAddedCount);
     }
 }

@@ -30,6 +30,9 @@ TEST(FileList, AddFileSkipsExactDuplicatesOnly)
     EXPECT_FALSE(list.containsIgnoringCase("/a/c.txt"));
     EXPECT_EQ(list.find("/a/B.txt"), 1u);
     EXPECT_EQ(list.find("/A/b.txt"), list.size());
+    EXPECT_FALSE(list.AddFileIgnoringCase("/A/B.TXT"));
+    EXPECT_TRUE(list.AddFileIgnoringCase("/a/c.txt"));
+    EXPECT_EQ(list.find("/a/c.txt"), 2u);
 }
 
 TEST(FileList, IndexFollowsRemovalSortAndClear)
