@@ -27,6 +27,11 @@ public:
     LineBuffer(const std::vector<std::u16string>& lines, bool endsWithBreak);
     // Lines that lie in text, which the buffer keeps alive.
     LineBuffer(std::shared_ptr<char16_t[]> text, std::vector<Line> lines, bool endsWithBreak);
+    // Copies would share text that setLine rewrites in place.
+    LineBuffer(const LineBuffer&) = delete;
+    LineBuffer& operator=(const LineBuffer&) = delete;
+    LineBuffer(LineBuffer&&) = default;
+    LineBuffer& operator=(LineBuffer&&) = default;
 
     std::size_t count() const { return lines_.size(); }
     std::u16string_view line(std::size_t i) const { return {lines_[i].data, lines_[i].size}; }
