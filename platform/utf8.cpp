@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -57,32 +58,20 @@ void AppendCodePoint(std::string& out, char32_t codePoint)
     }
 }
 
-// How many bytes from the start are ASCII, checked eight at a time.
-std::size_t AsciiPrefix(const char* bytes, std::size_t size)
+// How many units from the start are ASCII, checked eight bytes at a time.
+template <typename Unit>
+std::size_t AsciiPrefix(const Unit* units, std::size_t size)
 {
+    constexpr std::size_t perWord = 8 / sizeof(Unit);
+    constexpr std::uint64_t nonAscii = sizeof(Unit) == 1 ? 0x8080808080808080ULL : 0xFF80FF80FF80FF80ULL;
     std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        if (word & 0x8080808080808080ULL)
-            break;
-    }
-    while (i < size && static_cast<unsigned char>(bytes[i]) < 0x80)
-        ++i;
-    return i;
-}
-
-// How many units from the start are ASCII, checked four at a time.
-std::size_t AsciiPrefix(const char16_t* units, std::size_t size)
-{
-    std::size_t i = 0;
-    for (; i + 4 <= size; i += 4) {
+    for (; i + perWord <= size; i += perWord) {
         std::uint64_t word;
         std::memcpy(&word, units + i, 8);
-        if (word & 0xFF80FF80FF80FF80ULL)
+        if (word & nonAscii)
             break;
     }
-    while (i < size && units[i] < 0x80)
+    while (i < size && static_cast<std::make_unsigned_t<Unit>>(units[i]) < 0x80)
         ++i;
     return i;
 }
