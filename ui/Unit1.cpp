@@ -3,7 +3,6 @@
 #include "ui/file_list_model.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -36,12 +35,16 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     buildLayout();
+    buildEditMenu();
     listModel_ = new FileListModel(fileList_, services_.icons, services_.iconImage, this);
     ListView1->setModel(listModel_);
     ListView1->setColumnWidth(0, kPathColumnWidth);
     ListView1->setColumnWidth(1, kStatusColumnWidth);
     connectHandlers();
     fitWindowSize();
+    restoreResultsFolder();
+    createDialogs();
+    startStartupTimer();
 }
 
 TForm1::~TForm1() = default;
@@ -82,6 +85,10 @@ void TForm1::connectHandlers()
                     ListView1SelectItem();
             });
     ListView1->viewport()->installEventFilter(this);
+
+    connectDialogCommands();
+    connectSaveOptions();
+    connectTaskPageRules();
 }
 
 bool TForm1::RunInProgress() const { return !ProgressBar1->isHidden(); }
@@ -159,21 +166,4 @@ void TForm1::SpeedButton2Click()
     }
     if (services_.dialogs.askYesNo(kStopTitle, kStopQuestion, MessageIcon::Question))
         driver_.requestStop();
-}
-
-void TForm1::FormCloseQuery(bool& CanClose)
-{
-    if (RunInProgress())
-        CanClose = false;
-    driver_.DeletePreviewFiles();
-}
-
-void TForm1::closeEvent(QCloseEvent* event)
-{
-    bool canClose = true;
-    FormCloseQuery(canClose);
-    if (canClose)
-        event->accept();
-    else
-        event->ignore();
 }

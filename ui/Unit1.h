@@ -12,6 +12,9 @@
 #include <vector>
 
 class FileListModel;
+class TForm2;
+class TForm3;
+class TForm4;
 class QAction;
 class QCheckBox;
 class QCloseEvent;
@@ -27,6 +30,7 @@ class QSpinBox;
 class QStatusBar;
 class QTabWidget;
 class QTableView;
+class QTimer;
 class QToolButton;
 class QWidget;
 
@@ -158,6 +162,27 @@ public:
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusPanel = nullptr;  // the status bar's one text panel
 
+    // Context menu of the four multi-line boxes.
+    QMenu* PopupMenu2 = nullptr;
+    QAction* Undo1 = nullptr;
+    QAction* Cut1 = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* Paste1 = nullptr;
+    QAction* Delete2 = nullptr;
+    QAction* SeleteAll1 = nullptr;
+    QPlainTextEdit* PopupComponent = nullptr;  // the box PopupMenu2 was last opened on
+
+    // Fires once, shortly after the event loop starts.
+    QTimer* Timer1 = nullptr;
+
+    // Created hidden with the window and reused: About box, folder scan dialog, Option dialog.
+    TForm2* Form2 = nullptr;
+    TForm4* Form4 = nullptr;
+    TForm3* Form3 = nullptr;
+
+    // The program's own data folder, with a trailing separator; empty until Timer1 has fired.
+    std::string AppDataFolder;
+
     // The task choice; follows the user's page changes, not the tab sets themselves.
     ::TaskKind TaskKind = ::TaskKind::None;
     ::ReplaceKind ReplaceKind = ::ReplaceKind::Word;
@@ -181,7 +206,48 @@ public:
     void SpeedButton3Click();
     void SpeedButton11Click();
     void SpeedButton2Click();
+
+    // Start-up and close.
+    void Timer1Timer();
     void FormCloseQuery(bool& CanClose);
+
+    // Toolbar commands with a dialog of their own.
+    void SpeedButton6Click();
+    void SpeedButton13Click();
+    void SpeedButton8Click();
+    void SpeedButton9Click();
+    void SpeedButton10Click();
+
+    // Save options and the folder rows.
+    void CheckBox11Click();
+    void CheckBox4Click();
+    void BitBtn2Click();
+    void BitBtn1Click();
+    void SpeedButton4Click();
+    void SpeedButton7Click();
+
+    // Task pages: controls that show, hide, enable or relabel others.
+    void ComboBox9Change();
+    void CheckBox2Click();
+    void CheckBox3Click();
+    void RadioButton7Click();
+    void RadioButton8Click();
+    void RadioButton1Click();
+    void Label21Click();
+    void RadioButton2Click();
+    void ComboBox5Change();
+    void RichEdit3Change();
+    void RichEdit4Change();
+    void RichEdit5Change();
+
+    // Context menu of the multi-line boxes; the items act on the box it was opened on.
+    void PopupMenu2Popup();
+    void Undo1Click();
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void Delete2Click();
+    void SeleteAll1Click();
 
     // File list.
     bool AddFile(const std::string& path);
@@ -222,7 +288,14 @@ private:
     void buildStatusStrip();
     void buildFileListMenu();
     void connectHandlers();
+    void connectDialogCommands();
+    void connectSaveOptions();
+    void connectTaskPageRules();
+    void buildEditMenu();
     void fitWindowSize();
+    void createDialogs();
+    void restoreResultsFolder();
+    void startStartupTimer();
 
     // A page switch made by the program: it does not run PageControl1Change.
     void showFilesPageQuietly();

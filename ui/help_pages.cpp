@@ -1,13 +1,19 @@
 #include "ui/help_pages.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QUrl>
 
 namespace {
 
 std::vector<std::string> HelpFolders()
 {
-    std::vector<std::string> folders{(QCoreApplication::applicationDirPath() + QStringLiteral("/help")).toStdString()};
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    std::vector<std::string> folders{(programFolder + QStringLiteral("/help")).toStdString()};
+#ifndef Q_OS_WIN
+    // Where an installed copy keeps its data: <prefix>/share beside <prefix>/bin.
+    folders.push_back(QDir::cleanPath(programFolder + QStringLiteral("/../share/quenbrook/help")).toStdString());
+#endif
 #ifdef QUENBROOK_SOURCE_DIR
     folders.push_back(QUENBROOK_SOURCE_DIR "/docs/help");
 #endif

@@ -6,7 +6,8 @@
 #include <vector>
 
 // Local file addresses ("file:///...") of the pages shipped with the program:
-// the copies in "help" beside the executable, else those of the source tree.
+// the copies in "help" beside the executable, else in the installed share
+// folder, else those of the source tree.
 std::string HelpPageAddress();
 std::string ProductPageAddress();
 

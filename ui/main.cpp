@@ -1,3 +1,4 @@
+#include "platform/app_data.h"
 #include "platform/file_system.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_event_pump.h"
@@ -47,7 +48,7 @@ int main(int argc, char* argv[])
         QtFolderPicker folders;
         QtEventPump events;
         TForm1 Form1(WindowServices{files, dialogs, shell, settings, icons, folders, events, TodayShortDate,
-                                    [&icons](int index) { return icons.icon(index); }});
+                                    [&icons](int index) { return icons.icon(index); }, UserDataLocation});
         CentreOnDesktop(Form1);
         Form1.show();
         CloseLaterWhenAsked(Form1);

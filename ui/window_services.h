@@ -25,4 +25,7 @@ struct WindowServices {
     std::function<std::string()> shortDate;
     // Draws an icon index of FileIcons; without it the list shows no icons.
     std::function<QIcon(int)> iconImage;
+    // The per-user data location with a trailing separator, under which the
+    // program keeps its folder; without it (or when it answers empty) none is made.
+    std::function<std::string()> dataLocation = {};
 };

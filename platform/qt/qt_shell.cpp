@@ -17,6 +17,8 @@ namespace {
 
 QString ToQt(const std::string& path) { return QString::fromStdString(path); }
 
+void OpenLocalPath(const std::string& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(path))); }
+
 #if defined(QUENBROOK_HAVE_DBUS) && !defined(Q_OS_WIN)
 // Asks the desktop's file manager to show the folder with the file selected.
 bool ShowItemInFileManager(const QUrl& file)
@@ -49,7 +51,10 @@ QString DefaultTextEditor()
 
 void QtShell::open(const std::string& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(path)));
+    if (IsWebOrFileAddress(path))
+        QDesktopServices::openUrl(QUrl(ToQt(path)));
+    else
+        OpenLocalPath(path);
 }
 
 void QtShell::showInFolder(const std::string& path)
@@ -85,10 +90,19 @@ void QtShell::openInTextEditor(const std::string& path)
 
 void QtShell::openForViewing(const std::string& path)
 {
+    // Always a local file: a file named like an address must not be taken for one.
     if (RunsWhenOpened(path))
         openInTextEditor(path);
     else
-        open(path);
+        OpenLocalPath(path);
+}
+
+bool IsWebOrFileAddress(const std::string& text)
+{
+    for (const char* scheme : {"file:///", "http://", "https://"})
+        if (text.rfind(scheme, 0) == 0)
+            return true;
+    return false;
 }
 
 bool RunsWhenOpened(const std::string& path)

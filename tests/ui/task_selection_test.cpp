@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
@@ -98,7 +99,11 @@ private slots:
         w.UpDown4->setValue(4);
         w.RichEdit5->setPlainText(QStringLiteral("x\ny\n"));
         w.CheckBox2->setChecked(true);
-        w.CheckBox3->setChecked(true);
+        {
+            // The window keeps the two apart; both set proves that each is read on its own.
+            const QSignalBlocker quiet(w.CheckBox3);
+            w.CheckBox3->setChecked(true);
+        }
 
         w.RadioButton8->setChecked(true);
         w.RichEdit2->setPlainText(QStringLiteral("one\r\ntwo"));
@@ -117,6 +122,7 @@ private slots:
         w.Edit10->setText(QStringLiteral("line"));
 
         w.CheckBox11->setChecked(false);
+        f.dialogs.answers.push_back(true);  // yes, no backup
         w.CheckBox4->setChecked(false);
         w.Edit44->setText(QStringLiteral("  /backups "));
         w.Edit1->setText(QStringLiteral("/results/\u00e9t\u00e9"));

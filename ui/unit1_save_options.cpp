@@ -1,0 +1,105 @@
+#include "ui/Unit1.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+const char* const kNoBackupQuestion = "Do you confirm no backup?\n (If no backup, you can't recover a changed file)";
+const char* const kNoBackupTitle = "Confirmation";
+const char* const kChooseResultsTitle = "Select a folder to save result";
+const char* const kChooseBackupTitle = "Select a folder to backup files";
+const char* const kNoResultsFolderMessage = "The results folder does not exist!";
+const char* const kNoBackupFolderMessage = "The backup folder does not exist!";
+
+void ShowChosenFolder(QLineEdit* box, const std::string& chosen)
+{
+    QString folder = QString::fromStdString(chosen);
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    box->setText(folder);
+    box->setToolTip(folder);
+}
+
+}  // namespace
+
+void TForm1::connectSaveOptions()
+{
+    // toggled, not clicked: a change made by the program runs the handler as well.
+    connect(CheckBox11, &QCheckBox::toggled, this, [this] { CheckBox11Click(); });
+    connect(CheckBox4, &QCheckBox::toggled, this, [this] { CheckBox4Click(); });
+    connect(BitBtn2, &QToolButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
+    connect(SpeedButton7, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
+}
+
+void TForm1::CheckBox11Click()
+{
+    const bool overwrite = CheckBox11->isChecked();
+    Panel3->setVisible(!overwrite);
+    Panel11->setVisible(overwrite);
+    CheckBox4->setVisible(overwrite);
+    CheckBox6->setVisible(!overwrite);
+    CheckBox7->setVisible(!overwrite);
+    if (overwrite)
+        CheckBox4->setChecked(true);
+    else if (Edit1->text().isEmpty())
+        BitBtn2Click();
+}
+
+void TForm1::CheckBox4Click()
+{
+    if (CheckBox4->isChecked()) {
+        Panel11->show();
+        return;
+    }
+    if (services_.dialogs.askYesNo(kNoBackupTitle, kNoBackupQuestion, MessageIcon::Warning, true))
+        Panel11->hide();
+    else
+        CheckBox4->setChecked(true);
+}
+
+void TForm1::BitBtn2Click()
+{
+    if (RunInProgress())
+        return;
+    const std::string chosen = services_.folders.BrowseForFolder(kChooseResultsTitle);
+    if (chosen.empty())
+        return;
+    ShowChosenFolder(Edit1, chosen);
+    CheckBox11->setChecked(false);
+}
+
+void TForm1::BitBtn1Click()
+{
+    if (RunInProgress())
+        return;
+    const std::string chosen = services_.folders.BrowseForFolder(kChooseBackupTitle);
+    if (!chosen.empty())
+        ShowChosenFolder(Edit44, chosen);
+}
+
+void TForm1::SpeedButton4Click()
+{
+    if (RunInProgress())
+        return;
+    const std::string folder = Edit1->text().toStdString();
+    if (services_.files.folderExists(folder))
+        services_.shell.open(folder);
+    else
+        services_.dialogs.inform(kNoResultsFolderMessage);
+}
+
+void TForm1::SpeedButton7Click()
+{
+    if (RunInProgress())
+        return;
+    const std::string folder = Edit44->text().toStdString();
+    if (services_.files.folderExists(folder))
+        services_.shell.open(folder);
+    else
+        services_.dialogs.inform(kNoBackupFolderMessage);
+}

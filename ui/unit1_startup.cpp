@@ -1,0 +1,69 @@
+#include "ui/Unit1.h"
+
+#include "platform/app_data.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+constexpr int kStartupDelayMs = 200;
+const char* const kResultsFolderSetting = "Resultsdir";
+const char* const kBackupsFolderName = "Backups";
+
+void ShowFolder(QLineEdit* box, const std::string& folder)
+{
+    const QString text = QString::fromStdString(folder);
+    box->setText(text);
+    box->setToolTip(text);
+}
+
+}  // namespace
+
+void TForm1::restoreResultsFolder()
+{
+    if (const auto saved = services_.settings.readString(kResultsFolderSetting))
+        ShowFolder(Edit1, *saved);
+}
+
+void TForm1::startStartupTimer()
+{
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kStartupDelayMs);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1->start();
+}
+
+void TForm1::Timer1Timer()
+{
+    Timer1->stop();
+    const std::string dataLocation = services_.dataLocation ? services_.dataLocation() : std::string();
+    // Without a data location the folder would land in whatever the current folder is;
+    // the backup box then stays empty and a run that backs up asks for a folder.
+    AppDataFolder = PrepareAppDataFolder(services_.files, dataLocation);
+    if (!AppDataFolder.empty())
+        ShowFolder(Edit44, AppDataFolder + kBackupsFolderName);
+}
+
+void TForm1::FormCloseQuery(bool& CanClose)
+{
+    // The clean-up runs on every request, even one refused because a run is going on.
+    if (RunInProgress())
+        CanClose = false;
+    driver_.DeletePreviewFiles();
+    const std::string resultsFolder = Edit1->text().toStdString();
+    if (services_.files.folderExists(resultsFolder))
+        services_.settings.writeString(kResultsFolderSetting, resultsFolder);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (canClose)
+        event->accept();
+    else
+        event->ignore();
+}
