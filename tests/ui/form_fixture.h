@@ -16,14 +16,24 @@
 
 // A shown main window over fakes, with a temporary folder for its files.
 struct FormFixture {
-    explicit FormFixture(FileSystem* fileSystem = nullptr)
+    // withDataFolder: the window's per-user data location is "data/" of the temporary
+    // folder (not yet made); without it the window has none and makes no data folder.
+    explicit FormFixture(FileSystem* fileSystem = nullptr, bool withDataFolder = false)
     {
-        form = std::make_unique<TForm1>(WindowServices{fileSystem ? *fileSystem : localFiles, dialogs, shell,
-                                                       settings, icons, folders, events,
-                                                       [] { return std::string("14/12/2026"); }, {}});
+        if (withDataFolder)
+            dataLocation = folder.filePath(QStringLiteral("data/")).toStdString();
+        form = makeForm(fileSystem ? *fileSystem : localFiles);
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()))
             qWarning("the main window was not exposed");
+    }
+
+    // Another window over the same fakes, as a restart of the program would make.
+    std::unique_ptr<TForm1> makeForm(FileSystem& files)
+    {
+        return std::make_unique<TForm1>(WindowServices{files, dialogs, shell, settings, icons, folders, events,
+                                                       [] { return std::string("14/12/2026"); }, {},
+                                                       [this] { return dataLocation; }});
     }
 
     void clickTab(QTabWidget* tabs, int index)
@@ -58,5 +68,6 @@ struct FormFixture {
     FakeFileIcons icons;
     FakeFolderPicker folders;
     FakeEventPump events;
+    std::string dataLocation;
     std::unique_ptr<TForm1> form;
 };

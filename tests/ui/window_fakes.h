@@ -23,25 +23,34 @@ public:
         std::string kind;  // "message", "inform", "yesno", "okcancel"
         std::string title;
         std::string text;
+        bool defaultNo = false;  // a question whose Enter answer is No
     };
 
     std::vector<Shown> shown;
+    std::vector<MessageIcon> icons;  // one per message window, in order
     std::deque<bool> answers;  // for askYesNo and askOkCancel; a missing answer is No/Cancel
     std::deque<std::vector<std::string>> chosenFiles;  // one entry per open-file dialog; missing = cancel
     std::vector<std::string> openDialogStartFolders;
 
-    void showMessage(const std::string& title, const std::string& text, MessageIcon) override
+    void showMessage(const std::string& title, const std::string& text, MessageIcon icon) override
     {
+        icons.push_back(icon);
         shown.push_back({"message", title, text});
     }
-    void inform(const std::string& text) override { shown.push_back({"inform", "Information", text}); }
-    bool askYesNo(const std::string& title, const std::string& text, MessageIcon, bool) override
+    void inform(const std::string& text) override
     {
-        shown.push_back({"yesno", title, text});
+        icons.push_back(MessageIcon::Information);
+        shown.push_back({"inform", "Information", text});
+    }
+    bool askYesNo(const std::string& title, const std::string& text, MessageIcon icon, bool defaultNo) override
+    {
+        icons.push_back(icon);
+        shown.push_back({"yesno", title, text, defaultNo});
         return nextAnswer();
     }
-    bool askOkCancel(const std::string& title, const std::string& text, MessageIcon) override
+    bool askOkCancel(const std::string& title, const std::string& text, MessageIcon icon) override
     {
+        icons.push_back(icon);
         shown.push_back({"okcancel", title, text});
         return nextAnswer();
     }
@@ -114,7 +123,12 @@ public:
 class FakeFolderPicker final : public FolderPicker {
 public:
     std::string answer;
-    std::string BrowseForFolder(const std::string&) override { return answer; }
+    std::vector<std::string> titles;  // one per time the picker was shown
+    std::string BrowseForFolder(const std::string& title) override
+    {
+        titles.push_back(title);
+        return answer;
+    }
 };
 
 // Handles pending events at every call and lets a test act in the middle of a run.

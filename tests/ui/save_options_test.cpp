@@ -1,0 +1,216 @@
+#include "tests/ui/form_fixture.h"
+#include "tests/ui/ui_test_registry.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QToolButton>
+
+namespace {
+
+const std::string kNoBackupQuestion = "Do you confirm no backup?\n (If no backup, you can't recover a changed file)";
+
+QString WithSeparator(const QString& folder) { return QDir::toNativeSeparators(folder) + QDir::separator(); }
+
+// Which of the rows and boxes that follow "Cover original file " are shown.
+struct SaveRows {
+    bool results;
+    bool backup;
+    bool backupBox;
+    bool subfolders;
+    bool renameConflict;
+};
+
+void CheckRows(const TForm1& w, const SaveRows& expected, const char* when)
+{
+    QVERIFY2(w.Panel3->isVisible() == expected.results, when);
+    QVERIFY2(w.Panel11->isVisible() == expected.backup, when);
+    QVERIFY2(w.CheckBox4->isVisible() == expected.backupBox, when);
+    QVERIFY2(w.CheckBox6->isVisible() == expected.subfolders, when);
+    QVERIFY2(w.CheckBox7->isVisible() == expected.renameConflict, when);
+}
+
+constexpr SaveRows kOverwriteRows{false, true, true, false, false};
+constexpr SaveRows kResultsRows{true, false, false, true, true};
+
+}  // namespace
+
+class SaveOptionsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void clearingCoverWithAnEmptyResultsBoxOpensTheChooserAtOnce()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        f.folders.answer = QDir::toNativeSeparators(f.folder.filePath(QStringLiteral("Out"))).toStdString();
+        FormFixture::click(w.CheckBox11);
+        QCOMPARE(f.folders.titles, std::vector<std::string>{"Select a folder to save result"});
+        QCOMPARE(w.Edit1->text(), WithSeparator(f.folder.filePath(QStringLiteral("Out"))));
+        QCOMPARE(w.Edit1->toolTip(), w.Edit1->text());
+        QVERIFY(!w.CheckBox11->isChecked());
+        CheckRows(w, kResultsRows, "after the chooser");
+        QVERIFY(w.CheckBox4->isChecked());  // hidden, its state kept
+    }
+
+    void clearingCoverWithAResultsFolderOrACancelledChooser()
+    {
+        struct Case {
+            const char* name;
+            QString resultsBox;
+            std::string chooserAnswer;
+            std::size_t chooserShown;
+        };
+        const std::vector<Case> cases = {
+            {"results box filled: no chooser", QStringLiteral("/srv/out/"), "/elsewhere", 0},
+            {"chooser cancelled: rows switch all the same", QString(), "", 1},
+        };
+        for (const Case& c : cases) {
+            FormFixture f;
+            TForm1& w = *f.form;
+            w.Edit1->setText(c.resultsBox);
+            f.folders.answer = c.chooserAnswer;
+            FormFixture::click(w.CheckBox11);
+            QVERIFY2(f.folders.titles.size() == c.chooserShown, c.name);
+            QVERIFY2(w.Edit1->text() == c.resultsBox, c.name);
+            QVERIFY2(!w.CheckBox11->isChecked(), c.name);
+            CheckRows(w, kResultsRows, c.name);
+        }
+    }
+
+    void choosingAResultsFolderClearsCover()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        f.folders.answer = "/";
+        w.BitBtn2Click();
+        QCOMPARE(w.Edit1->text(), QString(QDir::separator()));  // a root keeps its one separator
+        QVERIFY(!w.CheckBox11->isChecked());
+        CheckRows(w, kResultsRows, "chosen while cover was checked");
+        QCOMPARE(f.folders.titles.size(), std::size_t(1));  // the box was no longer empty
+
+        f.folders.answer.clear();
+        FormFixture::click(w.BitBtn2);
+        QCOMPARE(w.Edit1->text(), QString(QDir::separator()));
+    }
+
+    void clearingBackupAsksWithNoAsTheDefault_data()
+    {
+        QTest::addColumn<bool>("answerYes");
+        QTest::newRow("No keeps the backup") << false;
+        QTest::newRow("Yes hides the backup row") << true;
+    }
+    void clearingBackupAsksWithNoAsTheDefault()
+    {
+        QFETCH(bool, answerYes);
+        FormFixture f;
+        TForm1& w = *f.form;
+        f.dialogs.answers.push_back(answerYes);
+        FormFixture::click(w.CheckBox4);
+        QCOMPARE(f.dialogs.shown.size(), std::size_t(1));
+        QCOMPARE(f.dialogs.shown[0].kind, std::string("yesno"));
+        QCOMPARE(f.dialogs.shown[0].title, std::string("Confirmation"));
+        QCOMPARE(f.dialogs.shown[0].text, kNoBackupQuestion);
+        QVERIFY(f.dialogs.shown[0].defaultNo);
+        QCOMPARE(f.dialogs.icons[0], MessageIcon::Warning);
+        QCOMPARE(w.CheckBox4->isChecked(), !answerYes);
+        QCOMPARE(w.Panel11->isVisible(), !answerYes);
+
+        if (answerYes) {
+            FormFixture::click(w.CheckBox4);  // checking again asks nothing
+            QVERIFY(w.CheckBox4->isChecked() && w.Panel11->isVisible());
+            QCOMPARE(f.dialogs.shown.size(), std::size_t(1));
+        }
+    }
+
+    void checkingCoverAgainChecksBackupWhateverItWas()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        f.dialogs.answers.push_back(true);
+        FormFixture::click(w.CheckBox4);
+        QVERIFY(!w.CheckBox4->isChecked() && !w.Panel11->isVisible());
+
+        w.Edit1->setText(QStringLiteral("/srv/out/"));
+        FormFixture::click(w.CheckBox11);
+        CheckRows(w, kResultsRows, "cover cleared");
+        QVERIFY(!w.CheckBox4->isChecked());
+
+        FormFixture::click(w.CheckBox11);
+        CheckRows(w, kOverwriteRows, "cover checked again");
+        QVERIFY(w.CheckBox4->isChecked());
+        QCOMPARE(f.dialogs.shown.size(), std::size_t(1));
+    }
+
+    void choosingABackupFolderChangesOnlyItsBox()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        f.folders.answer = QDir::toNativeSeparators(f.folder.path()).toStdString();
+        FormFixture::click(w.BitBtn1);
+        QCOMPARE(f.folders.titles, std::vector<std::string>{"Select a folder to backup files"});
+        QCOMPARE(w.Edit44->text(), WithSeparator(f.folder.path()));
+        QCOMPARE(w.Edit44->toolTip(), w.Edit44->text());
+        QVERIFY(w.CheckBox11->isChecked() && w.CheckBox4->isChecked());
+        QVERIFY(w.Edit1->text().isEmpty());
+
+        f.folders.answer.clear();
+        FormFixture::click(w.BitBtn1);
+        QCOMPARE(w.Edit44->text(), WithSeparator(f.folder.path()));
+    }
+
+    void openButtonsOpenAnExistingFolderOrSaySoThereIsNone()
+    {
+        struct Case {
+            const char* name;
+            QLineEdit* TForm1::*box;
+            QToolButton* TForm1::*button;
+            const char* missingMessage;
+        };
+        const std::vector<Case> cases = {
+            {"results", &TForm1::Edit1, &TForm1::SpeedButton4, "The results folder does not exist!"},
+            {"backup", &TForm1::Edit44, &TForm1::SpeedButton7, "The backup folder does not exist!"},
+        };
+        for (const Case& c : cases) {
+            FormFixture f;
+            TForm1& w = *f.form;
+            (w.*c.box)->setText(f.folder.filePath(QStringLiteral("missing")));
+            (w.*c.button)->click();
+            QVERIFY2(f.dialogs.texts() == std::vector<std::string>{c.missingMessage}, c.name);
+            QVERIFY2(f.dialogs.shown[0].kind == "inform", c.name);
+            QVERIFY2(f.shell.launches.empty(), c.name);
+
+            (w.*c.box)->setText(f.folder.path());
+            (w.*c.button)->click();
+            QVERIFY2(f.shell.launches.size() == 1 && f.shell.launches[0].first == "open"
+                         && f.shell.launches[0].second == f.folder.path().toStdString(),
+                     c.name);
+            QVERIFY2(f.dialogs.shown.size() == 1, c.name);
+        }
+    }
+
+    void choosersAndOpenersDoNothingDuringARun()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        f.folders.answer = f.folder.path().toStdString();
+        w.Edit1->setText(f.folder.path());
+        w.Edit44->setText(QStringLiteral("/missing"));
+        w.ProgressBar1->show();  // what a full run shows while it goes on
+        QVERIFY(w.RunInProgress());
+        w.BitBtn2Click();
+        w.BitBtn1Click();
+        w.SpeedButton4Click();
+        w.SpeedButton7Click();
+        QVERIFY(f.folders.titles.empty());
+        QVERIFY(f.shell.launches.empty());
+        QVERIFY(f.dialogs.shown.empty());
+        QVERIFY(w.CheckBox11->isChecked());
+        QCOMPARE(w.Edit44->text(), QStringLiteral("/missing"));
+        w.ProgressBar1->hide();
+    }
+};
+
+static RegisterUiTest<SaveOptionsTest> registerSaveOptionsTest;
+
+#include "save_options_test.moc"
