@@ -1,0 +1,220 @@
+#include "tests/ui/form_fixture.h"
+#include "tests/ui/ui_test_registry.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int kReplacePage = 1;
+constexpr int kInsertPage = 2;
+constexpr int kLinePage = 1;
+constexpr int kTextPage = 2;
+
+// Which groups of the "Insert" page are shown, and the unit label.
+struct InsertGroups {
+    bool atWord;         // Panel1
+    bool position;       // Panel5
+    bool multiLineBox;   // Panel8
+    bool oneLineBox;     // Edit10
+    bool skipEmpty;      // CheckBox8
+    const char* unit;    // Label25
+};
+
+void CheckInsertGroups(const TForm1& w, const InsertGroups& expected, const char* when)
+{
+    QVERIFY2(w.Panel1->isVisible() == expected.atWord, when);
+    QVERIFY2(w.Panel5->isVisible() == expected.position, when);
+    QVERIFY2(w.Panel8->isVisible() == expected.multiLineBox, when);
+    QVERIFY2(w.Edit10->isVisible() == expected.oneLineBox, when);
+    if (expected.position)
+        QVERIFY2(w.CheckBox8->isVisible() == expected.skipEmpty, when);
+    QVERIFY2(w.Label25->text() == QLatin1String(expected.unit), when);
+}
+
+// Chooses an item of a drop-down list as the keyboard does.
+void ChooseItem(QComboBox* box, int index)
+{
+    while (box->currentIndex() < index)
+        QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > index)
+        QTest::keyClick(box, Qt::Key_Up);
+}
+
+}  // namespace
+
+class TaskPageRulesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void lineRuleRelabelsAndDisablesTheReplacementBox()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        f.clickTab(w.PageControl1, kReplacePage);
+        f.clickTab(w.PageControl2, kLinePage);
+        QCOMPARE(w.Label12->text(), QStringLiteral("Replace the  lines with: "));  // design text until a change
+        QVERIFY(w.Edit21->isEnabled());
+
+        ChooseItem(w.ComboBox9, 1);
+        QCOMPARE(w.Label12->text(), QStringLiteral("[Remove other lines]"));
+        QVERIFY(!w.Edit21->isEnabled());
+
+        ChooseItem(w.ComboBox9, 0);
+        QCOMPARE(w.Label12->text(), QStringLiteral("Replace the lines with:"));
+        QVERIFY(w.Edit21->isEnabled());
+    }
+
+    void emptyLineChoicesExcludeEachOther()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        f.clickTab(w.PageControl1, kReplacePage);
+        f.clickTab(w.PageControl2, kLinePage);
+        struct Step {
+            QCheckBox* clicked;
+            bool removeAll;
+            bool reduce;
+        };
+        const std::vector<Step> steps = {
+            {w.CheckBox3, false, true},
+            {w.CheckBox2, true, false},   // checking one clears the other
+            {w.CheckBox3, false, true},
+            {w.CheckBox3, false, false},  // clearing changes nothing else
+            {w.CheckBox2, true, false},
+            {w.CheckBox2, false, false},
+        };
+        int number = 0;
+        for (const Step& step : steps) {
+            FormFixture::click(step.clicked);
+            const QByteArray when = "step " + QByteArray::number(++number);
+            QVERIFY2(w.CheckBox2->isChecked() == step.removeAll, when);
+            QVERIFY2(w.CheckBox3->isChecked() == step.reduce, when);
+        }
+    }
+
+    void textModeShowsItsBoxes()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        f.clickTab(w.PageControl1, kReplacePage);
+        f.clickTab(w.PageControl2, kTextPage);
+        QVERIFY(w.Panel9->isVisible() && !w.Panel10->isVisible());
+        FormFixture::click(w.RadioButton8);
+        QVERIFY(!w.Panel9->isVisible() && w.Panel10->isVisible());
+        FormFixture::click(w.RadioButton7);
+        QVERIFY(w.Panel9->isVisible() && !w.Panel10->isVisible());
+    }
+
+    void insertDirectionsSwapTheNewTextBoxes()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        f.clickTab(w.PageControl1, kInsertPage);
+        const InsertGroups atWord{true, false, true, false, true, "(letter)"};
+        CheckInsertGroups(w, atWord, "at start");
+
+        FormFixture::click(w.RadioButton2);
+        CheckInsertGroups(w, {false, true, false, true, true, "(letter)"}, "position, from head");
+
+        struct Direction {
+            int item;
+            InsertGroups groups;
+        };
+        const std::vector<Direction> directions = {
+            {1, {false, true, false, true, true, "(letter)"}},
+            {2, {false, true, true, false, false, "(line)"}},
+            {3, {false, true, true, false, false, "(line)"}},
+            {0, {false, true, false, true, true, "(letter)"}},
+        };
+        for (const Direction& d : directions) {
+            ChooseItem(w.ComboBox5, d.item);
+            CheckInsertGroups(w, d.groups, qPrintable(w.ComboBox5->currentText()));
+        }
+    }
+
+    void fromTopSurvivesATripToTheAtWordChoice()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        f.clickTab(w.PageControl1, kInsertPage);
+        FormFixture::click(w.RadioButton2);
+        ChooseItem(w.ComboBox5, 2);
+        const InsertGroups fromTop{false, true, true, false, false, "(line)"};
+        CheckInsertGroups(w, fromTop, "from top");
+
+        FormFixture::click(w.RadioButton1);
+        CheckInsertGroups(w, {true, false, true, false, false, "(line)"}, "at word");
+        FormFixture::click(w.RadioButton2);
+        CheckInsertGroups(w, fromTop, "position again");
+    }
+
+    void theAtWordLabelChoosesItsButtonOnlyFromPosition()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        f.clickTab(w.PageControl1, kInsertPage);
+        QTest::mouseClick(w.Label21, Qt::LeftButton);
+        QVERIFY(w.RadioButton1->isChecked());
+
+        FormFixture::click(w.RadioButton2);
+        QVERIFY(w.Panel5->isVisible());
+        QTest::mouseClick(w.Label21, Qt::LeftButton);
+        QVERIFY(w.RadioButton1->isChecked());
+        CheckInsertGroups(w, {true, false, true, false, true, "(letter)"}, "after the label click");
+    }
+
+    void lineCountersFollowTheBoxRule_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("empty") << "" << "Total lines: 0";
+        QTest::newRow("one line") << "a" << "Total lines: 1";
+        QTest::newRow("final break adds none") << "a\nb\n" << "Total lines: 2";
+        QTest::newRow("just a break") << "\n" << "Total lines: 1";
+        QTest::newRow("empty lines count") << "\n\n\n" << "Total lines: 3";
+        QTest::newRow("CR LF") << "a\r\nb\r\nc" << "Total lines: 3";
+    }
+    void lineCountersFollowTheBoxRule()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, label);
+        FormFixture f;
+        TForm1& w = *f.form;
+        const std::vector<std::pair<QPlainTextEdit*, QLabel*>> counted = {
+            {w.RichEdit4, w.Label27}, {w.RichEdit3, w.Label32}, {w.RichEdit5, w.Label34}};
+        for (const auto& [box, counter] : counted) {
+            QCOMPARE(counter->text(), QStringLiteral("Total lines: 0"));
+            box->setPlainText(QStringLiteral("x\ny\nz\nw"));  // a change made by the program counts too
+            QCOMPARE(counter->text(), QStringLiteral("Total lines: 4"));
+            box->setPlainText(text);
+            QCOMPARE(counter->text(), label);
+        }
+    }
+
+    void pastingThreeLinesCountsThree()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        f.clickTab(w.PageControl1, kReplacePage);
+        f.clickTab(w.PageControl2, kTextPage);
+        QApplication::clipboard()->setText(QStringLiteral("one\ntwo\nthree"));
+        w.RichEdit4->setFocus();
+        w.RichEdit4->paste();
+        QCOMPARE(w.Label27->text(), QStringLiteral("Total lines: 3"));
+        QTest::keyClick(w.RichEdit4, Qt::Key_Return);
+        QCOMPARE(w.Label27->text(), QStringLiteral("Total lines: 3"));  // a final break adds none
+        QTest::keyClicks(w.RichEdit4, QStringLiteral("four"));
+        QCOMPARE(w.Label27->text(), QStringLiteral("Total lines: 4"));
+        QCOMPARE(w.Label32->text(), QStringLiteral("Total lines: 0"));
+    }
+};
+
+static RegisterUiTest<TaskPageRulesTest> registerTaskPageRulesTest;
+
+#include "task_page_rules_test.moc"
