@@ -51,7 +51,7 @@ void FileList::indexRow(std::size_t hash, std::size_t row)
         while (capacity < 2 * (rows_.size() + 1))
             capacity *= 2;
         std::vector<Slot> old = std::move(slots_);
-        slots_.assign(2 * capacity, Slot{});
+        slots_.assign(capacity, Slot{});
         for (const Slot& slot : old)
             if (slot.row != kEmpty)
                 indexRow(slot.hash, slot.row);
