@@ -6,11 +6,14 @@
 #include "tests/ui/ui_test_registry.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -24,6 +27,15 @@ public:
         ++seen;
         return true;
     }
+};
+
+// Takes the desktop's URL requests instead of the desktop.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
 };
 
 }  // namespace
@@ -82,6 +94,56 @@ private slots:
         if (executable)
             file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
         QCOMPARE(RunsWhenOpened(path.toStdString()), runs);
+    }
+
+    // Addresses reach the desktop as they are; anything else is a local path.
+    void shellOpensAddressesAsTheyAreAndPathsAsFiles_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QUrl>("opened");
+        QTest::newRow("local page address")
+            << "file:///opt/quenbrook/help/source%20tree/index.html"
+            << QUrl::fromLocalFile(QStringLiteral("/opt/quenbrook/help/source tree/index.html"));
+        QTest::newRow("web page") << "https://www.tolvarin.example/quenbrook/help.html"
+                                  << QUrl(QStringLiteral("https://www.tolvarin.example/quenbrook/help.html"));
+        QTest::newRow("plain web page") << "http://example.org/a?b=c" << QUrl(QStringLiteral("http://example.org/a?b=c"));
+        QTest::newRow("folder") << "/srv/results/" << QUrl::fromLocalFile(QStringLiteral("/srv/results/"));
+        QTest::newRow("path with a hash and spaces")
+            << "/srv/a #1/file.txt" << QUrl::fromLocalFile(QStringLiteral("/srv/a #1/file.txt"));
+        QTest::newRow("relative name that looks like a scheme")
+            << "file:notes.txt" << QUrl::fromLocalFile(QStringLiteral("file:notes.txt"));
+    }
+    void shellOpensAddressesAsTheyAreAndPathsAsFiles()
+    {
+        QFETCH(QString, text);
+        QFETCH(QUrl, opened);
+        UrlRecorder recorder;
+        for (const char* scheme : {"file", "http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
+        QtShell().open(text.toStdString());
+        for (const char* scheme : {"file", "http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        QCOMPARE(recorder.opened, QList<QUrl>{opened});
+    }
+
+    // A preview is a local file, even one whose relative path reads like a web address.
+    void previewsAreAlwaysLocalFiles()
+    {
+        QTemporaryDir folder;
+        const QString startFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        QVERIFY(QDir().mkpath(QStringLiteral("http:/x")));
+        QFile file(QStringLiteral("http:/x/page.html"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+        QtShell().openForViewing("http://x/page.html");
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDir::setCurrent(startFolder);
+        QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("http://x/page.html"))});
     }
 
     void fileIconsShareOneIndexPerIcon()

@@ -248,6 +248,48 @@ private slots:
         QVERIFY(!QFile::exists(QString::fromStdString(previewPath)));
     }
 
+    void twoPreviewsOfOneFileAreBothDeletedAtClose()
+    {
+        RunFixture f(1);
+        TForm1& w = *f.form;
+        FormFixture::click(w.SpeedButton3);
+        FormFixture::click(w.SpeedButton3);
+        QCOMPARE(f.shell.launches.size(), std::size_t(2));
+        const std::string first = f.shell.launches[0].second;
+        const std::string second = f.shell.launches[1].second;
+        QVERIFY(first != second);
+        QVERIFY(QFile::exists(QString::fromStdString(first)) && QFile::exists(QString::fromStdString(second)));
+        QFile::remove(QString::fromStdString(first));  // one already gone: the other is still deleted
+        QVERIFY(w.close());
+        QVERIFY(!QFile::exists(QString::fromStdString(second)));
+        QCOMPARE(FormFixture::readFile(f.paths[0]), Lines("an old line", 3));
+    }
+
+    // The window stays open, yet the previews made so far go and the results folder is saved.
+    void aCloseRequestDuringARunIsRefusedButCleansUp()
+    {
+        RunFixture f(2, 50);
+        TForm1& w = *f.form;
+        FormFixture::click(w.SpeedButton3);
+        const QString preview = QString::fromStdString(f.shell.launches.at(0).second);
+        QVERIFY(QFile::exists(preview));
+        w.Edit1->setText(f.folder.path());
+        int closeRequests = 0;
+        bool closed = false;
+        f.events.onCall = [&](int) {
+            if (w.RunInProgress() && closeRequests++ == 0)
+                closed = w.close();
+        };
+        FormFixture::click(w.SpeedButton1);
+        QVERIFY(closeRequests > 0);
+        QVERIFY(!closed);
+        QVERIFY(w.isVisible());
+        QVERIFY(!QFile::exists(preview));
+        // The box as the run left it, its separator added.
+        QCOMPARE(QString::fromStdString(f.settings.values["Resultsdir"]), f.folder.path() + QDir::separator());
+        QCOMPARE(f.status(1), QStringLiteral("Changed"));  // the run went on to the end
+    }
+
     void runAndPreviewClicksDuringAPreviewAreIgnored()
     {
         RunFixture f(2, 20);
