@@ -14,6 +14,34 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// The real files, except that the start-up's data folder is only pretended: the
+// picture shows a typical user's backup folder without making it anywhere.
+class PictureFileSystem final : public FileSystem {
+public:
+    bool fileExists(const std::string& path) const override { return real_.fileExists(path); }
+    bool folderExists(const std::string& path) const override { return real_.folderExists(path); }
+    bool createFolder(const std::string&) override { return true; }
+    IoStatus copyFile(const std::string& source, const std::string& target) override
+    {
+        return real_.copyFile(source, target);
+    }
+    void resetAttributes(const std::string& path) override { real_.resetAttributes(path); }
+    void deleteFile(const std::string& path) override { real_.deleteFile(path); }
+    IoStatus readFile(const std::string& path, std::string& bytes) override { return real_.readFile(path, bytes); }
+    IoStatus replaceFileWith(const std::string& path, const ContentWriter& writeContent) override
+    {
+        return real_.replaceFileWith(path, writeContent);
+    }
+    std::vector<FolderEntry> listFolder(const std::string& folder) override { return real_.listFolder(folder); }
+
+private:
+    LocalFileSystem real_;
+};
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
@@ -21,7 +49,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: window_screenshot out.png [page [inner page [swapped]]]\n");
         return 2;
     }
-    LocalFileSystem files;
+    PictureFileSystem files;
     FakeDialogs dialogs;
     FakeShell shell;
     FakeSettingsStore settings;
@@ -30,7 +58,8 @@ int main(int argc, char* argv[])
     FakeEventPump events;
     TForm1 form(WindowServices{files, dialogs, shell, settings, icons, folders, events,
                                [] { return std::string("14/12/2026"); },
-                               [&icons](int index) { return icons.icon(index); }});
+                               [&icons](int index) { return icons.icon(index); },
+                               [] { return std::string("/home/user/.local/share/"); }});
     for (const char* path : {"/srv/site/index.html", "/srv/site/about.html", "/srv/site/notes.txt"})
         form.AddFile(path);
     if (argc > 2)
@@ -46,7 +75,7 @@ int main(int argc, char* argv[])
             hidden->show();
     }
     form.show();
-    QTest::qWait(300);
+    QTest::qWait(300);  // past the start-up timer, which fills the backup folder box
     if (!form.grab().save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "could not write %s\n", argv[1]);
         return 1;
