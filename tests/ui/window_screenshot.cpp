@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -66,13 +67,12 @@ int main(int argc, char* argv[])
         form.PageControl1->setCurrentIndex(std::atoi(argv[2]));
     if (argc > 3)
         form.PageControl2->setCurrentIndex(std::atoi(argv[3]));
-    // "swapped" shows the groups that the window shows in place of the start ones.
+    // "swapped" shows the groups that the window shows in place of the start ones,
+    // switched by the window's own handlers.
     if (argc > 4 && std::string(argv[4]) == "swapped") {
-        for (QWidget* shown : {form.Panel11, form.Panel9, form.Panel1, form.Panel8})
-            shown->hide();
-        for (QWidget* hidden : {form.Panel3, form.Panel10, form.Panel5, static_cast<QWidget*>(form.Edit10),
-                                static_cast<QWidget*>(form.CheckBox6), static_cast<QWidget*>(form.CheckBox7)})
-            hidden->show();
+        form.CheckBox11->setChecked(false);  // the fake folder picker cancels
+        form.RadioButton8->setChecked(true);
+        form.RadioButton2->setChecked(true);
     }
     form.show();
     QTest::qWait(300);  // past the start-up timer, which fills the backup folder box
