@@ -12,11 +12,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr off_t kSmallDocumentBytes = 1 << 20;
 
 fs::path NativePath(const std::string& path) { return fs::path(path); }
 
@@ -31,11 +34,15 @@ fs::path TemporaryBeside(const fs::path& target)
     return temporary;
 }
 
-IoStatus WriteNew(const fs::path& path, const ContentWriter& writeContent)
+IoStatus WriteNew(const fs::path& path, const ContentWriter& writeContent, std::optional<fs::perms> permissions)
 {
     std::FILE* file = std::fopen(path.c_str(), "wbx");
     if (file == nullptr)
         return IoStatus::Failed(ErrnoText());
+#ifndef _WIN32
+    if (permissions)
+        fchmod(fileno(file), static_cast<mode_t>(*permissions));
+#endif
     std::string writeError;
     writeContent([&](std::string_view piece) {
         if (writeError.empty() && std::fwrite(piece.data(), 1, piece.size(), file) != piece.size())
@@ -46,8 +53,50 @@ IoStatus WriteNew(const fs::path& path, const ContentWriter& writeContent)
         writeError = ErrnoText();
     if (!writeError.empty())
         return IoStatus::Failed(writeError);
+#ifdef _WIN32
+    if (permissions) {
+        std::error_code ignored;
+        fs::permissions(path, *permissions, ignored);
+    }
+#endif
     return {};
 }
+
+#ifdef __linux__
+// Reading is cheaper than setting up and tearing down a mapping for a small file.
+IoStatus ReadSmall(int descriptor, std::size_t size, FileBytes& bytes)
+{
+    auto text = std::make_shared<std::string>(size, '\0');
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t step = read(descriptor, text->data() + got, size - got);
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step < 0)
+            return IoStatus::Failed(ErrnoText());
+        if (step == 0)
+            break;
+        got += static_cast<std::size_t>(step);
+    }
+    text->resize(got);
+    bytes.size = got;
+    bytes.data = std::shared_ptr<const char[]>(text, text->data());
+    return {};
+}
+
+// Mapping a big file shares the system's cached pages instead of copying them into fresh memory.
+// A failed mapping answers a failure without a reason, so the caller falls back to reading.
+IoStatus MapLarge(int descriptor, std::size_t size, FileBytes& bytes)
+{
+    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+    if (mapped == MAP_FAILED)
+        return IoStatus::Failed("");
+    bytes.data = std::shared_ptr<const char[]>(static_cast<const char*>(mapped),
+                                               [size](const char* block) { munmap(const_cast<char*>(block), size); });
+    bytes.size = size;
+    return {};
+}
+#endif
 
 }  // namespace
 
@@ -63,24 +112,20 @@ IoStatus FileSystem::readDocument(const std::string& path, FileBytes& bytes)
 IoStatus LocalFileSystem::readDocument(const std::string& path, FileBytes& bytes)
 {
 #ifdef __linux__
-    // Mapping the file shares the system's cached pages instead of copying them into fresh memory.
     const int descriptor = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return IoStatus::Failed(ErrnoText());
     struct stat info {};
-    if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        const auto size = static_cast<std::size_t>(info.st_size);
-        void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
-        close(descriptor);
-        if (mapped != MAP_FAILED) {
-            bytes.data = std::shared_ptr<const char[]>(static_cast<const char*>(mapped),
-                                                       [size](const char* block) { munmap(const_cast<char*>(block), size); });
-            bytes.size = size;
-            return {};
-        }
-    } else {
-        close(descriptor);
-    }
+    const bool regular = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+    const auto size = static_cast<std::size_t>(info.st_size);
+    IoStatus status = IoStatus::Failed("");
+    if (regular && info.st_size < kSmallDocumentBytes)
+        status = ReadSmall(descriptor, size, bytes);
+    else if (regular)
+        status = MapLarge(descriptor, size, bytes);
+    close(descriptor);
+    if (status || !status.reason.empty())
+        return status;
 #endif
     return FileSystem::readDocument(path, bytes);
 }
@@ -115,7 +160,9 @@ IoStatus LocalFileSystem::copyFile(const std::string& source, const std::string&
 void LocalFileSystem::resetAttributes(const std::string& path)
 {
     std::error_code error;
-    fs::permissions(NativePath(path), fs::perms::owner_write, fs::perm_options::add, error);
+    const fs::perms permissions = fs::status(NativePath(path), error).permissions();
+    if (!error && (permissions & fs::perms::owner_write) == fs::perms::none)
+        fs::permissions(NativePath(path), permissions | fs::perms::owner_write, fs::perm_options::replace, error);
 }
 
 void LocalFileSystem::deleteFile(const std::string& path)
@@ -155,21 +202,22 @@ IoStatus LocalFileSystem::readFile(const std::string& path, std::string& bytes)
 IoStatus LocalFileSystem::replaceFileWith(const std::string& path, const ContentWriter& writeContent)
 {
     std::error_code error;
-    // Through a link, the file it points to is replaced and the link stays a link.
     fs::path target = NativePath(path);
-    if (fs::is_symlink(target, error))
+    fs::file_status status = fs::symlink_status(target, error);
+    // Through a link, the file it points to is replaced and the link stays a link.
+    if (fs::is_symlink(status)) {
         target = fs::weakly_canonical(target, error);
-
-    const auto status = fs::status(target, error);
-    const bool existed = fs::exists(status);
+        status = fs::status(target, error);
+    }
+    std::optional<fs::perms> permissions;
+    if (fs::exists(status))
+        permissions = status.permissions() | fs::perms::owner_write;
     const fs::path temporary = TemporaryBeside(target);
-    if (IoStatus written = WriteNew(temporary, writeContent); !written) {
+    if (IoStatus written = WriteNew(temporary, writeContent, permissions); !written) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
         return written;
     }
-    if (existed)
-        fs::permissions(temporary, status.permissions() | fs::perms::owner_write, error);
     fs::rename(temporary, target, error);
     if (error) {
         std::error_code ignored;
