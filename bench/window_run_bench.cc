@@ -1,18 +1,17 @@
-// Times one full run of "replace Text" over a big file: through the main window
-// (offscreen, handling its events as a user's run does), through the run driver
-// alone, and, when its path is given, through quenbrook-cli. Then the file list's
-// commands over as many rows as the file has lines.
+// Times the same "replace Text" run through the main window (offscreen, handling
+// its events as a user's run does) and through quenbrook-cli: over one big file
+// and over many small files. Then the file list's commands over many rows.
 //
-//   window_run_bench [lines] [path/to/quenbrook-cli]
+//   window_run_bench path/to/quenbrook-cli [megabytes=100] [files=20000]
 //
-// Prints one line per case: case, size, time.
+// Prints one line per case: case, size, window time, quenbrook-cli time, ratio.
 #include "platform/file_system.h"
 #include "platform/qt/qt_event_pump.h"
-#include "run/run_driver.h"
 #include "tests/ui/window_fakes.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,64 +20,142 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
-const char* const kLine = "<p>an old line of some ordinary length, with old words in it</p>\n";
+const char* const kLine = "<p>an old line of some ordinary length, with old words in it</p>\r\n";
+const char* const kShortDate = "14/12/2026";
 
-class SilentFrontEnd final : public RunFrontEnd {
-public:
-    void runStarted(std::size_t) override {}
-    void setProgress(std::size_t) override {}
-    void setStatusText(const std::string&) override {}
-    void rowStatusChanged(std::size_t) override {}
-    void runFinished() override {}
-    void foldersChanged(const std::string&, const std::string&) override {}
-    void folderCheckFailed() override {}
-    bool ask(const std::string&) override { return false; }
-    void inform(const std::string& message) override { std::fprintf(stderr, "%s\n", message.c_str()); }
-    void reportFailure(const std::string& path, const std::string& reason) override
-    {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), reason.c_str());
-    }
-    void openPreview(const std::string&) override {}
-    void yield() override {}
-};
-
-std::string WriteBigFile(const QTemporaryDir& folder, long lines)
+template <typename Run>
+double Milliseconds(Run run)
 {
-    const QString path = folder.filePath(QStringLiteral("big.html"));
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void WriteFile(const QString& path, long lines)
+{
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         std::exit(1);
     const QByteArray line(kLine);
     for (long i = 0; i < lines; ++i)
         file.write(line);
-    return path.toStdString();
 }
 
-template <typename Run>
-void Time(const char* name, long lines, Run run)
+// Writes the documents anew, so that every run edits the same text.
+std::vector<std::string> WriteDocuments(const QString& folder, long files, long linesEach)
 {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    std::printf("%-14s %9ld lines %10.1f ms\n", name, lines, elapsed.count());
+    QDir().mkpath(folder);
+    std::vector<std::string> paths;
+    for (long i = 0; i < files; ++i) {
+        const QString path = folder + QStringLiteral("/page%1.html").arg(i);
+        WriteFile(path, linesEach);
+        paths.push_back(path.toStdString());
+    }
+    return paths;
 }
 
-EditTask ReplaceTextTask(const std::string& backupFolder)
+double WindowRun(const std::vector<std::string>& paths, const std::string& backups)
 {
-    EditTask task;
-    task.TaskKind = TaskKind::Replace;
-    task.ReplaceKind = ReplaceKind::Text;
-    task.text.OldText = {u"old"};
-    task.text.NewText = {u"new"};
-    task.save.BackupFolder = backupFolder;
-    return task;
+    LocalFileSystem files;
+    FakeDialogs dialogs;
+    FakeShell shell;
+    FakeSettingsStore settings;
+    FakeFileIcons icons;
+    FakeFolderPicker folders;
+    QtEventPump events;
+    TForm1 form(WindowServices{files, dialogs, shell, settings, icons, folders, events,
+                               [] { return std::string(kShortDate); }, {}});
+    form.show();
+    for (const std::string& path : paths)
+        form.AddFile(path);
+    form.Edit44->setText(QString::fromStdString(backups));
+    form.PageControl1->setCurrentIndex(1);
+    form.PageControl2->setCurrentIndex(2);
+    form.RichEdit2->setPlainText(QStringLiteral("old"));
+    form.RichEdit4->setPlainText(QStringLiteral("new"));
+    const double elapsed = Milliseconds([&] { form.SpeedButton1->click(); });
+    if (form.fileList().row(0).Status != kStatusChanged)
+        std::fprintf(stderr, "the window run changed nothing\n");
+    return elapsed;
+}
+
+double CliRun(const QString& cli, const QTemporaryDir& work, const std::vector<std::string>& paths,
+              const std::string& backups)
+{
+    const QString taskFile = work.filePath(QStringLiteral("task.json"));
+    QFile task(taskFile);
+    task.open(QIODevice::WriteOnly);
+    task.write(QStringLiteral(R"({"TaskKind": "Replace", "ReplaceKind": "Text", "OldText": "old",)"
+                              R"( "NewText": "new", "BackupFolder": "%1"})")
+                   .arg(QString::fromStdString(backups))
+                   .toUtf8());
+    task.close();
+    const QString listFile = work.filePath(QStringLiteral("list.txt"));
+    QFile list(listFile);
+    list.open(QIODevice::WriteOnly);
+    for (const std::string& path : paths)
+        list.write(QByteArray::fromStdString(path + "\n"));
+    list.close();
+    return Milliseconds([&] {
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(cli, {QStringLiteral("--task"), taskFile, QStringLiteral("--list"), listFile});
+        process.waitForFinished(-1);
+    });
+}
+
+// The best of three runs each, taken in turns, since one run on a busy machine says little.
+void CompareRuns(const char* name, const QString& cli, long files, long linesEach)
+{
+    QTemporaryDir work;
+    const QString documents = work.filePath(QStringLiteral("docs"));
+    const std::string backups = work.filePath(QStringLiteral("Backups")).toStdString();
+    double window = 1e300;
+    double command = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        window = std::min(window, WindowRun(WriteDocuments(documents, files, linesEach), backups));
+        command = std::min(command, CliRun(cli, work, WriteDocuments(documents, files, linesEach), backups));
+    }
+    std::printf("%-12s %7ld files x %8ld lines   window %8.0f ms   cli %8.0f ms   ratio %.2f\n", name, files,
+                linesEach, window, command, window / command);
+}
+
+void TimeListCommands(long rows)
+{
+    LocalFileSystem files;
+    FakeDialogs dialogs;
+    FakeShell shell;
+    FakeSettingsStore settings;
+    FakeFileIcons icons;
+    FakeFolderPicker folders;
+    QtEventPump events;
+    TForm1 form(WindowServices{files, dialogs, shell, settings, icons, folders, events,
+                               [] { return std::string(kShortDate); }, {}});
+    form.show();
+    std::vector<std::string> paths;
+    for (long i = 0; i < rows; ++i)
+        paths.push_back("/srv/site/page" + std::to_string((i * 7919) % rows) + ".html");
+    dialogs.chosenFiles.push_back(paths);
+    const auto time = [rows](const char* name, const std::function<void()>& command) {
+        std::printf("%-12s %7ld rows   %8.0f ms\n", name, rows, Milliseconds([&] {
+                        command();
+                        QCoreApplication::processEvents();
+                    }));
+    };
+    time("add files", [&] { form.SpeedButton5Click(); });
+    time("sort", [&] { form.ListView1ColumnClick(0); });
+    time("invert", [&] { form.InvertSelect1Click(); });
+    time("delete", [&] { form.SpeedButton14Click(); });
 }
 
 }  // namespace
@@ -87,75 +164,15 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const long lines = argc > 1 ? std::atol(argv[1]) : 200000;
-    QTemporaryDir folder;
-    const std::string backups = folder.filePath(QStringLiteral("Backups")).toStdString();
-
-    {
-        LocalFileSystem files;
-        FakeDialogs dialogs;
-        FakeShell shell;
-        FakeSettingsStore settings;
-        FakeFileIcons icons;
-        FakeFolderPicker folders;
-        QtEventPump events;
-        TForm1 form(WindowServices{files, dialogs, shell, settings, icons, folders, events,
-                                   [] { return std::string("14/12/2026"); }, {}});
-        form.show();
-        form.AddFile(WriteBigFile(folder, lines));
-        form.Edit44->setText(QString::fromStdString(backups));
-        form.PageControl1->setCurrentIndex(1);
-        form.PageControl2->setCurrentIndex(2);
-        form.RichEdit2->setPlainText(QStringLiteral("old"));
-        form.RichEdit4->setPlainText(QStringLiteral("new"));
-        Time("window", lines, [&] { form.SpeedButton1->click(); });
-        if (form.fileList().row(0).Status != kStatusChanged)
-            std::fprintf(stderr, "the window run changed nothing\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: window_run_bench path/to/quenbrook-cli [megabytes] [files]\n");
+        return 2;
     }
-    {
-        LocalFileSystem files;
-        SilentFrontEnd frontEnd;
-        RunDriver driver(files, frontEnd, [] { return std::string("14/12/2026"); });
-        FileList list;
-        list.AddFile(WriteBigFile(folder, lines));
-        Time("run driver", lines, [&] { driver.run(list, ReplaceTextTask(backups), false); });
-    }
-    if (argc > 2) {
-        const std::string path = WriteBigFile(folder, lines);
-        const QString taskFile = folder.filePath(QStringLiteral("task.json"));
-        QFile task(taskFile);
-        task.open(QIODevice::WriteOnly);
-        task.write(QStringLiteral(R"({"TaskKind": "Replace", "ReplaceKind": "Text", "OldText": "old",)"
-                                  R"( "NewText": "new", "BackupFolder": "%1"})")
-                       .arg(QString::fromStdString(backups))
-                       .toUtf8());
-        task.close();
-        Time("quenbrook-cli", lines, [&] {
-            QProcess cli;
-            cli.start(QString::fromLocal8Bit(argv[2]),
-                      {QStringLiteral("--task"), taskFile, QString::fromStdString(path)});
-            cli.waitForFinished(-1);
-        });
-    }
-    {
-        LocalFileSystem files;
-        FakeDialogs dialogs;
-        FakeShell shell;
-        FakeSettingsStore settings;
-        FakeFileIcons icons;
-        FakeFolderPicker folders;
-        QtEventPump events;
-        TForm1 form(WindowServices{files, dialogs, shell, settings, icons, folders, events,
-                                   [] { return std::string("14/12/2026"); }, {}});
-        form.show();
-        std::vector<std::string> paths;
-        for (long i = 0; i < lines; ++i)
-            paths.push_back("/srv/site/page" + std::to_string((i * 7919) % lines) + ".html");
-        dialogs.chosenFiles.push_back(paths);
-        Time("add files", lines, [&] { form.SpeedButton5Click(); QCoreApplication::processEvents(); });
-        Time("sort", lines, [&] { form.ListView1ColumnClick(0); QCoreApplication::processEvents(); });
-        Time("invert select", lines, [&] { form.InvertSelect1Click(); QCoreApplication::processEvents(); });
-        Time("delete", lines, [&] { form.SpeedButton14Click(); QCoreApplication::processEvents(); });
-    }
+    const QString cli = QString::fromLocal8Bit(argv[1]);
+    const long megabytes = argc > 2 ? std::atol(argv[2]) : 100;
+    const long files = argc > 3 ? std::atol(argv[3]) : 20000;
+    CompareRuns("big file", cli, 1, megabytes * 1000000 / static_cast<long>(std::strlen(kLine)));
+    CompareRuns("small files", cli, files, 3);
+    TimeListCommands(100000);
     return 0;
 }
