@@ -78,8 +78,10 @@ protected:
     {
         std::string command = "cd " + ShellQuoted(root.string()) + " && XDG_DATA_HOME=" +
                               ShellQuoted((root / "data").string()) + " " + ShellQuoted(QUENBROOK_CLI);
-        for (const std::string& argument : arguments)
-            command += " " + ShellQuoted(argument);
+        for (const std::string& argument : arguments) {
+            command += ' ';
+            command += ShellQuoted(argument);
+        }
         command += " > " + ShellQuoted((root / "stdout.txt").string()) + " 2> " +
                    ShellQuoted((root / "stderr.txt").string()) + " < /dev/null";
         const int status = std::system(command.c_str());

@@ -68,7 +68,7 @@ std::vector<FolderEntry> Files(const char* stem, int count, const char* extensio
 {
     std::vector<FolderEntry> files;
     for (int i = 0; i < count; ++i)
-        files.push_back(TreeFileSystem::file(stem + std::to_string(i) + extension));
+        files.push_back(TreeFileSystem::file(std::string(stem) + std::to_string(i) + extension));
     return files;
 }
 

@@ -82,7 +82,7 @@ private slots:
     {
         FormFixture f;
         TForm1& w = *f.form;
-        f.folders.answer = "/";
+        f.folders.answer = QDir::rootPath().toStdString();
         w.BitBtn2Click();
         QCOMPARE(w.Edit1->text(), QString(QDir::separator()));  // a root keeps its one separator
         QVERIFY(!w.CheckBox11->isChecked());
