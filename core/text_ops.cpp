@@ -77,6 +77,17 @@ void replaceOneLineOldText(LineBuffer& buffer, const TextSettings& text, WalkSta
     const auto p = static_cast<long long>(FindPos(line, old));
     if (p == 0)
         return;
+    const auto at = static_cast<std::size_t>(p - 1);
+    if (text.NewText.size() <= 1) {
+        // The common one-line case, built in one string: the same result as writeNewText.
+        const std::u16string_view newText = text.NewText.empty() ? std::u16string_view() : text.NewText.front();
+        std::u16string edited;
+        edited.reserve(line.size() - old.size() + newText.size());
+        edited.append(line.substr(0, at)).append(newText).append(line.substr(at + old.size()));
+        state.DocumentChanged = true;
+        buffer.setLine(state.index, edited);
+        return;
+    }
     std::u16string before = SubText(line, 1, p - 1);
     std::u16string after = SubText(line, p + lengthOf(old), lengthOf(line));
     writeNewText(buffer, state, 1, std::move(before), std::move(after), false, text.NewText);
