@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUENBROOK_BUILD_TESTS=OFF
 cmake --build build -j"$(nproc)"
 if [ -x build/ui/quenbrook ]; then
   exec build/ui/quenbrook "$@"
