@@ -42,6 +42,21 @@ inline std::string ShellQuoted(const std::string& text)
     return quoted + "'";
 }
 
+// One edit of a page, checked end to end on a file.
+struct PageEdit {
+    const char* name;
+    std::string before;
+    std::string settings;  // the page's task keys, as JSON members
+    std::string after;
+    bool changed;
+};
+
+// Page settings the run refuses, with the message it shows.
+struct PageRefusal {
+    const char* settings;
+    const char* message;
+};
+
 // A temporary working folder, removed afterwards, whose "data" subfolder stands in
 // for the user's data location so that runs never touch the real one.
 class CliFixture : public ::testing::Test {
@@ -74,6 +89,41 @@ protected:
         return runRaw(all);
     }
 
+    // Runs the page's task with settings over a file holding before, and checks the
+    // file afterwards, the row's status line and the summary.
+    void expectEdit(const std::string& page, const PageEdit& edit)
+    {
+        const auto& [name, before, settings, after, changed] = edit;
+        const std::string file = "docs/file" + std::to_string(++editedFiles_) + ".txt";
+        write(file, before);
+        const CliResult result = runCli(PageTask(page, settings), {path(file)});
+        const std::string status = changed ? "Changed" : "Unchange";
+        const std::string summary = changed ? "Process done. Modified: 1, Unchanged: 0"
+                                            : "Process done. Modified: 0, Unchanged: 1";
+        EXPECT_EQ(result.exitCode, 0) << name << "\n" << result.err;
+        EXPECT_EQ(result.out, status + "\t" + path(file) + "\n" + summary + "\n") << name;
+        EXPECT_EQ(read(file), after) << name;
+    }
+
+    // Checks that the page's task with settings is refused with message and touches no file.
+    void expectRefusal(const std::string& page, const PageRefusal& refusal)
+    {
+        const std::string settings = refusal.settings;
+        const std::string message = refusal.message;
+        const std::string text = "a [b](c)  d\n";
+        write("refused.txt", text);
+        const CliResult result = runCli(PageTask(page, settings), {path("refused.txt")});
+        EXPECT_EQ(result.exitCode, 2) << message;
+        EXPECT_NE(result.err.find(message + "\n"), std::string::npos) << message << "\n" << result.err;
+        EXPECT_EQ(result.out, "") << message;
+        EXPECT_EQ(read("refused.txt"), text) << message;
+    }
+
+    static std::string PageTask(const std::string& page, const std::string& settings)
+    {
+        return "{" + page + ", " + settings + "}";
+    }
+
     CliResult runRaw(const std::vector<std::string>& arguments) const
     {
         std::string command = "cd " + ShellQuoted(root.string()) + " && XDG_DATA_HOME=" +
@@ -93,6 +143,9 @@ protected:
     }
 
     std::filesystem::path root;
+
+private:
+    int editedFiles_ = 0;
 };
 
 }  // namespace cli_test
