@@ -64,8 +64,8 @@ std::vector<std::string> WriteDocuments(const QString& folder, long files, long 
     return paths;
 }
 
-double WindowRun(const std::vector<std::string>& paths, const std::string& backups)
-{
+// The real window over the real file system, with scripted dialogs.
+struct OffscreenWindow {
     LocalFileSystem files;
     FakeDialogs dialogs;
     FakeShell shell;
@@ -73,9 +73,16 @@ double WindowRun(const std::vector<std::string>& paths, const std::string& backu
     FakeFileIcons icons;
     FakeFolderPicker folders;
     QtEventPump events;
-    TForm1 form(WindowServices{files, dialogs, shell, settings, icons, folders, events,
-                               [] { return std::string(kShortDate); }, {}});
-    form.show();
+    TForm1 form{WindowServices{files, dialogs, shell, settings, icons, folders, events,
+                               [] { return std::string(kShortDate); }, {}}};
+
+    OffscreenWindow() { form.show(); }
+};
+
+double WindowRun(const std::vector<std::string>& paths, const std::string& backups)
+{
+    OffscreenWindow window;
+    TForm1& form = window.form;
     for (const std::string& path : paths)
         form.AddFile(path);
     form.Edit44->setText(QString::fromStdString(backups));
@@ -132,20 +139,12 @@ void CompareRuns(const char* name, const QString& cli, long files, long linesEac
 
 void TimeListCommands(long rows)
 {
-    LocalFileSystem files;
-    FakeDialogs dialogs;
-    FakeShell shell;
-    FakeSettingsStore settings;
-    FakeFileIcons icons;
-    FakeFolderPicker folders;
-    QtEventPump events;
-    TForm1 form(WindowServices{files, dialogs, shell, settings, icons, folders, events,
-                               [] { return std::string(kShortDate); }, {}});
-    form.show();
+    OffscreenWindow window;
+    TForm1& form = window.form;
     std::vector<std::string> paths;
     for (long i = 0; i < rows; ++i)
         paths.push_back("/srv/site/page" + std::to_string((i * 7919) % rows) + ".html");
-    dialogs.chosenFiles.push_back(paths);
+    window.dialogs.chosenFiles.push_back(paths);
     const auto time = [rows](const char* name, const std::function<void()>& command) {
         std::printf("%-12s %7ld rows   %8.0f ms\n", name, rows, Milliseconds([&] {
                         command();
