@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,7 @@ public:
     std::size_t size() const { return rows_.size(); }
     bool empty() const { return rows_.empty(); }
     const FileEntry& row(std::size_t i) const { return rows_[i]; }
-    const std::vector<FileEntry>& rows() const { return rows_; }
+    const std::deque<FileEntry>& rows() const { return rows_; }
 
     // Appends a checked "New" row unless a row has exactly this path.
     bool AddFile(const std::string& path);
@@ -67,7 +68,7 @@ private:
     };
     static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
 
-    std::vector<FileEntry> rows_;
+    std::deque<FileEntry> rows_;  // a deque grows without copying the rows it has
     std::vector<Slot> slots_;
 };
 
