@@ -44,48 +44,55 @@ bool FileList::anyCandidate(std::string_view path, Visit visit) const
     return false;
 }
 
-void FileList::indexRow(std::size_t hash, std::size_t row)
+void FileList::reserveSlotFor(std::size_t rows)
 {
-    if (2 * (rows_.size() + 1) > slots_.size()) {
-        std::size_t capacity = 64;
-        while (capacity < 2 * (rows_.size() + 1))
-            capacity *= 2;
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(capacity, Slot{});
-        for (const Slot& slot : old)
-            if (slot.row != kEmpty)
-                indexRow(slot.hash, slot.row);
-    }
+    if (2 * rows <= slots_.size())
+        return;
+    std::size_t capacity = 64;
+    while (capacity < 2 * rows)
+        capacity *= 2;
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(capacity, Slot{});
+    for (const Slot& slot : old)
+        if (slot.row != kEmpty)
+            slots_[freeSlot(slot.hash)] = slot;
+}
+
+std::size_t FileList::freeSlot(std::size_t hash) const
+{
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
     while (slots_[at].row != kEmpty)
         at = (at + 1) & mask;
-    slots_[at] = {hash, row};
+    return at;
 }
 
-void FileList::appendRow(std::size_t hash, std::string path)
+template <typename Same>
+bool FileList::addUnlessPresent(std::string path, Same same)
 {
-    indexRow(hash, rows_.size());
+    reserveSlotFor(rows_.size() + 1);
+    // One walk along the probe sequence both looks for the path and finds its slot.
+    const std::size_t hash = FoldedHash(path);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    for (; slots_[at].row != kEmpty; at = (at + 1) & mask)
+        if (slots_[at].hash == hash && same(rows_[slots_[at].row].Path, path))
+            return false;
+    slots_[at] = {hash, rows_.size()};
     FileEntry entry;
     entry.Path = std::move(path);
     rows_.push_back(std::move(entry));
+    return true;
 }
 
 bool FileList::AddFile(const std::string& path)
 {
-    if (find(path) != rows_.size())
-        return false;
-    appendRow(FoldedHash(path), path);
-    return true;
+    return addUnlessPresent(path, [](const std::string& row, const std::string& added) { return row == added; });
 }
 
 bool FileList::AddFileIgnoringCase(std::string path)
 {
-    if (containsIgnoringCase(path))
-        return false;
-    const std::size_t hash = FoldedHash(path);
-    appendRow(hash, std::move(path));
-    return true;
+    return addUnlessPresent(std::move(path), EqualsIgnoringCase);
 }
 
 bool FileList::containsIgnoringCase(const std::string& path) const
@@ -126,8 +133,11 @@ void FileList::clear()
 void FileList::rebuildIndex()
 {
     slots_.clear();
-    for (std::size_t row = 0; row < rows_.size(); ++row)
-        indexRow(FoldedHash(rows_[row].Path), row);
+    reserveSlotFor(rows_.size());
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        const std::size_t hash = FoldedHash(rows_[row].Path);
+        slots_[freeSlot(hash)] = {hash, row};
+    }
 }
 
 int CompareListText(std::u16string_view a, std::u16string_view b)

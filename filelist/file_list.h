@@ -58,8 +58,12 @@ private:
     template <typename Visit>
     bool anyCandidate(std::string_view path, Visit visit) const;
 
-    void indexRow(std::size_t hash, std::size_t row);
-    void appendRow(std::size_t hash, std::string path);
+    // Appends a row unless same(row path, path) holds for a row of the same folded path.
+    template <typename Same>
+    bool addUnlessPresent(std::string path, Same same);
+    // Grows the index so that it holds rows at most half full.
+    void reserveSlotFor(std::size_t rows);
+    std::size_t freeSlot(std::size_t hash) const;
 
     // An open-addressing table of (folded-path hash, row), at most half full.
     struct Slot {
