@@ -111,11 +111,15 @@ def folder_scan_case(cli, work, count):
     with open(os.path.join(work, "task.json"), "w") as out:
         json.dump({"TaskKind": "Replace", "ReplaceKind": "Text", "OldText": "x", "NewText": "y",
                    "MakeBackup": False}, out)
-    # A preview opens one file only, so this times building the list.
-    cli_time, _, _ = run_timed([cli, "--task", "task.json", "--preview", "--folder", tree], work)
-    start = time.perf_counter()
-    subprocess.run(f"find {tree} -name '*.html' > list.txt", shell=True, cwd=work, check=True)
-    find_time = time.perf_counter() - start
+    # A preview opens one file only, so this times building the list. Best of five runs each.
+    cli_time = min(run_timed([cli, "--task", "task.json", "--preview", "--folder", tree], work)[0]
+                   for _ in range(5))
+    find_time = None
+    for _ in range(5):
+        start = time.perf_counter()
+        subprocess.run(f"find {tree} -name '*.html' > list.txt", shell=True, cwd=work, check=True)
+        elapsed = time.perf_counter() - start
+        find_time = elapsed if find_time is None else min(find_time, elapsed)
     print(f"folder-scan\t{count} files\tcli {cli_time:.2f} s\tfind {find_time:.2f} s\t"
           f"ratio {cli_time / find_time:.2f}")
 
