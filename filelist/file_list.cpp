@@ -9,12 +9,12 @@ namespace {
 char FoldChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // FNV-1a over the folded bytes: no folded copy of the path is made.
-std::size_t FoldedHash(std::string_view path)
+std::uint32_t FoldedHash(std::string_view path)
 {
-    std::uint64_t hash = 14695981039346656037ULL;
+    std::uint32_t hash = 2166136261U;
     for (char c : path)
-        hash = (hash ^ static_cast<unsigned char>(FoldChar(c))) * 1099511628211ULL;
-    return static_cast<std::size_t>(hash);
+        hash = (hash ^ static_cast<unsigned char>(FoldChar(c))) * 16777619U;
+    return hash;
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ bool FileList::anyCandidate(std::string_view path, Visit visit) const
 {
     if (slots_.empty())
         return false;
-    const std::size_t hash = FoldedHash(path);
+    const std::uint32_t hash = FoldedHash(path);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask; slots_[at].row != kEmpty; at = (at + 1) & mask)
         if (slots_[at].hash == hash && visit(slots_[at].row))
@@ -58,7 +58,7 @@ void FileList::reserveSlotFor(std::size_t rows)
             slots_[freeSlot(slot.hash)] = slot;
 }
 
-std::size_t FileList::freeSlot(std::size_t hash) const
+std::size_t FileList::freeSlot(std::uint32_t hash) const
 {
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
@@ -72,13 +72,13 @@ bool FileList::addUnlessPresent(std::string path, Same same)
 {
     reserveSlotFor(rows_.size() + 1);
     // One walk along the probe sequence both looks for the path and finds its slot.
-    const std::size_t hash = FoldedHash(path);
+    const std::uint32_t hash = FoldedHash(path);
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
     for (; slots_[at].row != kEmpty; at = (at + 1) & mask)
         if (slots_[at].hash == hash && same(rows_[slots_[at].row].Path, path))
             return false;
-    slots_[at] = {hash, rows_.size()};
+    slots_[at] = {hash, static_cast<std::uint32_t>(rows_.size())};
     FileEntry entry;
     entry.Path = std::move(path);
     rows_.push_back(std::move(entry));
@@ -135,8 +135,8 @@ void FileList::rebuildIndex()
     slots_.clear();
     reserveSlotFor(rows_.size());
     for (std::size_t row = 0; row < rows_.size(); ++row) {
-        const std::size_t hash = FoldedHash(rows_[row].Path);
-        slots_[freeSlot(hash)] = {hash, row};
+        const std::uint32_t hash = FoldedHash(rows_[row].Path);
+        slots_[freeSlot(hash)] = {hash, static_cast<std::uint32_t>(row)};
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -63,14 +64,15 @@ private:
     bool addUnlessPresent(std::string path, Same same);
     // Grows the index so that it holds rows at most half full.
     void reserveSlotFor(std::size_t rows);
-    std::size_t freeSlot(std::size_t hash) const;
+    std::size_t freeSlot(std::uint32_t hash) const;
 
     // An open-addressing table of (folded-path hash, row), at most half full.
+    // Eight bytes a slot keep the table small enough to stay mostly in cache.
     struct Slot {
-        std::size_t hash = 0;
-        std::size_t row = kEmpty;
+        std::uint32_t hash = 0;
+        std::uint32_t row = kEmpty;
     };
-    static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;
 
     std::deque<FileEntry> rows_;  // a deque grows without copying the rows it has
     std::vector<Slot> slots_;
