@@ -28,9 +28,8 @@ std::string ErrnoText() { return std::strerror(errno); }
 // A name beside target that no other file uses, for writing before the rename.
 fs::path TemporaryBeside(const fs::path& target)
 {
-    static std::mt19937_64 random{std::random_device{}()};
     fs::path temporary = target;
-    temporary += ".quenbrook-" + std::to_string(random() % 1000000000ULL) + ".tmp";
+    temporary += ".quenbrook-" + std::to_string(std::random_device{}()) + ".tmp";
     return temporary;
 }
 
