@@ -1,5 +1,6 @@
 #include "ui/window_front_end.h"
 
+#include "run/validate_edit_task.h"
 #include "ui/Unit1.h"
 #include "ui/file_list_model.h"
 
@@ -78,7 +79,14 @@ bool WindowFrontEnd::ask(const std::string& question)
     return services_.dialogs.askYesNo("Stop Confirmation", question, MessageIcon::Question);
 }
 
-void WindowFrontEnd::inform(const std::string& message) { services_.dialogs.inform(message); }
+void WindowFrontEnd::inform(const std::string& message)
+{
+    // The two refusals of Run and Preview come in the system message box; every other notice in the information dialog.
+    if (message == kNoFilesMessage || message == kNoTaskMessage)
+        services_.dialogs.showMessage("Information", message, MessageIcon::Information);
+    else
+        services_.dialogs.inform(message);
+}
 
 void WindowFrontEnd::reportFailure(const std::string& path, const std::string& reason)
 {

@@ -208,6 +208,7 @@ private slots:
         };
         FormFixture::click(w.SpeedButton1);
         QCOMPARE(f.dialogs.texts(), std::vector<std::string>{kNoTask});
+        QCOMPARE(f.dialogs.shown[0].kind, std::string("message"));
         QCOMPARE(f.status(0), QStringLiteral("Changed"));
         QCOMPARE(f.status(1), QStringLiteral("Changed"));
         QCOMPARE(f.statusBar(), QStringLiteral("Process done. Modified: 2, Unchanged: 0"));
@@ -322,33 +323,45 @@ private slots:
         QCOMPARE(f.shell.launches[0].second, f.path(QStringLiteral("file2.txt-Preview1.txt")));
     }
 
+    // The two refusals of the commands come in the system message box, the others in the information dialog.
     void previewRefusalsAndNoChange_data()
     {
+        QTest::addColumn<bool>("run");  // otherwise Preview is clicked
         QTest::addColumn<int>("files");
         QTest::addColumn<bool>("onFilesPage");
         QTest::addColumn<QString>("oldText");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty list") << 0 << false << "old"
-                                    << "You have not specified any files, click Files button to choose";
-        QTest::newRow("Run button disabled") << 1 << true << "old" << kNoTask;
-        QTest::newRow("task refused") << 1 << false << "" << "There is no any input to replace!";
-        QTest::newRow("nothing changes") << 1 << false << "absent" << "No change for: ";
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("empty list") << false << 0 << false << "old"
+                                    << "You have not specified any files, click Files button to choose"
+                                    << "message";
+        QTest::newRow("Run on an empty list") << true << 0 << false << "old"
+                                              << "You have not specified any files, click Files button to choose"
+                                              << "message";
+        QTest::newRow("Run button disabled") << false << 1 << true << "old" << kNoTask << "message";
+        QTest::newRow("task refused") << false << 1 << false << "" << "There is no any input to replace!"
+                                      << "inform";
+        QTest::newRow("nothing changes") << false << 1 << false << "absent" << "No change for: " << "inform";
     }
     void previewRefusalsAndNoChange()
     {
+        QFETCH(bool, run);
         QFETCH(int, files);
         QFETCH(bool, onFilesPage);
         QFETCH(QString, oldText);
         QFETCH(QString, message);
+        QFETCH(QString, kind);
         RunFixture f(files);
         TForm1& w = *f.form;
         w.RichEdit2->setPlainText(oldText);
         if (onFilesPage)
             f.clickTab(w.PageControl1, 0);
-        FormFixture::click(w.SpeedButton3);
+        FormFixture::click(run ? w.SpeedButton1 : w.SpeedButton3);
 
         QCOMPARE(f.dialogs.shown.size(), std::size_t(1));
         QCOMPARE(f.dialogs.shown[0].title, std::string("Information"));
+        QCOMPARE(QString::fromStdString(f.dialogs.shown[0].kind), kind);
+        QCOMPARE(f.dialogs.icons, std::vector<MessageIcon>{MessageIcon::Information});
         QVERIFY2(QString::fromStdString(f.dialogs.shown[0].text).startsWith(message), f.dialogs.shown[0].text.c_str());
         QVERIFY(f.shell.launches.empty());
         if (files > 0)
