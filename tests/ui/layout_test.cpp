@@ -302,6 +302,9 @@ private slots:
         QCOMPARE(w.UpDown2->value(), 250);
         type(QStringLiteral("0"));
         QCOMPARE(w.UpDown2->value(), 250);
+        box->selectAll();
+        box->insert(QStringLiteral("40000"));  // pasted whole: above the range, so refused
+        QCOMPARE(w.UpDown2->value(), 250);
         type(QStringLiteral("99999"));
         QVERIFY(w.UpDown2->value() <= 32000);
         type(QStringLiteral("32000"));
