@@ -14,6 +14,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <limits>
+
 namespace form {
 
 namespace {
@@ -64,7 +66,10 @@ QLabel* LabelFor(const char* text, QWidget* control)
 
 QLineEdit* Edit(const char* name)
 {
-    return Named(new QLineEdit, name);
+    auto* box = Named(new QLineEdit, name);
+    // Qt cuts a box at 32767 characters by default; a pasted setting must reach the edit whole.
+    box->setMaxLength(std::numeric_limits<int>::max());
+    return box;
 }
 
 QCheckBox* CheckBox(const char* name, const char* caption, bool checked, const char* hint)

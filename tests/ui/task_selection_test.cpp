@@ -218,6 +218,20 @@ private slots:
         QCOMPARE(read, lines);
     }
 
+    // One-line settings are used exactly as typed, however long the pasted text.
+    void oneLineBoxesTakeLongTextsWhole()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        const QString longText(40000, QLatin1Char('w'));
+        for (QLineEdit* box : {w.Edit8, w.Edit15, w.Edit9, w.Edit16, w.Edit11, w.Edit12, w.Edit23, w.Edit50, w.Edit3,
+                               w.Edit4, w.Edit21, w.Edit45, w.Edit49, w.Edit43, w.Edit10, w.Edit44, w.Edit1}) {
+            box->insert(longText);
+            QVERIFY2(box->text() == longText, qPrintable(box->objectName()));
+        }
+        QCOMPARE(w.ReadEditTask().word.OldWord1.size(), std::size_t(40000));
+    }
+
     void typedKeysAndPastedLinesAreRead()
     {
         FormFixture f;
