@@ -88,9 +88,10 @@ void WindowFrontEnd::inform(const std::string& message)
         services_.dialogs.inform(message);
 }
 
+// Shown in the status bar while the failure question that follows is asked.
 void WindowFrontEnd::reportFailure(const std::string& path, const std::string& reason)
 {
-    services_.dialogs.showMessage("Quenbrook", path + "\n" + reason, MessageIcon::Error);
+    setStatusText(path + ": " + reason);
 }
 
 void WindowFrontEnd::openPreview(const std::string& path) { services_.shell.openForViewing(path); }

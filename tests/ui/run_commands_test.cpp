@@ -424,6 +424,8 @@ private slots:
         RunFixture f(2, 3, &files);
         TForm1& w = *f.form;
         f.dialogs.answers = {stop, stop};
+        QStringList statusWhileAsked;
+        f.dialogs.onQuestion = [&] { statusWhileAsked << f.statusBar(); };
         FormFixture::click(w.SpeedButton1);
 
         const std::string question = failSave ? "Failed Save Result,do you want to stop editing?"
@@ -435,6 +437,12 @@ private slots:
                 asked.push_back(shown.text);
             }
         QCOMPARE(asked, std::vector<std::string>(stop ? 1 : 2, question));
+        // Which file failed and why stands in the status bar while the question is asked.
+        QCOMPARE(statusWhileAsked.size(), qsizetype(asked.size()));
+        QVERIFY2(statusWhileAsked[0].startsWith(QString::fromStdString(f.paths[0])), qPrintable(statusWhileAsked[0]));
+        QVERIFY2(statusWhileAsked[0].endsWith(QStringLiteral(": disk full")), qPrintable(statusWhileAsked[0]));
+        for (const auto& shown : f.dialogs.shown)
+            QVERIFY(shown.kind == "yesno");
         QCOMPARE((QStringList{f.status(0), f.status(1)}), statuses);
         QCOMPARE(FormFixture::readFile(f.paths[0]),
                  firstFileWritten ? SavedLines("an new line", 3) : Lines("an old line", 3));

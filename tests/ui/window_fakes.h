@@ -31,6 +31,7 @@ public:
     std::deque<bool> answers;  // for askYesNo and askOkCancel; a missing answer is No/Cancel
     std::deque<std::vector<std::string>> chosenFiles;  // one entry per open-file dialog; missing = cancel
     std::vector<std::string> openDialogStartFolders;
+    std::function<void()> onQuestion;  // called while a Yes/No question is shown
 
     void showMessage(const std::string& title, const std::string& text, MessageIcon icon) override
     {
@@ -46,6 +47,8 @@ public:
     {
         icons.push_back(icon);
         shown.push_back({"yesno", title, text, defaultNo});
+        if (onQuestion)
+            onQuestion();
         return nextAnswer();
     }
     bool askOkCancel(const std::string& title, const std::string& text, MessageIcon icon) override
