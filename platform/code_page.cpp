@@ -5,17 +5,6 @@
 #ifdef _WIN32
 #include <windows.h>
 
-void AppendAnsiAsUtf16(std::u16string& out, std::string_view bytes)
-{
-    if (bytes.empty())
-        return;
-    const int size = static_cast<int>(bytes.size());
-    const int units = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
-    const std::size_t start = out.size();
-    out.resize(start + static_cast<std::size_t>(units));
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(out.data() + start), units);
-}
-
 std::size_t DecodeAnsiInto(char16_t* out, std::string_view bytes)
 {
     if (bytes.empty())
@@ -40,8 +29,6 @@ void AppendUtf16AsAnsi(std::string& out, std::u16string_view text)
 #else
 
 std::size_t DecodeAnsiInto(char16_t* out, std::string_view bytes) { return DecodeUtf8Into(out, bytes); }
-
-void AppendAnsiAsUtf16(std::u16string& out, std::string_view bytes) { AppendUtf8AsUtf16(out, bytes); }
 
 void AppendUtf16AsAnsi(std::string& out, std::u16string_view text) { AppendUtf16AsUtf8(out, text); }
 

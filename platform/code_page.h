@@ -8,5 +8,4 @@
 // ANSI code page on Windows.
 // Decodes into out, which has room for bytes.size() units; answers the units written.
 std::size_t DecodeAnsiInto(char16_t* out, std::string_view bytes);
-void AppendAnsiAsUtf16(std::u16string& out, std::string_view bytes);
 void AppendUtf16AsAnsi(std::string& out, std::u16string_view text);

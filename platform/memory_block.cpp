@@ -25,6 +25,4 @@ std::shared_ptr<Unit[]> Allocate(std::size_t count)
 
 }  // namespace
 
-std::shared_ptr<char[]> AllocateByteBlock(std::size_t bytes) { return Allocate<char>(bytes); }
-
 std::shared_ptr<char16_t[]> AllocateTextBlock(std::size_t units) { return Allocate<char16_t>(units); }

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <memory>
 
-// Uninitialised blocks for a whole document. Large blocks ask the system for huge
+// An uninitialised block for a whole document. Large blocks ask the system for huge
 // pages, which spares most of the page faults of touching a big file's worth of memory.
-std::shared_ptr<char[]> AllocateByteBlock(std::size_t bytes);
 std::shared_ptr<char16_t[]> AllocateTextBlock(std::size_t units);

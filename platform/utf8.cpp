@@ -150,9 +150,3 @@ std::u16string Utf8ToUtf16(std::string_view bytes)
     return text;
 }
 
-std::string Utf16ToUtf8(std::u16string_view text)
-{
-    std::string bytes;
-    AppendUtf16AsUtf8(bytes, text);
-    return bytes;
-}

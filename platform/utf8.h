@@ -13,4 +13,3 @@ void AppendUtf16AsUtf8(std::string& out, std::u16string_view text);
 std::size_t DecodeUtf8Into(char16_t* out, std::string_view bytes);
 
 std::u16string Utf8ToUtf16(std::string_view bytes);
-std::string Utf16ToUtf8(std::u16string_view text);
