@@ -1,5 +1,6 @@
 #include "core/insert_ops.h"
 #include "core/line_walk.h"
+#include "tests/fakes/never_stop_host.h"
 
 #include <benchmark/benchmark.h>
 
@@ -7,12 +8,6 @@
 #include <vector>
 
 namespace {
-
-class NoStopHost final : public WalkHost {
-public:
-    bool StopRequested() const override { return false; }
-    void Yield() override {}
-};
 
 // Lines short enough to stay in the string's inline storage, so the figure is the
 // walk's and the buffer's cost rather than the allocator's.
@@ -32,7 +27,7 @@ void BM_TwoLinesBehindWordOnEveryLine(benchmark::State& state)
     task.insert.AnchorWord = u"w";
     task.insert.InsertBefore = false;
     task.insert.InsertText = {u"<", u">"};
-    NoStopHost host;
+    NeverStopHost host;
 
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,6 +1,7 @@
 #include "core/edit_task.h"
 #include "core/line_buffer.h"
 #include "core/line_walk.h"
+#include "tests/fakes/never_stop_host.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,12 +9,6 @@
 #include <vector>
 
 namespace {
-
-class QuietHost : public WalkHost {
-public:
-    bool StopRequested() const override { return false; }
-    void Yield() override {}
-};
 
 // Every third line is empty; every tenth holds the term "keep".
 LineBuffer MakeBuffer(std::size_t lineTotal)
@@ -38,7 +33,7 @@ void RunWalk(benchmark::State& state, const LineSettings& settings)
     task.ReplaceKind = ReplaceKind::Line;
     task.line = settings;
     const auto lineTotal = static_cast<std::size_t>(state.range(0));
-    QuietHost host;
+    NeverStopHost host;
     for (auto _ : state) {
         state.PauseTiming();
         LineBuffer buffer = MakeBuffer(lineTotal);
@@ -64,7 +59,7 @@ void KeepRuleRemovesMostLines(benchmark::State& state)
 {
     LineSettings settings;
     settings.LineMode = LineMode::LinesByContent;
-    settings.LineRule = 1;
+    settings.LineRule = LineRule::KeepIncluding;
     settings.LineTerm1 = u"keep";
     RunWalk(state, settings);
 }

@@ -1,4 +1,5 @@
 #include "core/line_walk.h"
+#include "tests/fakes/never_stop_host.h"
 #include "core/text_ops.h"
 
 #include <benchmark/benchmark.h>
@@ -7,12 +8,6 @@
 #include <vector>
 
 namespace {
-
-class NoStopHost final : public WalkHost {
-public:
-    bool StopRequested() const override { return false; }
-    void Yield() override {}
-};
 
 EditTask textTask(TextSettings settings)
 {
@@ -28,7 +23,7 @@ EditTask textTask(TextSettings settings)
 template <typename MakeBuffer>
 void timeWalk(benchmark::State& state, const EditTask& task, MakeBuffer makeBuffer, std::size_t expectedCount)
 {
-    NoStopHost host;
+    NeverStopHost host;
     for (auto _ : state) {
         state.PauseTiming();
         LineBuffer buffer = makeBuffer();

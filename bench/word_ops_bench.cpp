@@ -1,6 +1,7 @@
 #include "core/edit_task.h"
 #include "core/line_buffer.h"
 #include "core/line_walk.h"
+#include "tests/fakes/never_stop_host.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,12 +10,6 @@
 #include <vector>
 
 namespace {
-
-class QuietHost : public WalkHost {
-public:
-    bool StopRequested() const override { return false; }
-    void Yield() override {}
-};
 
 // Lines of about 80 units; nine lines in ten hold "old" three times and one
 // [bracketed] pair, the tenth holds neither.
@@ -46,7 +41,7 @@ void RunWalk(benchmark::State& state, const WordSettings& settings)
     task.ReplaceKind = ReplaceKind::Word;
     task.word = settings;
     const std::vector<std::u16string> lines = MakeLines(static_cast<std::size_t>(state.range(0)));
-    QuietHost host;
+    NeverStopHost host;
     for (auto _ : state) {
         state.PauseTiming();
         LineBuffer buffer(lines, true);
@@ -89,7 +84,7 @@ void LengthFromEnd(benchmark::State& state)
 {
     WordSettings settings;
     settings.WordMode = WordMode::LengthInLine;
-    settings.LengthDirection = 1;
+    settings.LengthDirection = LengthDirection::FromEnd;
     settings.LengthBegin = 3;
     settings.LengthCount = 5;
     settings.LengthNewWord = u"XY";

@@ -1,15 +1,16 @@
 #include "cli/arguments.h"
-#include "cli/cli_front_end.h"
+#include "cli/cli_sink.h"
 #include "cli/file_list_builder.h"
 #include "cli/task_json.h"
 #include "cli/usage_error.h"
 #include "platform/app_data.h"
-#include "platform/file_system.h"
+#include "platform/local_file_system.h"
 #include "platform/short_date.h"
 #include "run/run_driver.h"
 
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,17 @@ std::string ReadTaskText(const std::string& taskFile, FileSystem& files)
     return text;
 }
 
-void PrintRows(const FileList& list, const std::string& summary)
+void PrintRows(const FileList& list, const RunSummary& summary)
 {
     for (const FileEntry& row : list.rows())
-        std::cout << row.Status << '\t' << row.Path << '\n';
-    std::cout << summary << '\n';
+        std::cout << StatusText(row.Status) << '\t' << row.Path << '\n';
+    std::cout << SummaryText(summary) << '\n';
+}
+
+std::optional<std::size_t> FirstSelected(const FileList& list)
+{
+    const std::size_t row = list.firstSelected();
+    return row < list.size() ? std::optional<std::size_t>(row) : std::nullopt;
 }
 
 int Run(const CommandLine& line)
@@ -54,14 +61,17 @@ int Run(const CommandLine& line)
     const EditTask task =
         ReadTaskJson(ReadTaskText(line.taskFile, files), appDataFolder.empty() ? "" : appDataFolder + "Backups");
 
-    CliFrontEnd frontEnd(std::cout, std::cerr, line.stopOnFailure, isatty(STDERR_FILENO) != 0);
-    RunDriver driver(files, frontEnd, TodayShortDate);
-    const RunOutcome outcome = driver.runChecked(list, task, line.preview);
+    CliSink sink(std::cout, std::cerr, line.stopOnFailure ? Answer::Yes : Answer::No, isatty(STDERR_FILENO) != 0);
+    RunDriver driver(files, sink, TodayShortDate);
+    if (line.preview) {
+        const PreviewOutcome outcome = driver.preview(list, FirstSelected(list), task);
+        return outcome.refused ? kExitRefused : outcome.failed ? kExitFailed : kExitDone;
+    }
+    const RunOutcome outcome = driver.run(list, task);
     if (outcome.refused)
         return kExitRefused;
-    if (!line.preview)
-        PrintRows(list, frontEnd.statusText());
-    return outcome.stopped || outcome.ioFailed ? kExitFailed : kExitDone;
+    PrintRows(list, outcome.summary);
+    return outcome.stopped || outcome.failed ? kExitFailed : kExitDone;
 }
 
 }  // namespace

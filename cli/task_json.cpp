@@ -80,6 +80,22 @@ Setter Member(Group EditTask::*group, Field Group::*field, Field (*convert)(cons
     };
 }
 
+// A choice list: its item's 0-based index, as the window's list numbers them, or its value's name.
+template <typename Group, typename Enum>
+Setter ListChoice(Group EditTask::*group, Enum Group::*field, std::vector<std::pair<const char*, Enum>> names)
+{
+    return [=](EditTask& task, const Json& value, const std::string& key) {
+        if (value.is_string()) {
+            task.*group.*field = Choice(value, key, names);
+            return;
+        }
+        const int last = static_cast<int>(names.size()) - 1;
+        if (!value.is_number_integer())
+            Refuse(key, "expected an item index from 0 to " + std::to_string(last) + " or an item name");
+        task.*group.*field = static_cast<Enum>(Integer(value, key, 0, last));
+    };
+}
+
 template <typename Group>
 Setter Number(Group EditTask::*group, int Group::*field, int low, int high)
 {
@@ -130,7 +146,8 @@ const std::map<std::string, Setter>& Setters()
         {"BetweenSecond", Member(word, &W::BetweenSecond, OneLine)},
         {"BetweenNewWord", Member(word, &W::BetweenNewWord, OneLine)},
         {"ReplaceDelimiters", Member(word, &W::ReplaceDelimiters, Flag)},
-        {"LengthDirection", Number(word, &W::LengthDirection, 0, 1)},
+        {"LengthDirection", ListChoice(word, &W::LengthDirection,
+                                        {{"FromHead", LengthDirection::FromHead}, {"FromEnd", LengthDirection::FromEnd}})},
         {"LengthBegin", Number(word, &W::LengthBegin, kMinNumber, kMaxNumber)},
         {"LengthCount", Number(word, &W::LengthCount, kMinNumber, kMaxNumber)},
         {"LengthNewWord", Member(word, &W::LengthNewWord, OneLine)},
@@ -140,12 +157,14 @@ const std::map<std::string, Setter>& Setters()
         {"LineMode", Mode(line, &L::LineMode,
                           {{"LinesByContent", LineMode::LinesByContent},
                            {"LinesByPosition", LineMode::LinesByPosition}, {"LineModeNone", LineMode::LineModeNone}})},
-        {"LineRule", Number(line, &L::LineRule, 0, 1)},
+        {"LineRule", ListChoice(line, &L::LineRule,
+                                 {{"ReplaceIncluding", LineRule::ReplaceIncluding},
+                                  {"KeepIncluding", LineRule::KeepIncluding}})},
         {"LineTerm1", Member(line, &L::LineTerm1, OneLine)},
-        {"LineJoin", Number(line, &L::LineJoin, 0, 1)},
+        {"LineJoin", ListChoice(line, &L::LineJoin, {{"Or", LineJoin::Or}, {"And", LineJoin::And}})},
         {"LineTerm2", Member(line, &L::LineTerm2, OneLine)},
         {"LineReplacement", Member(line, &L::LineReplacement, OneLine)},
-        {"LineFrom", Number(line, &L::LineFrom, 0, 1)},
+        {"LineFrom", ListChoice(line, &L::LineFrom, {{"Top", LineFrom::Top}, {"Bottom", LineFrom::Bottom}})},
         {"LineBegin", Number(line, &L::LineBegin, kMinNumber, kMaxNumber)},
         {"LineCount", Number(line, &L::LineCount, kMinNumber, kMaxNumber)},
         {"LineNewText", Member(line, &L::LineNewText, BoxLines)},
@@ -166,7 +185,9 @@ const std::map<std::string, Setter>& Setters()
                              {"InsertAtPosition", InsertMode::InsertAtPosition}})},
         {"AnchorWord", Member(insert, &I::AnchorWord, OneLine)},
         {"InsertBefore", Member(insert, &I::InsertBefore, Flag)},
-        {"InsertFrom", Number(insert, &I::InsertFrom, 0, 3)},
+        {"InsertFrom", ListChoice(insert, &I::InsertFrom,
+                                   {{"LineHead", InsertFrom::LineHead}, {"LineEnd", InsertFrom::LineEnd},
+                                    {"FileTop", InsertFrom::FileTop}, {"FileBottom", InsertFrom::FileBottom}})},
         {"InsertPosition", Number(insert, &I::InsertPosition, kMinNumber, kMaxNumber)},
         {"SkipEmptyLines", Member(insert, &I::SkipEmptyLines, Flag)},
         {"InsertText", Member(insert, &I::InsertText, BoxLines)},

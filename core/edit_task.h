@@ -15,6 +15,13 @@ enum class LineMode { LinesByContent, LinesByPosition, LineModeNone };
 enum class TextMode { ReplaceTextMode, ReplaceRangeMode };
 enum class InsertMode { InsertAtWord, InsertAtPosition };
 
+// The choice lists, in the order of their items.
+enum class LengthDirection { FromHead, FromEnd };
+enum class LineRule { ReplaceIncluding, KeepIncluding };
+enum class LineJoin { Or, And };
+enum class LineFrom { Top, Bottom };
+enum class InsertFrom { LineHead, LineEnd, FileTop, FileBottom };
+
 // The number spinners' range.
 constexpr int kMinNumber = 1;
 constexpr int kMaxNumber = 32000;
@@ -24,7 +31,7 @@ struct WordSettings {
     std::u16string OldWord1, NewWord1, OldWord2, NewWord2;
     std::u16string BetweenFirst, BetweenSecond, BetweenNewWord;
     bool ReplaceDelimiters = false;
-    int LengthDirection = 0;  // 0 from the head of each line, 1 from its end
+    ::LengthDirection LengthDirection = ::LengthDirection::FromHead;
     int LengthBegin = 1;
     int LengthCount = 1;
     std::u16string LengthNewWord;
@@ -34,12 +41,12 @@ struct WordSettings {
 
 struct LineSettings {
     ::LineMode LineMode = ::LineMode::LinesByContent;
-    int LineRule = 0;  // 0 replace a line that includes a term, 1 keep it
+    ::LineRule LineRule = ::LineRule::ReplaceIncluding;
     std::u16string LineTerm1;
-    int LineJoin = 0;  // 0 "Or", 1 "And"
+    ::LineJoin LineJoin = ::LineJoin::Or;
     std::u16string LineTerm2;
     std::u16string LineReplacement;
-    int LineFrom = 0;  // 0 from the top, 1 from the bottom
+    ::LineFrom LineFrom = ::LineFrom::Top;
     int LineBegin = 1;
     int LineCount = 1;
     std::vector<std::u16string> LineNewText;
@@ -59,7 +66,7 @@ struct InsertSettings {
     ::InsertMode InsertMode = ::InsertMode::InsertAtWord;
     std::u16string AnchorWord;
     bool InsertBefore = true;
-    int InsertFrom = 0;  // head of each line, end of each line, top of file, bottom of file
+    ::InsertFrom InsertFrom = ::InsertFrom::LineHead;
     int InsertPosition = 1;
     bool SkipEmptyLines = true;
     std::vector<std::u16string> InsertText;

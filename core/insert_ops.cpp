@@ -7,15 +7,13 @@ void ApplyInsertTask(LineBuffer& buffer, const EditTask& task, WalkState& state)
         return;
     }
     switch (task.insert.InsertFrom) {
-    case kInsertFromHead:
-    case kInsertFromEnd:
+    case InsertFrom::LineHead:
+    case InsertFrom::LineEnd:
         InsertIntoLine(buffer, task, state);
         break;
-    case kInsertFromTop:
-    case kInsertFromBottom:
+    case InsertFrom::FileTop:
+    case InsertFrom::FileBottom:
         InsertLinesIntoFile(buffer, task, state);
-        break;
-    default:
         break;
     }
 }

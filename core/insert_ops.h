@@ -2,13 +2,7 @@
 
 #include "core/edit_task.h"
 #include "core/line_buffer.h"
-#include "core/line_walk.h"
-
-// The choices of InsertSettings::InsertFrom.
-constexpr int kInsertFromHead = 0;
-constexpr int kInsertFromEnd = 1;
-constexpr int kInsertFromTop = 2;
-constexpr int kInsertFromBottom = 3;
+#include "core/walk_state.h"
 
 // One step of the walk for the "Insert" page, at state.index.
 void ApplyInsertTask(LineBuffer& buffer, const EditTask& task, WalkState& state);

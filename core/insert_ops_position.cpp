@@ -26,7 +26,7 @@ void InsertIntoLine(LineBuffer& buffer, const EditTask& task, WalkState& state)
 
     const std::size_t skipped = std::min(UnitsBefore(settings.InsertPosition), line.size());
     // A blank line is always counted from its head, whichever way the page counts.
-    const bool fromEnd = settings.InsertFrom == kInsertFromEnd && !blank;
+    const bool fromEnd = settings.InsertFrom == InsertFrom::LineEnd && !blank;
     const std::size_t insertAt = fromEnd ? line.size() - skipped : skipped;
 
     std::u16string edited(line);
@@ -44,7 +44,7 @@ void InsertLinesIntoFile(LineBuffer& buffer, const EditTask& task, WalkState& st
         return;
 
     const std::size_t counted = std::min(UnitsBefore(settings.InsertPosition), lineCount);
-    const std::size_t insertAt = settings.InsertFrom == kInsertFromTop ? counted : lineCount - counted;
+    const std::size_t insertAt = settings.InsertFrom == InsertFrom::FileTop ? counted : lineCount - counted;
     for (std::size_t k = 0; k < settings.InsertText.size(); ++k)
         buffer.insertLine(insertAt + k, settings.InsertText[k]);
     state.DocumentChanged = true;

@@ -13,7 +13,7 @@ bool Includes(std::u16string_view line, std::u16string_view term)
 
 bool MatchesTerms(std::u16string_view line, const LineSettings& settings)
 {
-    const bool joinedByAnd = settings.LineJoin == 1;
+    const bool joinedByAnd = settings.LineJoin == LineJoin::And;
     if (joinedByAnd)
         return Includes(line, settings.LineTerm1) && Includes(line, settings.LineTerm2);
     return Includes(line, settings.LineTerm1) || Includes(line, settings.LineTerm2);
@@ -53,7 +53,7 @@ void ApplyLineRule(LineBuffer& buffer, const EditTask& task, std::size_t index, 
 {
     const LineSettings& settings = task.line;
     const bool matches = MatchesTerms(buffer.line(index), settings);
-    const bool keepRule = settings.LineRule == 1;
+    const bool keepRule = settings.LineRule == LineRule::KeepIncluding;
     if (keepRule) {
         if (!matches)
             RemoveAt(buffer, index, state);
@@ -77,7 +77,7 @@ void ReplaceLineRange(LineBuffer& buffer, const EditTask& task, WalkState& state
     const long long lineTotal = static_cast<long long>(buffer.count());
     const long long begin = settings.LineBegin;
     const long long blockLength = settings.LineCount;
-    const bool fromBottom = settings.LineFrom == 1;
+    const bool fromBottom = settings.LineFrom == LineFrom::Bottom;
     long long first = fromBottom ? lineTotal - begin - blockLength + 1 : begin - 1;
     long long last = fromBottom ? lineTotal - begin : begin + blockLength - 2;
 

@@ -2,7 +2,7 @@
 
 #include "core/edit_task.h"
 #include "core/line_buffer.h"
-#include "core/line_walk.h"
+#include "core/walk_state.h"
 
 #include <cstddef>
 

@@ -2,26 +2,7 @@
 
 #include "core/edit_task.h"
 #include "core/line_buffer.h"
-
-#include <cstddef>
-
-// What the walk's host offers a step: the stop flag and the chance to handle
-// pending user input (the window processes events there; the command line does nothing).
-class WalkHost {
-public:
-    virtual ~WalkHost() = default;
-    virtual bool StopRequested() const = 0;
-    virtual void Yield() = 0;
-};
-
-// The state one step of the walk reads and writes.
-struct WalkState {
-    std::size_t index = 0;
-    std::size_t LineStep = 1;
-    bool DocumentChanged = false;
-    bool endWalk = false;  // set by whole-document steps after their one step
-    WalkHost* host = nullptr;
-};
+#include "core/walk_state.h"
 
 // Visits the buffer's lines from the top, calling the step of the task's page
 // at each index; answers whether the document was changed.

@@ -2,7 +2,7 @@
 
 #include "core/edit_task.h"
 #include "core/line_buffer.h"
-#include "core/line_walk.h"
+#include "core/walk_state.h"
 
 // One step of the walk for the "replace Text" page, at state.index: the mode's
 // operation below. Each looks for a match that begins on that line only, writes the

@@ -2,7 +2,7 @@
 
 #include "core/edit_task.h"
 #include "core/line_buffer.h"
-#include "core/line_walk.h"
+#include "core/walk_state.h"
 
 // The edits of the "replace Word" page. Each works on the line at state.index,
 // rewrites it only when it edits it (setting DocumentChanged), and never touches

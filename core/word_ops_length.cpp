@@ -12,7 +12,7 @@ void ApplyLengthInLine(LineBuffer& buffer, const EditTask& task, WalkState& stat
     const long long length = static_cast<long long>(line.size());
     const long long begin = word.LengthBegin;
     const long long count = word.LengthCount;
-    const bool fromEnd = word.LengthDirection == 1;
+    const bool fromEnd = word.LengthDirection == LengthDirection::FromEnd;
 
     // keep: units of the head left in front; tailFrom: 1-based start of the tail behind.
     const long long keep = fromEnd ? length - begin - count + 1 : begin - 1;

@@ -139,15 +139,3 @@ void FileList::rebuildIndex()
         slots_[freeSlot(hash)] = {hash, static_cast<std::uint32_t>(row)};
     }
 }
-
-int CompareListText(std::u16string_view a, std::u16string_view b)
-{
-    const auto fold = [](char16_t unit) -> int { return unit >= u'a' && unit <= u'z' ? unit - 32 : unit; };
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i)
-        if (const int difference = fold(a[i]) - fold(b[i]); difference != 0)
-            return difference;
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
-}

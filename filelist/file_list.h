@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filelist/row_status.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,14 +10,11 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr const char* kStatusNew = "New";
-inline constexpr const char* kStatusChanged = "Changed";
-inline constexpr const char* kStatusUnchanged = "Unchange";
-
 // One row of the list of files to edit.
 struct FileEntry {
     std::string Path;
-    std::string Status = kStatusNew;
+    RowStatus Status = RowStatus::New;
+    std::string Reason;  // why the last run failed or skipped the row
     bool Checked = true;
     bool Selected = false;
     int IconIndex = 0;  // 0 until the row's icon is resolved
@@ -37,7 +36,11 @@ public:
     // AddFile for the folder scan: no row is added when one equals path ignoring case.
     bool AddFileIgnoringCase(std::string path);
 
-    void setStatus(std::size_t i, std::string status) { rows_[i].Status = std::move(status); }
+    void setStatus(std::size_t i, RowStatus status, std::string reason = {})
+    {
+        rows_[i].Status = status;
+        rows_[i].Reason = std::move(reason);
+    }
     void setChecked(std::size_t i, bool checked) { rows_[i].Checked = checked; }
     void setSelected(std::size_t i, bool selected) { rows_[i].Selected = selected; }
     void setIconIndex(std::size_t i, int index) { rows_[i].IconIndex = index; }
@@ -83,9 +86,6 @@ std::string FoldCase(std::string text);
 // Equality under that folding.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
-// The list's sort comparison of two texts: a to z fold to A to Z, nothing else
-// folds; the first differing unit decides; a prefix sorts first. Negative, 0 or positive.
-int CompareListText(std::u16string_view a, std::u16string_view b);
 
 template <typename Less>
 void FileList::sort(Less less)

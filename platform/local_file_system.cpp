@@ -1,4 +1,4 @@
-#include "platform/file_system.h"
+#include "platform/local_file_system.h"
 
 #ifdef __linux__
 #include <dirent.h>

@@ -14,7 +14,24 @@ void AppendSeparator(std::string& folder, SeparatorStyle style)
         folder += SeparatorOf(style);
 }
 
+bool FolderExistsOrCreated(FileSystem& files, const std::string& folder)
+{
+    return files.folderExists(folder) || files.createFolder(folder);
+}
+
 }  // namespace
+
+std::vector<Refusal> PrepareOutputFolders(FileSystem& files, const SaveSettings& save)
+{
+    std::vector<Refusal> refusals;
+    if (!save.OverwriteOriginal && !FolderExistsOrCreated(files, save.ResultsFolder))
+        refusals.push_back(Refusal::InvalidResultsFolder);
+    if (save.OverwriteOriginal && save.MakeBackup && !FolderExistsOrCreated(files, save.BackupFolder))
+        refusals.push_back(Refusal::InvalidBackupFolder);
+    if (save.MakeBackup && !save.ResultsFolder.empty() && save.ResultsFolder == save.BackupFolder)
+        refusals.push_back(Refusal::ResultsSameAsBackup);
+    return refusals;
+}
 
 void NormaliseFolders(SaveSettings& save, SeparatorStyle style)
 {

@@ -2,11 +2,17 @@
 
 #include "core/edit_task.h"
 #include "platform/file_system.h"
+#include "run/messages.h"
 #include "run/paths.h"
 
 #include <string>
+#include <vector>
 
 // Where a run writes: results, backups and their folders.
+
+// Makes the results and backup folders a run writes to when missing (one level)
+// and answers the folder refusals in the order they are shown. Folders are trimmed.
+std::vector<Refusal> PrepareOutputFolders(FileSystem& files, const SaveSettings& save);
 
 // Appends the separator to each non-empty folder box that lacks it.
 void NormaliseFolders(SaveSettings& save, SeparatorStyle style = NativeSeparatorStyle());

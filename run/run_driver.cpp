@@ -1,5 +1,6 @@
 #include "run/run_driver.h"
 
+#include "core/line_walk.h"
 #include "run/document_io.h"
 #include "run/output_files.h"
 #include "run/paths.h"
@@ -7,10 +8,7 @@
 
 namespace {
 
-constexpr const char* kFailedBackupQuestion = "Failed Backup,do you want to stop editing?";
-constexpr const char* kFailedSaveQuestion = "Failed Save Result,do you want to stop editing?";
-
-// Clears a flag when the handler returns, on every path.
+// Sets a flag for as long as a handler runs, on every path out of it.
 class FlagGuard {
 public:
     explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
@@ -22,35 +20,44 @@ private:
     bool& flag_;
 };
 
-std::string Summary(int modified, std::size_t rowCount, bool stopped)
+// The refusals of the Run and Preview commands themselves.
+std::optional<Refusal> CommandRefusal(const FileList& list, const EditTask& task)
 {
-    std::string text = "Process done. Modified: " + std::to_string(modified);
-    if (stopped)
-        return text + ", Stopped by user";
-    return text + ", Unchanged: " + std::to_string(static_cast<long long>(rowCount) - modified);
+    if (list.empty())
+        return Refusal::NoFiles;
+    if (task.TaskKind == TaskKind::None)
+        return Refusal::NoTask;
+    return std::nullopt;
 }
 
 }  // namespace
 
-RunDriver::RunDriver(FileSystem& files, RunFrontEnd& frontEnd, std::function<std::string()> shortDate)
-    : files_(files), frontEnd_(frontEnd), shortDate_(std::move(shortDate))
+std::optional<std::size_t> PreviewRow(const FileList& list, std::optional<std::size_t> firstSelected)
+{
+    for (std::size_t row = 0; row < list.size(); ++row)
+        if (list.row(row).Checked)
+            return firstSelected && *firstSelected < list.size() ? *firstSelected : row;
+    return std::nullopt;
+}
+
+RunDriver::RunDriver(FileSystem& files, RunSink& sink, std::function<std::string()> shortDate)
+    : files_(files), sink_(sink), shortDate_(std::move(shortDate))
 {
 }
 
-RunOutcome RunDriver::runChecked(FileList& list, EditTask task, bool preview)
+std::vector<Refusal> RunDriver::refusalsOf(const FileList& list, const EditTask& task, bool preview)
 {
-    RunOutcome outcome;
-    outcome.refused = true;
-    if (list.empty())
-        frontEnd_.inform(kNoFilesMessage);
-    else if (task.TaskKind == TaskKind::None)
-        frontEnd_.inform(kNoTaskMessage);
-    else
-        return run(list, std::move(task), preview);
-    return outcome;
+    if (std::optional<Refusal> refusal = CommandRefusal(list, task))
+        return {*refusal};
+    if (!preview) {
+        sink_.foldersUsed(task.save.ResultsFolder, task.save.BackupFolder);
+        if (std::vector<Refusal> folders = PrepareOutputFolders(files_, task.save); !folders.empty())
+            return folders;
+    }
+    return ValidateEditTask(task);
 }
 
-RunOutcome RunDriver::run(FileList& list, EditTask task, bool preview)
+RunOutcome RunDriver::run(FileList& list, const EditTask& givenTask)
 {
     RunOutcome outcome;
     outcome.refused = true;
@@ -58,124 +65,136 @@ RunOutcome RunDriver::run(FileList& list, EditTask task, bool preview)
         return outcome;
     FlagGuard busy(busy_);
 
-    const Validation validation = ValidateEditTask(task, preview, list.size(), files_);
-    if (!preview && !list.empty())
-        frontEnd_.foldersChanged(task.save.ResultsFolder, task.save.BackupFolder);
-    for (const std::string& message : validation.messages)
-        frontEnd_.inform(message);
-    if (validation.folderCheckFailed)
-        frontEnd_.folderCheckFailed();
-    if (!validation.ok())
+    EditTask task = givenTask;
+    task.save = TrimmedFolders(task.save);
+    if (const std::vector<Refusal> refusals = refusalsOf(list, task, false); !refusals.empty()) {
+        sink_.refused(refusals);
         return outcome;
+    }
     outcome.refused = false;
-
     stopRequested_ = false;
-    if (preview) {
-        runRows(list, task, true, outcome);
-    } else {
-        const std::size_t rowCount = list.size();
+    {
         FlagGuard inProgress(runInProgress_);
-        frontEnd_.runStarted(rowCount);
+        sink_.runStarted(list.size());
         NormaliseFolders(task.save);
-        frontEnd_.foldersChanged(task.save.ResultsFolder, task.save.BackupFolder);
+        sink_.foldersUsed(task.save.ResultsFolder, task.save.BackupFolder);
         runBackupFolder_ = PrepareRunBackupFolder(files_, task.save, RunDateStamp(shortDate_()));
-        runRows(list, task, false, outcome);
-        runInProgress_ = false;
-        frontEnd_.runFinished();
-        frontEnd_.setStatusText(Summary(outcome.ModifiedCount, list.size(), stopRequested_));
+        std::size_t taken = 0;
+        for (std::size_t row = 0; row < list.size() && !stopRequested_; ++row) {
+            if (!list.row(row).Checked)
+                continue;
+            runRow(list, row, task, outcome);
+            sink_.progress(++taken);
+        }
     }
     outcome.stopped = stopRequested_;
+    outcome.summary = {outcome.summary.modified, list.size() - outcome.summary.modified, stopRequested_};
+    sink_.runFinished(outcome.summary);
     return outcome;
 }
 
-void RunDriver::runRows(FileList& list, const EditTask& task, bool preview, RunOutcome& outcome)
+void RunDriver::runRow(FileList& list, std::size_t row, const EditTask& task, RunOutcome& outcome)
 {
-    std::size_t taken = 0;
-    for (std::size_t row = 0; row < list.size(); ++row) {
-        if (!list.row(row).Checked)
-            continue;
-        if ((preview && taken > 0) || stopRequested_)
-            break;
-        ++taken;
-
-        std::string path = list.row(row).Path;
-        if (preview && list.firstSelected() < list.size())
-            path = list.row(list.firstSelected()).Path;
-
-        if (files_.fileExists(path)) {
-            if (!preview)
-                frontEnd_.setStatusText("Processing " + std::to_string(row) + "/" + std::to_string(list.size()) +
-                                        "," + path);
-            LineBuffer buffer;
-            if (const IoStatus loaded = LoadLineBuffer(files_, path, buffer); !loaded) {
-                failFile(path, loaded.reason, kFailedSaveQuestion, outcome);
-            } else {
-                const bool changed = LineWalk(buffer, task, *this);
-                if (preview) {
-                    finishPreview(path, task, buffer, changed, outcome);
-                    return;
-                }
-                if (changed && !stopRequested_)
-                    writeChangedFile(list, row, path, task, buffer, outcome);
-                else
-                    setRowStatus(list, row, kStatusUnchanged);
-            }
-        }
-        if (!preview)
-            frontEnd_.setProgress(taken);
+    const std::string path = list.row(row).Path;
+    // A file that is gone keeps its row as it was.
+    if (!files_.fileExists(path))
+        return;
+    sink_.rowStarted(row, path);
+    LineBuffer buffer;
+    if (const IoStatus loaded = LoadLineBuffer(files_, path, buffer); !loaded) {
+        outcome.failed = true;
+        finishRow(list, row, RowStatus::Failed, loaded.reason);
+        askAbout({Question::FailedSave, path, loaded.reason});
+        return;
     }
+    const bool changed = LineWalk(buffer, task, *this);
+    if (changed && !stopRequested_)
+        writeChangedFile(list, row, task, buffer, outcome);
+    else
+        finishRow(list, row, RowStatus::Unchanged);
 }
 
-void RunDriver::writeChangedFile(FileList& list, std::size_t row, const std::string& path, const EditTask& task,
-                                 const LineBuffer& buffer, RunOutcome& outcome)
+void RunDriver::writeChangedFile(FileList& list, std::size_t row, const EditTask& task, const LineBuffer& buffer,
+                                 RunOutcome& outcome)
 {
+    const std::string& path = list.row(row).Path;
     const std::string target = ResultPathFor(files_, task.save, path);
     if (task.save.OverwriteOriginal && task.save.MakeBackup) {
         if (const IoStatus backup = BackupOriginal(files_, runBackupFolder_, path); !backup) {
-            failFile(path, backup.reason, kFailedBackupQuestion, outcome);
+            outcome.failed = true;
+            askAbout({Question::FailedBackup, path, backup.reason});
             if (stopRequested_) {
-                setRowStatus(list, row, kStatusUnchanged);
+                finishRow(list, row, RowStatus::Failed, backup.reason);
                 return;
             }
         }
     }
     if (const IoStatus saved = SaveLineBuffer(files_, target, buffer, task.save.SaveUnicode); !saved) {
-        failFile(target, saved.reason, kFailedSaveQuestion, outcome);
+        outcome.failed = true;
+        finishRow(list, row, RowStatus::Failed, saved.reason);
+        askAbout({Question::FailedSave, target, saved.reason});
         return;
     }
-    ++outcome.ModifiedCount;
-    setRowStatus(list, row, kStatusChanged);
+    ++outcome.summary.modified;
+    finishRow(list, row, RowStatus::Changed);
 }
 
-void RunDriver::finishPreview(const std::string& path, const EditTask& task, const LineBuffer& buffer, bool changed,
-                              RunOutcome& outcome)
+PreviewOutcome RunDriver::preview(const FileList& list, std::optional<std::size_t> firstSelected,
+                                  const EditTask& task)
 {
-    if (!changed) {
-        frontEnd_.previewUnchanged("No change for: " + path);
-        return;
+    PreviewOutcome outcome;
+    outcome.refused = true;
+    // The command refuses an empty list or no task even while a run goes on (Run is disabled then).
+    if (std::optional<Refusal> refusal = CommandRefusal(list, task)) {
+        sink_.refused({*refusal});
+        return outcome;
+    }
+    if (busy_)
+        return outcome;
+    FlagGuard busy(busy_);
+    if (const std::vector<Refusal> refusals = refusalsOf(list, task, true); !refusals.empty()) {
+        sink_.refused(refusals);
+        return outcome;
+    }
+    outcome.refused = false;
+    stopRequested_ = false;
+
+    const std::optional<std::size_t> row = PreviewRow(list, firstSelected);
+    if (!row || !files_.fileExists(list.row(*row).Path))
+        return outcome;
+    const std::string path = list.row(*row).Path;
+    LineBuffer buffer;
+    if (const IoStatus loaded = LoadLineBuffer(files_, path, buffer); !loaded) {
+        outcome.failed = true;
+        askAbout({Question::FailedSave, path, loaded.reason});
+        return outcome;
+    }
+    if (!LineWalk(buffer, task, *this)) {
+        sink_.previewUnchanged(path);
+        return outcome;
     }
     const std::string previewPath =
         PreviewPathFor(path, [this](const std::string& candidate) { return files_.fileExists(candidate); });
     if (const IoStatus saved = SaveLineBuffer(files_, previewPath, buffer, task.save.SaveUnicode); !saved) {
-        failFile(previewPath, saved.reason, kFailedSaveQuestion, outcome);
-        return;
+        outcome.failed = true;
+        askAbout({Question::FailedSave, previewPath, saved.reason});
+        return outcome;
     }
     previewFiles_.push_back(previewPath);
-    frontEnd_.openPreview(previewPath);
+    outcome.previewPath = previewPath;
+    sink_.previewWritten(previewPath);
+    return outcome;
 }
 
-void RunDriver::setRowStatus(FileList& list, std::size_t row, const char* status)
+void RunDriver::finishRow(FileList& list, std::size_t row, RowStatus status, const std::string& reason)
 {
-    list.setStatus(row, status);
-    frontEnd_.rowStatusChanged(row);
+    list.setStatus(row, status, reason);
+    sink_.rowFinished(row, status, reason);
 }
 
-void RunDriver::failFile(const std::string& path, const std::string& reason, const char* question,
-                         RunOutcome& outcome)
+void RunDriver::askAbout(FileFailure failure)
 {
-    outcome.ioFailed = true;
-    frontEnd_.reportFailure(path, reason);
-    if (frontEnd_.ask(question))
+    if (sink_.ask(failure) == Answer::Yes)
         stopRequested_ = true;
 }
 

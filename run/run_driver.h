@@ -2,42 +2,50 @@
 
 #include "core/edit_task.h"
 #include "core/line_buffer.h"
-#include "core/line_walk.h"
+#include "core/walk_state.h"
 #include "filelist/file_list.h"
 #include "platform/file_system.h"
-#include "run/run_front_end.h"
+#include "run/run_sink.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-// How a run or preview ended, for front ends that report it (the command line's exit code).
+// How a run ended, for front ends that report it (the command line's exit code).
 struct RunOutcome {
-    bool refused = false;   // a check refused it, or it was entered while busy
-    bool stopped = false;   // StopRequested was set when it ended
-    bool ioFailed = false;  // a file could not be read or written
-    int ModifiedCount = 0;
+    bool refused = false;  // a check refused it, or it was asked for while the driver was busy
+    bool stopped = false;  // the user stopped it, or answered Yes to a failure question
+    bool failed = false;   // a file could not be read or written
+    RunSummary summary;
 };
 
-// Carries out Run and Preview over a file list: validates the task, walks every
-// checked file through the edit, writes results, backups and previews, and
-// reports through the front end. One per window; it keeps the preview files.
+// How a preview ended.
+struct PreviewOutcome {
+    bool refused = false;
+    bool failed = false;
+    std::optional<std::string> previewPath;  // the preview file written, if any
+};
+
+// The row a preview shows: the first selected row, or else the first checked
+// one; none while no row is checked.
+std::optional<std::size_t> PreviewRow(const FileList& list, std::optional<std::size_t> firstSelected);
+
+// Carries out runs and previews over a file list: checks the task, walks every
+// checked file through the edit, writes results, backups and previews, and tells
+// the sink what happens. One per window; it keeps the preview files.
 class RunDriver final : private WalkHost {
 public:
     // shortDate gives today's date in the user's short format (it names backup folders).
-    RunDriver(FileSystem& files, RunFrontEnd& frontEnd, std::function<std::string()> shortDate);
+    RunDriver(FileSystem& files, RunSink& sink, std::function<std::string()> shortDate);
 
-    // The run handler (Run, and Preview with preview set). Does nothing while a
-    // run or a preview is already being processed.
-    RunOutcome run(FileList& list, EditTask task, bool preview);
-    // The Preview command: refuses an empty list or a task of kind None (the
-    // window passes None while its Run button is disabled), then previews.
-    RunOutcome preview(FileList& list, EditTask task) { return runChecked(list, std::move(task), true); }
-    // The Preview command's refusals, then the run handler: how the command line
-    // enters runs and previews alike.
-    RunOutcome runChecked(FileList& list, EditTask task, bool preview);
+    // Edits every checked row's file and sets the rows' statuses. Refused, with no
+    // event, while a run or a preview is being processed.
+    RunOutcome run(FileList& list, const EditTask& task);
+    // Writes the edit of one file (PreviewRow) beside it; the original is never touched.
+    PreviewOutcome preview(const FileList& list, std::optional<std::size_t> firstSelected, const EditTask& task);
 
-    // The answer Yes to Stop, Exit or a failure question.
+    // The answer Yes to Stop or Exit.
     void requestStop() { stopRequested_ = true; }
     bool StopRequested() const override { return stopRequested_; }
     bool RunInProgress() const { return runInProgress_; }
@@ -49,19 +57,19 @@ public:
     void DeletePreviewFiles();
 
 private:
-    void Yield() override { frontEnd_.yield(); }
+    void Yield() override { sink_.yield(); }
 
-    void runRows(FileList& list, const EditTask& task, bool preview, RunOutcome& outcome);
-    void writeChangedFile(FileList& list, std::size_t row, const std::string& path, const EditTask& task,
-                          const LineBuffer& buffer, RunOutcome& outcome);
-    void finishPreview(const std::string& path, const EditTask& task, const LineBuffer& buffer, bool changed,
-                       RunOutcome& outcome);
-    void setRowStatus(FileList& list, std::size_t row, const char* status);
-    // Reports a file that could not be read or written and asks whether to stop.
-    void failFile(const std::string& path, const std::string& reason, const char* question, RunOutcome& outcome);
+    // The refusals of a task before anything is written; folders are made for a run.
+    std::vector<Refusal> refusalsOf(const FileList& list, const EditTask& task, bool preview);
+    void runRow(FileList& list, std::size_t row, const EditTask& task, RunOutcome& outcome);
+    void writeChangedFile(FileList& list, std::size_t row, const EditTask& task, const LineBuffer& buffer,
+                          RunOutcome& outcome);
+    void finishRow(FileList& list, std::size_t row, RowStatus status, const std::string& reason = {});
+    // Tells the sink that a file could not be handled; Yes stops the run.
+    void askAbout(FileFailure failure);
 
     FileSystem& files_;
-    RunFrontEnd& frontEnd_;
+    RunSink& sink_;
     std::function<std::string()> shortDate_;
     std::string runBackupFolder_;
     std::vector<std::string> previewFiles_;

@@ -1,87 +1,76 @@
 #include "run/validate_edit_task.h"
 
+#include <optional>
+
 namespace {
 
-bool FolderExistsOrCreated(FileSystem& files, const std::string& folder)
+constexpr std::nullopt_t NoRefusal = std::nullopt;
+
+std::optional<Refusal> RefuseIf(bool condition, Refusal refusal)
 {
-    return files.folderExists(folder) || files.createFolder(folder);
+    return condition ? std::optional<Refusal>(refusal) : NoRefusal;
 }
 
-void CheckFolders(SaveSettings& save, FileSystem& files, Validation& result)
-{
-    save.ResultsFolder = TrimControls(save.ResultsFolder);
-    if (!save.OverwriteOriginal && !FolderExistsOrCreated(files, save.ResultsFolder))
-        result.messages.emplace_back("You have not set a valid results folder!");
-    save.BackupFolder = TrimControls(save.BackupFolder);
-    if (save.OverwriteOriginal && save.MakeBackup && !FolderExistsOrCreated(files, save.BackupFolder))
-        result.messages.emplace_back("You have not set a valid backup folder!");
-    if (save.MakeBackup && !save.ResultsFolder.empty() && save.ResultsFolder == save.BackupFolder)
-        result.messages.emplace_back("Results folder can't be same as backup folder!");
-    result.folderCheckFailed = !result.messages.empty();
-}
-
-const char* WordRefusal(const WordSettings& word)
+std::optional<Refusal> WordRefusal(const WordSettings& word)
 {
     switch (word.WordMode) {
     case WordMode::WordsInLine:
-        return word.OldWord1.empty() && word.OldWord2.empty() ? "No old word for removing word!" : nullptr;
+        return RefuseIf(word.OldWord1.empty() && word.OldWord2.empty(), Refusal::NoOldWord);
     case WordMode::ContentBetween:
-        return word.BetweenFirst.empty() || word.BetweenSecond.empty() ? "No both words for removing content!"
-                                                                         : nullptr;
-    case WordMode::LengthInLine: return nullptr;
+        return RefuseIf(word.BetweenFirst.empty() || word.BetweenSecond.empty(), Refusal::NoContentDelimiters);
+    case WordMode::LengthInLine: return NoRefusal;
     case WordMode::WordModeNone:
-        return !word.ReduceSpaces && !word.RemoveLeadingControls ? "No settings for removing word!" : nullptr;
+        return RefuseIf(!word.ReduceSpaces && !word.RemoveLeadingControls, Refusal::NoWordSettings);
     }
-    return nullptr;
+    return NoRefusal;
 }
 
-const char* LineRefusal(const LineSettings& line)
+std::optional<Refusal> LineRefusal(const LineSettings& line)
 {
     switch (line.LineMode) {
     case LineMode::LinesByContent:
-        if (line.LineJoin == 1)
-            return line.LineTerm1.empty() || line.LineTerm2.empty() ? "No both words for removing lines!" : nullptr;
-        return line.LineTerm1.empty() && line.LineTerm2.empty() ? "No words for removing lines!" : nullptr;
-    case LineMode::LinesByPosition: return nullptr;
+        if (line.LineJoin == LineJoin::And)
+            return RefuseIf(line.LineTerm1.empty() || line.LineTerm2.empty(), Refusal::NoBothLineTerms);
+        return RefuseIf(line.LineTerm1.empty() && line.LineTerm2.empty(), Refusal::NoLineTerms);
+    case LineMode::LinesByPosition: return NoRefusal;
     case LineMode::LineModeNone:
-        return !line.RemoveEmptyLines && !line.SqueezeEmptyLines ? "No options for removing lines!" : nullptr;
+        return RefuseIf(!line.RemoveEmptyLines && !line.SqueezeEmptyLines, Refusal::NoLineOptions);
     }
-    return nullptr;
+    return NoRefusal;
 }
 
-const char* TextRefusal(const TextSettings& text)
+std::optional<Refusal> TextRefusal(const TextSettings& text)
 {
     if (text.TextMode == TextMode::ReplaceTextMode)
-        return text.OldText.empty() ? "There is no any input to replace!" : nullptr;
+        return RefuseIf(text.OldText.empty(), Refusal::NoOldText);
     if (text.RangeFrom.empty() && text.RangeTo.empty())
-        return "There is nothing in From and To text box!";
+        return Refusal::NoRangeTexts;
     if (text.RangeTo.empty())
-        return "There is nothing in To text box!";
+        return Refusal::NoRangeTo;
     if (text.RangeFrom.empty())
-        return "There is nothing in From text box!";
-    return nullptr;
+        return Refusal::NoRangeFrom;
+    return NoRefusal;
 }
 
-void CheckInsert(const InsertSettings& insert, std::vector<std::string>& messages)
+void CheckInsert(const InsertSettings& insert, std::vector<Refusal>& refusals)
 {
-    constexpr const char* noNewText = "There is no new text to insert!";
     if (insert.InsertMode == InsertMode::InsertAtWord) {
         if (insert.AnchorWord.empty())
-            messages.emplace_back("There is no existing word!");
+            refusals.push_back(Refusal::NoAnchorWord);
         if (insert.InsertText.empty())
-            messages.emplace_back(noNewText);
+            refusals.push_back(Refusal::NoInsertText);
         return;
     }
-    const bool intoLines = insert.InsertFrom == 0 || insert.InsertFrom == 1;
+    const bool intoLines = insert.InsertFrom == InsertFrom::LineHead || insert.InsertFrom == InsertFrom::LineEnd;
     if (intoLines ? insert.InsertLineText.empty() : insert.InsertText.empty())
-        messages.emplace_back(noNewText);
+        refusals.push_back(Refusal::NoInsertText);
 }
 
-void CheckTask(const EditTask& task, std::vector<std::string>& messages)
+void CheckTask(const EditTask& task, std::vector<Refusal>& refusals)
 {
-    const char* refusal = nullptr;
+    std::optional<Refusal> refusal;
     if (task.TaskKind == TaskKind::Insert) {
-        CheckInsert(task.insert, messages);
+        CheckInsert(task.insert, refusals);
         return;
     }
     if (task.TaskKind != TaskKind::Replace)
@@ -91,8 +80,8 @@ void CheckTask(const EditTask& task, std::vector<std::string>& messages)
     case ReplaceKind::Line: refusal = LineRefusal(task.line); break;
     case ReplaceKind::Text: refusal = TextRefusal(task.text); break;
     }
-    if (refusal != nullptr)
-        messages.emplace_back(refusal);
+    if (refusal)
+        refusals.push_back(*refusal);
 }
 
 }  // namespace
@@ -109,18 +98,16 @@ std::string TrimControls(const std::string& text)
     return text.substr(begin, end - begin);
 }
 
-Validation ValidateEditTask(EditTask& task, bool preview, std::size_t rowCount, FileSystem& files)
+SaveSettings TrimmedFolders(SaveSettings save)
 {
-    Validation result;
-    if (rowCount == 0) {
-        result.messages.emplace_back(kNoFilesMessage);
-        return result;
-    }
-    if (!preview) {
-        CheckFolders(task.save, files, result);
-        if (result.folderCheckFailed)
-            return result;
-    }
-    CheckTask(task, result.messages);
-    return result;
+    save.ResultsFolder = TrimControls(save.ResultsFolder);
+    save.BackupFolder = TrimControls(save.BackupFolder);
+    return save;
+}
+
+std::vector<Refusal> ValidateEditTask(const EditTask& task)
+{
+    std::vector<Refusal> refusals;
+    CheckTask(task, refusals);
+    return refusals;
 }

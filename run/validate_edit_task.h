@@ -1,25 +1,16 @@
 #pragma once
 
 #include "core/edit_task.h"
-#include "platform/file_system.h"
+#include "run/messages.h"
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
-inline constexpr const char* kNoFilesMessage = "You have not specified any files, click Files button to choose";
-inline constexpr const char* kNoTaskMessage =
-    "You have not specified a task to run, click Replace or Insert button to proceed";
+// The checks of the task's page, in the order they are shown; empty when it may run.
+std::vector<Refusal> ValidateEditTask(const EditTask& task);
 
-struct Validation {
-    std::vector<std::string> messages;  // in the order they are shown
-    bool folderCheckFailed = false;
-    bool ok() const { return messages.empty(); }
-};
-
-// The checks made before a run or preview touches any file. A full run also trims
-// both folder boxes in the task and may create the results and backup folders.
-Validation ValidateEditTask(EditTask& task, bool preview, std::size_t rowCount, FileSystem& files);
+// The folder boxes as a run reads them: trimmed at both ends.
+SaveSettings TrimmedFolders(SaveSettings save);
 
 // Removes every character from U+0000 to U+0020 at both ends.
 std::string TrimControls(const std::string& text);

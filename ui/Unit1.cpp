@@ -132,13 +132,14 @@ void TForm1::runTask(bool preview)
         if (preview) {
             if (!SpeedButton1->isEnabled())
                 task.TaskKind = ::TaskKind::None;
-            driver_.preview(fileList_, std::move(task));
+            const std::size_t selected = fileList_.firstSelected();
+            driver_.preview(fileList_, selected < fileList_.size() ? std::optional(selected) : std::nullopt, task);
         } else {
-            driver_.run(fileList_, std::move(task), false);
+            driver_.run(fileList_, task);
         }
     } catch (const std::exception& error) {
         if (RunInProgress())
-            frontEnd_.runFinished();
+            frontEnd_.unlockWindow();
         services_.dialogs.showMessage("Quenbrook", error.what(), MessageIcon::Error);
     }
 }

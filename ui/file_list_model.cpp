@@ -1,6 +1,6 @@
 #include "ui/file_list_model.h"
 
-#include "platform/utf8.h"
+#include "filelist/list_order.h"
 
 #include <algorithm>
 #include <string_view>
@@ -11,26 +11,6 @@ namespace {
 constexpr int kPathColumn = 0;
 constexpr int kStatusColumn = 1;
 constexpr int kIconOfFileWithoutIcon = 2;
-
-// CompareListText of the texts' UTF-16 forms, without converting the common ASCII
-// prefix of two paths: ASCII bytes are their own code units, and the first other
-// byte starts a character, so only the rest from there needs converting.
-int CompareListTextUtf8(std::string_view a, std::string_view b)
-{
-    const auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : int(c); };
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const auto x = static_cast<unsigned char>(a[i]);
-        const auto y = static_cast<unsigned char>(b[i]);
-        if (x >= 0x80 || y >= 0x80)
-            return CompareListText(Utf8ToUtf16(a.substr(i)), Utf8ToUtf16(b.substr(i)));
-        if (fold(x) != fold(y))
-            return fold(x) - fold(y);
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
 
 }  // namespace
 
@@ -52,8 +32,12 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
         return {};
     const std::size_t row = static_cast<std::size_t>(index.row());
     const FileEntry& entry = list_.row(row);
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return QString::fromStdString(index.column() == kPathColumn ? entry.Path : entry.Status);
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+        if (index.column() == kPathColumn)
+            return QString::fromStdString(entry.Path);
+        const std::string_view status = StatusText(entry.Status);
+        return QString::fromLatin1(status.data(), static_cast<qsizetype>(status.size()));
+    }
     if (index.column() != kPathColumn)
         return {};
     if (role == Qt::CheckStateRole)
@@ -148,14 +132,8 @@ void FileListModel::sortRows(int column, bool ascending)
 {
     if (column != kPathColumn && column != kStatusColumn)
         return;
-    const auto textOf = [column](const FileEntry& entry) -> const std::string& {
-        return column == kPathColumn ? entry.Path : entry.Status;
-    };
     beginResetModel();
-    list_.sort([&](const FileEntry& a, const FileEntry& b) {
-        const int result = CompareListTextUtf8(textOf(a), textOf(b));
-        return ascending ? result < 0 : result > 0;
-    });
+    SortFileList(list_, column == kPathColumn ? ListColumn::Path : ListColumn::Status, ascending);
     endResetModel();
 }
 

@@ -13,8 +13,7 @@
 
 namespace {
 
-constexpr int kLineRuleKeep = 1;
-constexpr int kFirstWholeLineDirection = 2;  // "From Top of the file"; the ones before count letters
+constexpr int kFirstWholeLineDirection = static_cast<int>(InsertFrom::FileTop);  // the ones before count letters
 
 void ShowLineCount(QLabel* label, const QPlainTextEdit* box)
 {
@@ -49,7 +48,7 @@ void TForm1::connectTaskPageRules()
 
 void TForm1::ComboBox9Change()
 {
-    const bool keepMatchingLines = ComboBox9->currentIndex() == kLineRuleKeep;
+    const bool keepMatchingLines = ComboBox9->currentIndex() == static_cast<int>(LineRule::KeepIncluding);
     Label12->setText(keepMatchingLines ? QStringLiteral("[Remove other lines]")
                                        : QStringLiteral("Replace the lines with:"));
     Edit21->setEnabled(!keepMatchingLines);

@@ -16,6 +16,13 @@ std::u16string Text(const QLineEdit* box) { return box->text().toStdU16String();
 
 std::vector<std::u16string> Lines(const QPlainTextEdit* box) { return SplitBoxText(BoxText(*box)); }
 
+// A choice list's items stand in the order of the choice's values.
+template <typename Choice>
+Choice ChoiceOf(const QComboBox* list)
+{
+    return static_cast<Choice>(list->currentIndex());
+}
+
 ::WordMode WordModeOf(const TForm1& form)
 {
     if (form.RadioButton6->isChecked())
@@ -54,7 +61,7 @@ EditTask TForm1::ReadEditTask() const
     word.BetweenSecond = Text(Edit12);
     word.BetweenNewWord = Text(Edit23);
     word.ReplaceDelimiters = CheckBox1->isChecked();
-    word.LengthDirection = ComboBox1->currentIndex();
+    word.LengthDirection = ChoiceOf<LengthDirection>(ComboBox1);
     word.LengthBegin = UpDown1->value();
     word.LengthCount = UpDown2->value();
     word.LengthNewWord = Text(Edit50);
@@ -63,12 +70,12 @@ EditTask TForm1::ReadEditTask() const
 
     LineSettings& line = task.line;
     line.LineMode = LineModeOf(*this);
-    line.LineRule = ComboBox9->currentIndex();
+    line.LineRule = ChoiceOf<LineRule>(ComboBox9);
     line.LineTerm1 = Text(Edit3);
-    line.LineJoin = ComboBox3->currentIndex();
+    line.LineJoin = ChoiceOf<LineJoin>(ComboBox3);
     line.LineTerm2 = Text(Edit4);
     line.LineReplacement = Text(Edit21);
-    line.LineFrom = ComboBox2->currentIndex();
+    line.LineFrom = ChoiceOf<LineFrom>(ComboBox2);
     line.LineBegin = UpDown3->value();
     line.LineCount = UpDown4->value();
     line.LineNewText = Lines(RichEdit5);
@@ -87,7 +94,7 @@ EditTask TForm1::ReadEditTask() const
     insert.InsertMode = RadioButton2->isChecked() ? ::InsertMode::InsertAtPosition : ::InsertMode::InsertAtWord;
     insert.AnchorWord = Text(Edit43);
     insert.InsertBefore = RadioButton3->isChecked();
-    insert.InsertFrom = ComboBox5->currentIndex();
+    insert.InsertFrom = ChoiceOf<InsertFrom>(ComboBox5);
     insert.InsertPosition = UpDown5->value();
     insert.SkipEmptyLines = CheckBox8->isChecked();
     insert.InsertText = Lines(RichEdit3);

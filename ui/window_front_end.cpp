@@ -1,6 +1,5 @@
 #include "ui/window_front_end.h"
 
-#include "run/validate_edit_task.h"
 #include "ui/Unit1.h"
 #include "ui/file_list_model.h"
 
@@ -27,8 +26,35 @@ int ProgressValue(std::size_t value) { return static_cast<int>(std::min<std::siz
 
 }  // namespace
 
+void WindowFrontEnd::refused(const std::vector<Refusal>& refusals)
+{
+    bool folderRefused = false;
+    for (Refusal refusal : refusals) {
+        const std::string text(RefusalText(refusal));
+        // The two refusals of Run and Preview come in the system message box; every other notice in the information dialog.
+        if (IsCommandRefusal(refusal))
+            services_.dialogs.showMessage("Information", text, MessageIcon::Information);
+        else
+            services_.dialogs.inform(text);
+        folderRefused = folderRefused || IsFolderRefusal(refusal);
+    }
+    if (folderRefused) {
+        form_.showFilesPageQuietly();
+        form_.TaskKind = ::TaskKind::None;
+        form_.SpeedButton1->setEnabled(false);
+        form_.setRunButtonCaption("Run");
+    }
+}
+
+void WindowFrontEnd::foldersUsed(const std::string& resultsFolder, const std::string& backupFolder)
+{
+    SetFolderBox(form_.Edit1, resultsFolder);
+    SetFolderBox(form_.Edit44, backupFolder);
+}
+
 void WindowFrontEnd::runStarted(std::size_t rowCount)
 {
+    rowCount_ = rowCount;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     form_.SpeedButton1->setEnabled(false);
     form_.ProgressBar1->setRange(0, ProgressValue(rowCount));
@@ -39,16 +65,36 @@ void WindowFrontEnd::runStarted(std::size_t rowCount)
     form_.SpeedButton11->setEnabled(true);
 }
 
-void WindowFrontEnd::setProgress(std::size_t position) { form_.ProgressBar1->setValue(ProgressValue(position)); }
-
-void WindowFrontEnd::setStatusText(const std::string& text)
+void WindowFrontEnd::rowStarted(std::size_t row, const std::string& path)
 {
-    form_.StatusPanel->setText(QString::fromStdString(text));
+    setStatusText(ProcessingText(row, rowCount_, path));
 }
 
-void WindowFrontEnd::rowStatusChanged(std::size_t row) { form_.listModel_->rowStatusChanged(row); }
+void WindowFrontEnd::rowFinished(std::size_t row, RowStatus, const std::string&)
+{
+    form_.listModel_->rowStatusChanged(row);
+}
 
-void WindowFrontEnd::runFinished()
+void WindowFrontEnd::progress(std::size_t taken) { form_.ProgressBar1->setValue(ProgressValue(taken)); }
+
+// The file and the system's reason stand in the status bar while the question is asked.
+Answer WindowFrontEnd::ask(const FileFailure& failure)
+{
+    setStatusText(failure.path + ": " + failure.reason);
+    const bool yes =
+        services_.dialogs.askYesNo("Stop Confirmation", std::string(QuestionText(failure.question)), MessageIcon::Question);
+    return yes ? Answer::Yes : Answer::No;
+}
+
+void WindowFrontEnd::yield() { services_.events.handlePendingEvents(); }
+
+void WindowFrontEnd::runFinished(const RunSummary& summary)
+{
+    unlockWindow();
+    setStatusText(SummaryText(summary));
+}
+
+void WindowFrontEnd::unlockWindow()
 {
     QApplication::restoreOverrideCursor();
     form_.ProgressBar1->hide();
@@ -60,40 +106,11 @@ void WindowFrontEnd::runFinished()
     form_.SpeedButton11->setEnabled(false);
 }
 
-void WindowFrontEnd::foldersChanged(const std::string& resultsFolder, const std::string& backupFolder)
+void WindowFrontEnd::previewWritten(const std::string& path) { services_.shell.openForViewing(path); }
+
+void WindowFrontEnd::previewUnchanged(const std::string& filePath) { services_.dialogs.inform(NoChangeText(filePath)); }
+
+void WindowFrontEnd::setStatusText(const std::string& text)
 {
-    SetFolderBox(form_.Edit1, resultsFolder);
-    SetFolderBox(form_.Edit44, backupFolder);
+    form_.StatusPanel->setText(QString::fromStdString(text));
 }
-
-void WindowFrontEnd::folderCheckFailed()
-{
-    form_.showFilesPageQuietly();
-    form_.TaskKind = ::TaskKind::None;
-    form_.SpeedButton1->setEnabled(false);
-    form_.setRunButtonCaption("Run");
-}
-
-bool WindowFrontEnd::ask(const std::string& question)
-{
-    return services_.dialogs.askYesNo("Stop Confirmation", question, MessageIcon::Question);
-}
-
-void WindowFrontEnd::inform(const std::string& message)
-{
-    // The two refusals of Run and Preview come in the system message box; every other notice in the information dialog.
-    if (message == kNoFilesMessage || message == kNoTaskMessage)
-        services_.dialogs.showMessage("Information", message, MessageIcon::Information);
-    else
-        services_.dialogs.inform(message);
-}
-
-// Shown in the status bar while the failure question that follows is asked.
-void WindowFrontEnd::reportFailure(const std::string& path, const std::string& reason)
-{
-    setStatusText(path + ": " + reason);
-}
-
-void WindowFrontEnd::openPreview(const std::string& path) { services_.shell.openForViewing(path); }
-
-void WindowFrontEnd::yield() { services_.events.handlePendingEvents(); }

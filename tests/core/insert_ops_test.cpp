@@ -19,7 +19,7 @@ InsertSettings AtWord(std::u16string word, bool before, Lines text)
     return settings;
 }
 
-InsertSettings IntoLine(int from, int position, std::u16string text, bool skipEmpty = true)
+InsertSettings IntoLine(InsertFrom from, int position, std::u16string text, bool skipEmpty = true)
 {
     InsertSettings settings;
     settings.InsertMode = InsertMode::InsertAtPosition;
@@ -30,7 +30,7 @@ InsertSettings IntoLine(int from, int position, std::u16string text, bool skipEm
     return settings;
 }
 
-InsertSettings IntoFile(int from, int position, Lines text)
+InsertSettings IntoFile(InsertFrom from, int position, Lines text)
 {
     InsertSettings settings;
     settings.InsertMode = InsertMode::InsertAtPosition;
@@ -52,17 +52,8 @@ struct Case {
 
 void RunCases(const std::vector<Case>& cases)
 {
-    for (const Case& c : cases) {
-        LineBuffer buffer(c.before, c.beforeBreak);
-        EditTask task;
-        task.TaskKind = TaskKind::Insert;
-        task.insert = c.settings;
-        NeverStopHost host;
-        const bool changed = LineWalk(buffer, task, host);
-        EXPECT_EQ(buffer.lines(), c.after) << c.name;
-        EXPECT_EQ(buffer.EndsWithBreak(), c.afterBreak) << c.name;
-        EXPECT_EQ(changed, c.changed) << c.name;
-    }
+    for (const Case& c : cases)
+        ExpectWalk(c.name, c.before, c.beforeBreak, c.settings, c.after, c.afterBreak, c.changed);
 }
 
 TEST(InsertAtAnchorWord, OneLineTextAtEveryOccurrence)
@@ -111,38 +102,38 @@ TEST(InsertAtAnchorWord, SeveralLinesSplitAtFirstOccurrence)
 TEST(InsertIntoLine, FromHeadAndFromEnd)
 {
     RunCases({
-        {"head position 1", {u"abc", u"", u"de"}, true, IntoLine(kInsertFromHead, 1, u"T"),
+        {"head position 1", {u"abc", u"", u"de"}, true, IntoLine(InsertFrom::LineHead, 1, u"T"),
          {u"Tabc", u"", u"Tde"}, true, true},
-        {"head position 3", {u"abcdef"}, false, IntoLine(kInsertFromHead, 3, u"T"), {u"abTcdef"}, false, true},
-        {"head position just past the end", {u"abc"}, false, IntoLine(kInsertFromHead, 4, u"T"), {u"abcT"}, false, true},
-        {"head position 50 appends", {u"0123456789"}, false, IntoLine(kInsertFromHead, 50, u"T"),
+        {"head position 3", {u"abcdef"}, false, IntoLine(InsertFrom::LineHead, 3, u"T"), {u"abTcdef"}, false, true},
+        {"head position just past the end", {u"abc"}, false, IntoLine(InsertFrom::LineHead, 4, u"T"), {u"abcT"}, false, true},
+        {"head position 50 appends", {u"0123456789"}, false, IntoLine(InsertFrom::LineHead, 50, u"T"),
          {u"0123456789T"}, false, true},
-        {"end position 1 appends", {u"abc", u"de"}, true, IntoLine(kInsertFromEnd, 1, u"T"), {u"abcT", u"deT"}, true, true},
-        {"end position 3 before last two", {u"0123456789"}, false, IntoLine(kInsertFromEnd, 3, u"T"),
+        {"end position 1 appends", {u"abc", u"de"}, true, IntoLine(InsertFrom::LineEnd, 1, u"T"), {u"abcT", u"deT"}, true, true},
+        {"end position 3 before last two", {u"0123456789"}, false, IntoLine(InsertFrom::LineEnd, 3, u"T"),
          {u"01234567T89"}, false, true},
-        {"end position equal to length plus 1", {u"abc"}, false, IntoLine(kInsertFromEnd, 4, u"T"), {u"Tabc"}, false, true},
-        {"end position 50 puts text first", {u"0123456789"}, false, IntoLine(kInsertFromEnd, 50, u"T"),
+        {"end position equal to length plus 1", {u"abc"}, false, IntoLine(InsertFrom::LineEnd, 4, u"T"), {u"Tabc"}, false, true},
+        {"end position 50 puts text first", {u"0123456789"}, false, IntoLine(InsertFrom::LineEnd, 50, u"T"),
          {u"T0123456789"}, false, true},
-        {"leading spaces count as characters", {u"  x"}, false, IntoLine(kInsertFromHead, 2, u"T"), {u" T x"}, false, true},
+        {"leading spaces count as characters", {u"  x"}, false, IntoLine(InsertFrom::LineHead, 2, u"T"), {u" T x"}, false, true},
     });
 }
 
 TEST(InsertIntoLine, EmptyLines)
 {
     RunCases({
-        {"skipped: empty, spaces and tabs", {u"", u"  ", u"\t \t", u"x"}, false, IntoLine(kInsertFromEnd, 1, u"T", true),
+        {"skipped: empty, spaces and tabs", {u"", u"  ", u"\t \t", u"x"}, false, IntoLine(InsertFrom::LineEnd, 1, u"T", true),
          {u"", u"  ", u"\t \t", u"xT"}, false, true},
-        {"skipped everywhere leaves document unchanged", {u"", u" \t"}, true, IntoLine(kInsertFromHead, 1, u"T", true),
+        {"skipped everywhere leaves document unchanged", {u"", u" \t"}, true, IntoLine(InsertFrom::LineHead, 1, u"T", true),
          {u"", u" \t"}, true, false},
-        {"not skipped: empty line becomes the text", {u""}, false, IntoLine(kInsertFromEnd, 5, u"T", false),
+        {"not skipped: empty line becomes the text", {u""}, false, IntoLine(InsertFrom::LineEnd, 5, u"T", false),
          {u"T"}, false, true},
-        {"not skipped: end position 1 counted from head", {u"  "}, false, IntoLine(kInsertFromEnd, 1, u"T", false),
+        {"not skipped: end position 1 counted from head", {u"  "}, false, IntoLine(InsertFrom::LineEnd, 1, u"T", false),
          {u"T  "}, false, true},
-        {"not skipped: end position 2 counted from head", {u"\t\t\t"}, false, IntoLine(kInsertFromEnd, 2, u"T", false),
+        {"not skipped: end position 2 counted from head", {u"\t\t\t"}, false, IntoLine(InsertFrom::LineEnd, 2, u"T", false),
          {u"\tT\t\t"}, false, true},
-        {"not skipped: head position past the spaces", {u"  "}, false, IntoLine(kInsertFromHead, 9, u"T", false),
+        {"not skipped: head position past the spaces", {u"  "}, false, IntoLine(InsertFrom::LineHead, 9, u"T", false),
          {u"  T"}, false, true},
-        {"control characters count as blank", {u"\x01\x1f "}, false, IntoLine(kInsertFromHead, 1, u"T", true),
+        {"control characters count as blank", {u"\x01\x1f "}, false, IntoLine(InsertFrom::LineHead, 1, u"T", true),
          {u"\x01\x1f "}, false, false},
     });
 }
@@ -152,25 +143,25 @@ TEST(InsertLinesIntoFile, FromTopAndFromBottom)
     const Lines five = {u"1", u"2", u"3", u"4", u"5"};
     const Lines block = {u"A", u"B"};
     RunCases({
-        {"top position 1", five, true, IntoFile(kInsertFromTop, 1, block), {u"A", u"B", u"1", u"2", u"3", u"4", u"5"}, true, true},
-        {"top position 3", five, true, IntoFile(kInsertFromTop, 3, block), {u"1", u"2", u"A", u"B", u"3", u"4", u"5"}, true, true},
-        {"top position 6 appends", five, false, IntoFile(kInsertFromTop, 6, block),
+        {"top position 1", five, true, IntoFile(InsertFrom::FileTop, 1, block), {u"A", u"B", u"1", u"2", u"3", u"4", u"5"}, true, true},
+        {"top position 3", five, true, IntoFile(InsertFrom::FileTop, 3, block), {u"1", u"2", u"A", u"B", u"3", u"4", u"5"}, true, true},
+        {"top position 6 appends", five, false, IntoFile(InsertFrom::FileTop, 6, block),
          {u"1", u"2", u"3", u"4", u"5", u"A", u"B"}, false, true},
-        {"top position 100 appends", five, true, IntoFile(kInsertFromTop, 100, block),
+        {"top position 100 appends", five, true, IntoFile(InsertFrom::FileTop, 100, block),
          {u"1", u"2", u"3", u"4", u"5", u"A", u"B"}, true, true},
-        {"bottom position 1 appends", five, false, IntoFile(kInsertFromBottom, 1, block),
+        {"bottom position 1 appends", five, false, IntoFile(InsertFrom::FileBottom, 1, block),
          {u"1", u"2", u"3", u"4", u"5", u"A", u"B"}, false, true},
-        {"bottom position 2 keeps one line after", five, true, IntoFile(kInsertFromBottom, 2, block),
+        {"bottom position 2 keeps one line after", five, true, IntoFile(InsertFrom::FileBottom, 2, block),
          {u"1", u"2", u"3", u"4", u"A", u"B", u"5"}, true, true},
-        {"bottom position 5 second from top", five, true, IntoFile(kInsertFromBottom, 5, block),
+        {"bottom position 5 second from top", five, true, IntoFile(InsertFrom::FileBottom, 5, block),
          {u"1", u"A", u"B", u"2", u"3", u"4", u"5"}, true, true},
-        {"bottom position 6 on top", five, true, IntoFile(kInsertFromBottom, 6, block),
+        {"bottom position 6 on top", five, true, IntoFile(InsertFrom::FileBottom, 6, block),
          {u"A", u"B", u"1", u"2", u"3", u"4", u"5"}, true, true},
-        {"bottom position 100 on top", five, true, IntoFile(kInsertFromBottom, 100, block),
+        {"bottom position 100 on top", five, true, IntoFile(InsertFrom::FileBottom, 100, block),
          {u"A", u"B", u"1", u"2", u"3", u"4", u"5"}, true, true},
-        {"inserted once although the block holds many lines", {u"x"}, false, IntoFile(kInsertFromTop, 1, {u"", u"y", u"z"}),
+        {"inserted once although the block holds many lines", {u"x"}, false, IntoFile(InsertFrom::FileTop, 1, {u"", u"y", u"z"}),
          {u"", u"y", u"z", u"x"}, false, true},
-        {"one empty line document", {u""}, true, IntoFile(kInsertFromBottom, 1, {u"A"}), {u"", u"A"}, true, true},
+        {"one empty line document", {u""}, true, IntoFile(InsertFrom::FileBottom, 1, {u"A"}), {u"", u"A"}, true, true},
     });
 }
 
@@ -179,11 +170,11 @@ TEST(ApplyInsertTask, EmptyDocumentNeverReceivesText)
     const InsertSettings everyMode[] = {
         AtWord(u"w", true, {u"A"}),
         AtWord(u"w", false, {u"A", u"B"}),
-        IntoLine(kInsertFromHead, 1, u"T", false),
-        IntoLine(kInsertFromEnd, 1, u"T", false),
-        IntoFile(kInsertFromTop, 1, {u"A"}),
-        IntoFile(kInsertFromBottom, 1, {u"A"}),
-        IntoFile(kInsertFromBottom, 100, {u"A", u"B"}),
+        IntoLine(InsertFrom::LineHead, 1, u"T", false),
+        IntoLine(InsertFrom::LineEnd, 1, u"T", false),
+        IntoFile(InsertFrom::FileTop, 1, {u"A"}),
+        IntoFile(InsertFrom::FileBottom, 1, {u"A"}),
+        IntoFile(InsertFrom::FileBottom, 100, {u"A", u"B"}),
     };
     std::vector<Case> cases;
     for (const InsertSettings& settings : everyMode)
@@ -196,7 +187,7 @@ TEST(InsertLinesIntoFile, EndsWalkAndLeavesEmptyDocumentAlone)
 {
     LineBuffer buffer;
     EditTask task;
-    task.insert = IntoFile(kInsertFromTop, 1, {u"A"});
+    task.insert = IntoFile(InsertFrom::FileTop, 1, {u"A"});
     WalkState state;
     InsertLinesIntoFile(buffer, task, state);
     EXPECT_EQ(buffer.count(), 0u);

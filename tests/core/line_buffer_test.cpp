@@ -91,3 +91,16 @@ TEST(LineBuffer, RandomEditsMatchVectorTwin)
 }
 
 }  // namespace
+
+TEST(LineBuffer, SetLineTakesAViewOfAnotherLineOfTheSameBuffer)
+{
+    // Shorter texts are written in the line's own place, longer ones elsewhere; a
+    // view of a neighbour must be read whole either way.
+    LineBuffer buffer({u"abc", u"de", u"fghij"}, true);
+    buffer.setLine(0, buffer.line(1));
+    buffer.setLine(1, buffer.line(2));
+    buffer.setLine(2, buffer.line(0));
+    buffer.setLine(0, buffer.line(1));
+    buffer.setLine(1, buffer.line(1).substr(2));
+    EXPECT_EQ(Lines(buffer), (std::vector<std::u16string>{u"fghij", u"hij", u"de"}));
+}

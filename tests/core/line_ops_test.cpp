@@ -1,3 +1,4 @@
+#include "walk_test_support.h"
 #include "core/line_ops.h"
 
 #include "core/line_walk.h"
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace {
-
-using Lines = std::vector<std::u16string>;
 
 // Sets the stop flag when the yield with the given 1-based number happens.
 class ScriptedHost : public WalkHost {
@@ -29,14 +28,6 @@ private:
     bool stop_ = false;
 };
 
-EditTask LineTask(const LineSettings& settings)
-{
-    EditTask task;
-    task.TaskKind = TaskKind::Replace;
-    task.ReplaceKind = ReplaceKind::Line;
-    task.line = settings;
-    return task;
-}
 
 struct Case {
     const char* name;
@@ -50,24 +41,18 @@ struct Case {
 
 void RunCases(const std::vector<Case>& cases)
 {
-    for (const Case& c : cases) {
-        LineBuffer buffer(c.before, c.breakBefore);
-        ScriptedHost host;
-        const bool changed = LineWalk(buffer, LineTask(c.settings), host);
-        EXPECT_EQ(buffer.lines(), c.after) << c.name;
-        EXPECT_EQ(buffer.EndsWithBreak(), c.breakAfter) << c.name;
-        EXPECT_EQ(changed, c.changed) << c.name;
-    }
+    for (const Case& c : cases)
+        ExpectWalk(c.name, c.before, c.breakBefore, c.settings, c.after, c.breakAfter, c.changed);
 }
 
-constexpr int kReplace = 0;
-constexpr int kKeep = 1;
-constexpr int kOr = 0;
-constexpr int kAnd = 1;
-constexpr int kFromTop = 0;
-constexpr int kFromBottom = 1;
+constexpr LineRule kReplace = LineRule::ReplaceIncluding;
+constexpr LineRule kKeep = LineRule::KeepIncluding;
+constexpr LineJoin kOr = LineJoin::Or;
+constexpr LineJoin kAnd = LineJoin::And;
+constexpr LineFrom kFromTop = LineFrom::Top;
+constexpr LineFrom kFromBottom = LineFrom::Bottom;
 
-LineSettings ByContent(int rule, std::u16string term1, int join, std::u16string term2, std::u16string replacement = {})
+LineSettings ByContent(LineRule rule, std::u16string term1, LineJoin join, std::u16string term2, std::u16string replacement = {})
 {
     LineSettings settings;
     settings.LineMode = LineMode::LinesByContent;
@@ -79,7 +64,7 @@ LineSettings ByContent(int rule, std::u16string term1, int join, std::u16string 
     return settings;
 }
 
-LineSettings ByPosition(int from, int begin, int count, Lines newText = {u"a", u"b", u"c"})
+LineSettings ByPosition(LineFrom from, int begin, int count, Lines newText = {u"a", u"b", u"c"})
 {
     LineSettings settings;
     settings.LineMode = LineMode::LinesByPosition;
@@ -215,7 +200,7 @@ TEST(LineOps, StepYieldsTwicePerLine)
 {
     LineBuffer buffer({u"a", u"b", u"c"}, false);
     ScriptedHost host;
-    LineWalk(buffer, LineTask(ByContent(kReplace, u"z", kOr, u"")), host);
+    LineWalk(buffer, PageTask(ByContent(kReplace, u"z", kOr, u"")), host);
     EXPECT_EQ(host.yields(), 6);
 }
 
@@ -235,7 +220,7 @@ TEST(LineOps, StopIsHonouredBeforeTheNextEdit)
     for (const StopCase& c : cases) {
         LineBuffer buffer({u"1", u"2", u"3", u"4", u"5"}, false);
         ScriptedHost host(c.stopAtYield);
-        const bool changed = LineWalk(buffer, LineTask(ByContent(kKeep, u"k", kOr, u"")), host);
+        const bool changed = LineWalk(buffer, PageTask(ByContent(kKeep, u"k", kOr, u"")), host);
         EXPECT_EQ(buffer.count(), c.linesLeft) << c.name;
         EXPECT_EQ(changed, c.changed) << c.name;
     }

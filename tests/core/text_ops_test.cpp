@@ -36,14 +36,6 @@ TextSettings replaceRange(std::u16string_view from, std::u16string_view to, Ends
     return settings;
 }
 
-EditTask textTask(const TextSettings& settings)
-{
-    EditTask task;
-    task.TaskKind = TaskKind::Replace;
-    task.ReplaceKind = ReplaceKind::Text;
-    task.text = settings;
-    return task;
-}
 
 struct Case {
     const char* name;
@@ -57,16 +49,9 @@ struct Case {
 // since no replacement may change whether the document ends with one.
 void runCases(const std::vector<Case>& cases)
 {
-    for (const Case& c : cases) {
-        for (const bool endsWithBreak : {false, true}) {
-            LineBuffer buffer(c.before, endsWithBreak);
-            NeverStopHost host;
-            const bool changed = LineWalk(buffer, textTask(c.settings), host);
-            EXPECT_EQ(buffer.lines(), c.after) << c.name;
-            EXPECT_EQ(changed, c.changed) << c.name;
-            EXPECT_EQ(buffer.EndsWithBreak(), endsWithBreak) << c.name;
-        }
-    }
+    for (const Case& c : cases)
+        for (const bool endsWithBreak : {false, true})
+            ExpectWalk(c.name, c.before, endsWithBreak, c.settings, c.after, endsWithBreak, c.changed);
 }
 
 TEST(TextReplace, OneLineOldText)
@@ -220,7 +205,7 @@ TEST(TextTaskStep, LineStep)
     for (const StepCase& c : cases) {
         LineBuffer buffer(c.before, true);
         WalkState state;
-        ApplyTextTask(buffer, textTask(c.settings), state);
+        ApplyTextTask(buffer, PageTask(c.settings), state);
         EXPECT_EQ(state.LineStep, c.lineStep) << c.name;
         EXPECT_EQ(state.DocumentChanged, c.changed) << c.name;
     }

@@ -19,14 +19,8 @@ struct Outcome {
 
 Outcome RunWordPage(const Lines& before, const WordSettings& settings)
 {
-    EditTask task;
-    task.TaskKind = TaskKind::Replace;
-    task.ReplaceKind = ReplaceKind::Word;
-    task.word = settings;
-    LineBuffer buffer(before, true);
-    NeverStopHost host;
-    const bool changed = LineWalk(buffer, task, host);
-    return {buffer.lines(), changed};
+    const WalkResult result = WalkPage(before, true, settings);
+    return {result.lines, result.changed};
 }
 
 struct Case {
@@ -68,10 +62,10 @@ WordSettings Between(std::u16string first, std::u16string second, std::u16string
     return s;
 }
 
-constexpr int kFromHead = 0;
-constexpr int kFromEnd = 1;
+constexpr LengthDirection kFromHead = LengthDirection::FromHead;
+constexpr LengthDirection kFromEnd = LengthDirection::FromEnd;
 
-WordSettings Length(int direction, int begin, int count, std::u16string newWord)
+WordSettings Length(LengthDirection direction, int begin, int count, std::u16string newWord)
 {
     WordSettings s;
     s.WordMode = WordMode::LengthInLine;

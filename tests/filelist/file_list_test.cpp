@@ -1,4 +1,5 @@
 #include "filelist/file_list.h"
+#include "filelist/list_order.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ TEST(FileList, AddFileSkipsExactDuplicatesOnly)
     EXPECT_FALSE(list.AddFile("/a/b.txt"));
     EXPECT_TRUE(list.AddFile("/a/B.txt")) << "paths differing in case are two rows";
     EXPECT_EQ(list.size(), 2u);
-    EXPECT_EQ(list.row(0).Status, "New");
+    EXPECT_EQ(list.row(0).Status, RowStatus::New);
     EXPECT_TRUE(list.row(0).Checked);
     EXPECT_FALSE(list.row(0).Selected);
     EXPECT_EQ(list.row(0).IconIndex, 0);

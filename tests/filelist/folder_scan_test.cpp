@@ -1,5 +1,6 @@
 #include "filelist/extension_list.h"
 #include "filelist/folder_scan.h"
+#include "tests/fakes/forwarding_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -18,28 +19,14 @@ namespace {
 
 // The local file system with each folder's entries sorted by name, so that the
 // order of a scan can be asserted; optionally blind to links, as a junction is.
-class SortedFileSystem final : public FileSystem {
+class SortedFileSystem final : public ForwardingFileSystem {
 public:
     explicit SortedFileSystem(bool hideLinks = false) : hideLinks_(hideLinks) {}
 
-    bool fileExists(const std::string& path) const override { return local_.fileExists(path); }
-    bool folderExists(const std::string& path) const override { return local_.folderExists(path); }
-    bool createFolder(const std::string& path) override { return local_.createFolder(path); }
-    IoStatus copyFile(const std::string& source, const std::string& target) override
-    {
-        return local_.copyFile(source, target);
-    }
-    void resetAttributes(const std::string& path) override { local_.resetAttributes(path); }
-    void deleteFile(const std::string& path) override { local_.deleteFile(path); }
-    IoStatus readFile(const std::string& path, std::string& bytes) override { return local_.readFile(path, bytes); }
-    IoStatus replaceFileWith(const std::string& path, const ContentWriter& write) override
-    {
-        return local_.replaceFileWith(path, write);
-    }
     std::vector<FolderEntry> listFolder(const std::string& folder) override
     {
         ++listings;
-        std::vector<FolderEntry> entries = local_.listFolder(folder);
+        std::vector<FolderEntry> entries = ForwardingFileSystem::listFolder(folder);
         std::sort(entries.begin(), entries.end(),
                   [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
         if (hideLinks_)
@@ -51,7 +38,6 @@ public:
     int listings = 0;
 
 private:
-    LocalFileSystem local_;
     bool hideLinks_;
 };
 
@@ -203,7 +189,7 @@ TEST_F(FolderScanTest, DepthFirstWithOrWithoutSubfolders)
             folders.push_back(f.empty() ? root() : at(f));
         EXPECT_EQ(observer.folders, folders) << c.includeSubfolders;
         for (const FileEntry& row : list.rows())
-            EXPECT_TRUE(row.Checked && row.Status == "New") << row.Path;
+            EXPECT_TRUE(row.Checked && row.Status == RowStatus::New) << row.Path;
     }
 }
 

@@ -1,4 +1,6 @@
 #include "run/run_driver.h"
+#include "tests/fakes/faulty_file_system.h"
+#include "tests/fakes/recording_sink.h"
 
 #include <gtest/gtest.h>
 
@@ -14,77 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The real file system, except for the calls a test makes fail.
-class FaultyFileSystem final : public FileSystem {
-public:
-    std::set<std::string> failReads, failCopiesFrom, failWrites;
-
-    bool fileExists(const std::string& p) const override { return real.fileExists(p); }
-    bool folderExists(const std::string& p) const override { return real.folderExists(p); }
-    bool createFolder(const std::string& p) override { return real.createFolder(p); }
-    IoStatus copyFile(const std::string& s, const std::string& t) override
-    {
-        return failCopiesFrom.count(s) ? IoStatus::Failed("copy refused") : real.copyFile(s, t);
-    }
-    void resetAttributes(const std::string& p) override { real.resetAttributes(p); }
-    void deleteFile(const std::string& p) override { real.deleteFile(p); }
-    IoStatus readFile(const std::string& p, std::string& bytes) override
-    {
-        return failReads.count(p) ? IoStatus::Failed("read refused") : real.readFile(p, bytes);
-    }
-    IoStatus replaceFileWith(const std::string& p, const ContentWriter& write) override
-    {
-        return failWrites.count(p) ? IoStatus::Failed("write refused") : real.replaceFileWith(p, write);
-    }
-    std::vector<FolderEntry> listFolder(const std::string& f) override { return real.listFolder(f); }
-
-private:
-    LocalFileSystem real;
-};
-
-// Records what the driver tells its user and answers questions from a script.
-class RecordingFrontEnd final : public RunFrontEnd {
-public:
-    std::vector<std::string> events;
-    std::vector<bool> answers;  // consumed in order; Yes when empty
-    std::function<void()> onYield;
-    std::size_t yields = 0;
-
-    void runStarted(std::size_t rows) override { events.push_back("started " + std::to_string(rows)); }
-    void setProgress(std::size_t position) override { events.push_back("progress " + std::to_string(position)); }
-    void setStatusText(const std::string& text) override { events.push_back("status " + text); }
-    void rowStatusChanged(std::size_t row) override { events.push_back("row " + std::to_string(row)); }
-    void runFinished() override { events.push_back("finished"); }
-    void foldersChanged(const std::string& r, const std::string& b) override
-    {
-        events.push_back("folders " + r + "|" + b);
-    }
-    void folderCheckFailed() override { events.push_back("folder check failed"); }
-    bool ask(const std::string& question) override
-    {
-        events.push_back("ask " + question);
-        if (answers.empty())
-            return true;
-        const bool answer = answers.front();
-        answers.erase(answers.begin());
-        return answer;
-    }
-    void inform(const std::string& message) override { events.push_back("inform " + message); }
-    void reportFailure(const std::string& path, const std::string& reason) override
-    {
-        events.push_back("failure " + path + ": " + reason);
-    }
-    void openPreview(const std::string& path) override { events.push_back("open " + path); }
-    void yield() override
-    {
-        ++yields;
-        if (onYield)
-            onYield();
-    }
-
-    bool saw(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
-};
 
 class RunDriverTest : public ::testing::Test {
 protected:
@@ -114,10 +45,12 @@ protected:
     fs::path root;
     EditTask task;
     FaultyFileSystem files;
-    RecordingFrontEnd frontEnd;
-    RunDriver driver{files, frontEnd, [] { return std::string("12/14/2026"); }};
+    RecordingSink sink;
+    RunDriver driver{files, sink, [] { return std::string("12/14/2026"); }};
     FileList list;
 };
+
+std::optional<std::size_t> NoSelection() { return std::nullopt; }
 
 TEST_F(RunDriverTest, UncheckedRowIsSkippedAndProgressEndsShort)
 {
@@ -126,23 +59,22 @@ TEST_F(RunDriverTest, UncheckedRowIsSkippedAndProgressEndsShort)
         list.AddFile(path);
     list.setChecked(1, false);
 
-    const RunOutcome outcome = driver.run(list, task, false);
-    EXPECT_EQ(outcome.ModifiedCount, 2);
+    const RunOutcome outcome = driver.run(list, task);
+    EXPECT_EQ(outcome.summary.modified, 2u);
     const std::vector<std::string> expected = {
         "folders |" + task.save.BackupFolder,
         "started 3",
         "folders |" + task.save.BackupFolder + "/",
-        "status Processing 0/3," + a,
-        "row 0",
+        "row started 0 " + a,
+        "row 0 Changed",
         "progress 1",
-        "status Processing 2/3," + c,
-        "row 2",
+        "row started 2 " + c,
+        "row 2 Changed",
         "progress 2",
-        "finished",
-        "status Process done. Modified: 2, Unchanged: 1",
+        "finished Process done. Modified: 2, Unchanged: 1",
     };
-    EXPECT_EQ(frontEnd.events, expected);
-    EXPECT_EQ(list.row(1).Status, kStatusNew);
+    EXPECT_EQ(sink.events, expected);
+    EXPECT_EQ(list.row(1).Status, RowStatus::New);
     EXPECT_TRUE(fs::exists(root / "backups" / "12142026" / root.filename() / "a.txt"));
     EXPECT_FALSE(driver.RunInProgress());
 }
@@ -155,36 +87,36 @@ TEST_F(RunDriverTest, StopDuringTheSecondFileLeavesItUnwritten)
     const std::string a = write("a.txt", "hello\n"), b = write("b.txt", big), c = write("c.txt", "hello\n");
     for (const auto& path : {a, b, c})
         list.AddFile(path);
-    list.setStatus(2, "Changed");
-    frontEnd.onYield = [&] {
-        if (frontEnd.yields == 10)
+    list.setStatus(2, RowStatus::Changed);
+    sink.onYield = [&] {
+        if (sink.yields == 10)
             driver.requestStop();
     };
 
-    const RunOutcome outcome = driver.run(list, task, false);
+    const RunOutcome outcome = driver.run(list, task);
     EXPECT_TRUE(outcome.stopped);
-    EXPECT_EQ(list.row(0).Status, kStatusChanged);
-    EXPECT_EQ(list.row(1).Status, kStatusUnchanged);
-    EXPECT_EQ(list.row(2).Status, "Changed") << "a row not taken keeps its status";
+    EXPECT_EQ(list.row(0).Status, RowStatus::Changed);
+    EXPECT_EQ(list.row(1).Status, RowStatus::Unchanged);
+    EXPECT_EQ(list.row(2).Status, RowStatus::Changed) << "a row not taken keeps its status";
     EXPECT_EQ(read(b), big);
-    EXPECT_EQ(frontEnd.events.back(), "status Process done. Modified: 1, Stopped by user");
+    EXPECT_EQ(sink.events.back(), "finished Process done. Modified: 1, Stopped by user");
 
     // The next preview clears the flag and still previews.
-    list.setSelected(1, true);
-    const RunOutcome preview = driver.preview(list, task);
-    EXPECT_FALSE(preview.stopped);
-    EXPECT_TRUE(frontEnd.saw("open " + b + "-Preview1.txt"));
+    const PreviewOutcome preview = driver.preview(list, 1, task);
+    EXPECT_FALSE(preview.refused);
+    EXPECT_EQ(preview.previewPath, b + "-Preview1.txt");
+    EXPECT_TRUE(sink.saw("preview " + b + "-Preview1.txt"));
 }
 
 TEST_F(RunDriverTest, MissingFileKeepsItsStatusAndCountsAsUnchanged)
 {
     list.AddFile((root / "gone.txt").string());
     list.AddFile(write("empty.txt", ""));
-    driver.run(list, task, false);
-    EXPECT_EQ(list.row(0).Status, kStatusNew);
-    EXPECT_EQ(list.row(1).Status, kStatusUnchanged) << "a file with no lines is never changed";
-    EXPECT_EQ(frontEnd.events.back(), "status Process done. Modified: 0, Unchanged: 2");
-    EXPECT_TRUE(frontEnd.saw("progress 2"));
+    driver.run(list, task);
+    EXPECT_EQ(list.row(0).Status, RowStatus::New);
+    EXPECT_EQ(list.row(1).Status, RowStatus::Unchanged) << "a file with no lines is never changed";
+    EXPECT_EQ(sink.events.back(), "finished Process done. Modified: 0, Unchanged: 2");
+    EXPECT_TRUE(sink.saw("progress 2"));
 }
 
 TEST_F(RunDriverTest, FailedBackupAnswers)
@@ -194,23 +126,25 @@ TEST_F(RunDriverTest, FailedBackupAnswers)
     list.AddFile(b);
     files.failCopiesFrom = {a};
 
-    frontEnd.answers = {false};
-    driver.run(list, task, false);
-    EXPECT_TRUE(frontEnd.saw("ask Failed Backup,do you want to stop editing?"));
+    sink.answers = {Answer::No};
+    driver.run(list, task);
+    EXPECT_TRUE(sink.saw("ask Failed Backup,do you want to stop editing? " + a + ": refused"));
     EXPECT_EQ(read(a), "bye\r\n") << "No writes the file without a backup";
-    EXPECT_EQ(list.row(0).Status, kStatusChanged);
+    EXPECT_EQ(list.row(0).Status, RowStatus::Changed);
 
     write("a.txt", "hello\n");
     write("b.txt", "hello\n");
-    frontEnd.answers = {true};
-    const RunOutcome stopped = driver.run(list, task, false);
+    sink.answers = {Answer::Yes};
+    const RunOutcome stopped = driver.run(list, task);
     EXPECT_TRUE(stopped.stopped);
+    EXPECT_TRUE(stopped.failed);
     EXPECT_EQ(read(a), "hello\n");
-    EXPECT_EQ(list.row(0).Status, kStatusUnchanged);
+    EXPECT_EQ(list.row(0).Status, RowStatus::Failed) << "a row whose backup failed never reads as unchanged";
+    EXPECT_EQ(list.row(0).Reason, "refused");
     EXPECT_EQ(read(b), "hello\n") << "the loop ends before the next row";
 }
 
-TEST_F(RunDriverTest, FailedReadOrSaveIsReportedAndKeepsTheStatus)
+TEST_F(RunDriverTest, FailedReadOrSaveFailsTheRowAndAsks)
 {
     const std::string a = write("a.txt", "hello\n"), b = write("b.txt", "hello\n");
     list.AddFile(a);
@@ -218,19 +152,19 @@ TEST_F(RunDriverTest, FailedReadOrSaveIsReportedAndKeepsTheStatus)
     task.save.MakeBackup = false;
     files.failReads = {a};
     files.failWrites = {b};
-    frontEnd.answers = {false, false};
+    sink.answers = {Answer::No, Answer::No};
 
-    const RunOutcome outcome = driver.run(list, task, false);
-    EXPECT_TRUE(outcome.ioFailed);
+    const RunOutcome outcome = driver.run(list, task);
+    EXPECT_TRUE(outcome.failed);
     EXPECT_FALSE(outcome.stopped);
-    EXPECT_TRUE(frontEnd.saw("failure " + a + ": read refused"));
-    EXPECT_TRUE(frontEnd.saw("failure " + b + ": write refused"));
-    EXPECT_EQ(std::count(frontEnd.events.begin(), frontEnd.events.end(),
-                         "ask Failed Save Result,do you want to stop editing?"),
-              2);
-    EXPECT_EQ(list.row(0).Status, kStatusNew);
-    EXPECT_EQ(list.row(1).Status, kStatusNew);
-    EXPECT_EQ(frontEnd.events.back(), "status Process done. Modified: 0, Unchanged: 2");
+    EXPECT_TRUE(sink.saw("ask Failed Save Result,do you want to stop editing? " + a + ": refused"));
+    EXPECT_TRUE(sink.saw("ask Failed Save Result,do you want to stop editing? " + b + ": refused"));
+    EXPECT_TRUE(sink.saw("row 0 Failed: refused"));
+    EXPECT_TRUE(sink.saw("row 1 Failed: refused"));
+    EXPECT_EQ(list.row(0).Status, RowStatus::Failed);
+    EXPECT_EQ(list.row(1).Status, RowStatus::Failed);
+    EXPECT_EQ(read(b), "hello\n");
+    EXPECT_EQ(sink.events.back(), "finished Process done. Modified: 0, Unchanged: 2");
     EXPECT_FALSE(driver.RunInProgress());
     EXPECT_FALSE(driver.busy());
 }
@@ -241,68 +175,110 @@ TEST_F(RunDriverTest, PreviewTakesTheSelectedRowAndRecordsItsFile)
     list.AddFile(a);
     list.AddFile(b);
     list.setChecked(1, false);
-    list.setSelected(1, true);
 
-    driver.preview(list, task);
+    driver.preview(list, 1, task);
     const std::string previewFile = b + "-Preview1.txt";
-    EXPECT_EQ(frontEnd.events, std::vector<std::string>{"open " + previewFile});
+    EXPECT_EQ(sink.events, std::vector<std::string>{"preview " + previewFile});
     EXPECT_EQ(read(previewFile), "say bye\r\n");
     EXPECT_EQ(read(b), "say hello\n");
-    EXPECT_EQ(list.row(1).Status, kStatusNew);
+    EXPECT_EQ(list.row(1).Status, RowStatus::New);
 
-    driver.preview(list, task);
+    driver.preview(list, 1, task);
     EXPECT_EQ(driver.PreviewFiles(), (std::vector<std::string>{previewFile, b + "-Preview2.txt"}));
     fs::remove(previewFile);
     driver.DeletePreviewFiles();
     EXPECT_FALSE(fs::exists(b + "-Preview2.txt"));
+
+    write("c.txt", "nothing here\n");
+    list.AddFile((root / "c.txt").string());
+    driver.preview(list, 2, task);
+    EXPECT_EQ(sink.events.back(), "unchanged " + (root / "c.txt").string());
 }
 
-TEST_F(RunDriverTest, PreviewRefusalsAndReentry)
+TEST(PreviewRow, SelectedRowOnlyWhileSomeRowIsChecked)
 {
-    driver.preview(list, task);
+    FileList list;
+    EXPECT_EQ(PreviewRow(list, std::nullopt), std::nullopt);
+    for (const char* path : {"/a", "/b", "/c"})
+        list.AddFile(path);
+    list.setChecked(0, false);
+    EXPECT_EQ(PreviewRow(list, std::nullopt), 1u) << "the first checked row";
+    EXPECT_EQ(PreviewRow(list, 0), 0u) << "a selected row, even unchecked";
+    EXPECT_EQ(PreviewRow(list, 7), 1u) << "a selection past the end is none";
+    list.setChecked(1, false);
+    list.setChecked(2, false);
+    EXPECT_EQ(PreviewRow(list, 0), std::nullopt) << "no checked row, no preview";
+}
+
+TEST_F(RunDriverTest, RefusalsComeInTheCommandsOrderAndReentryIsIgnored)
+{
+    EXPECT_TRUE(driver.preview(list, NoSelection(), task).refused);
+    EXPECT_TRUE(driver.run(list, task).refused);
     list.AddFile(write("a.txt", "hello\n"));
     EditTask none = task;
     none.TaskKind = TaskKind::None;
-    driver.preview(list, none);
+    driver.preview(list, NoSelection(), none);
+    driver.run(list, none);
     task.text.OldText.clear();
-    driver.preview(list, task);
-    EXPECT_EQ(frontEnd.events, (std::vector<std::string>{
-                                   "inform You have not specified any files, click Files button to choose",
-                                   "inform You have not specified a task to run, click Replace or Insert button to proceed",
-                                   "inform There is no any input to replace!",
-                               }));
+    driver.preview(list, NoSelection(), task);
+    EXPECT_EQ(sink.events, (std::vector<std::string>{
+                               "refused You have not specified any files, click Files button to choose",
+                               "refused You have not specified any files, click Files button to choose",
+                               "refused You have not specified a task to run, click Replace or Insert button to proceed",
+                               "refused You have not specified a task to run, click Replace or Insert button to proceed",
+                               "refused There is no any input to replace!",
+                           }));
 
     // A click on Run or Preview while a preview walks is ignored.
     task.text.OldText = {u"hello"};
-    frontEnd.events.clear();
+    sink.events.clear();
     bool reentered = false;
-    frontEnd.onYield = [&] {
+    sink.onYield = [&] {
         if (!reentered) {
             reentered = true;
-            EXPECT_TRUE(driver.run(list, task, false).refused);
-            EXPECT_TRUE(driver.preview(list, task).refused);
+            EXPECT_TRUE(driver.run(list, task).refused);
+            EXPECT_TRUE(driver.preview(list, NoSelection(), task).refused);
         }
     };
-    driver.preview(list, task);
+    driver.preview(list, NoSelection(), task);
     EXPECT_TRUE(reentered);
-    EXPECT_EQ(frontEnd.events.size(), 1u);
+    EXPECT_EQ(sink.events.size(), 1u);
 }
 
-TEST_F(RunDriverTest, FolderCheckFailureSwitchesToFilesAndStops)
+TEST_F(RunDriverTest, FolderCheckFailureRefusesBeforeTheTaskChecks)
 {
     list.AddFile(write("a.txt", "hello\n"));
     task.save.OverwriteOriginal = false;
     task.save.ResultsFolder = "  " + (root / "x" / "y").string() + " ";
     task.save.BackupFolder = (root / "x" / "y").string();
-    const RunOutcome outcome = driver.run(list, task, false);
+    task.text.OldText.clear();
+    const RunOutcome outcome = driver.run(list, task);
     EXPECT_TRUE(outcome.refused);
     const std::string trimmed = (root / "x" / "y").string();
-    EXPECT_EQ(frontEnd.events, (std::vector<std::string>{
-                                   "folders " + trimmed + "|" + trimmed,
-                                   "inform You have not set a valid results folder!",
-                                   "inform Results folder can't be same as backup folder!",
-                                   "folder check failed",
-                               }));
+    EXPECT_EQ(sink.events, (std::vector<std::string>{
+                               "folders " + trimmed + "|" + trimmed,
+                               "refused You have not set a valid results folder!",
+                               "refused Results folder can't be same as backup folder!",
+                           }));
+}
+
+TEST_F(RunDriverTest, ReadsAndSavesASeveralMebibyteFileThroughTheRealFileSystem)
+{
+    // Large enough for the mapped read and for several pieces of the streamed save.
+    std::string before, after;
+    for (int i = 0; i < 400000; ++i) {
+        before += "line " + std::to_string(i) + " hello world\n";
+        after += "line " + std::to_string(i) + " bye world\r\n";
+    }
+    ASSERT_GT(before.size(), 8u << 20);
+    const std::string a = write("big.txt", before);
+    list.AddFile(a);
+    task.save.MakeBackup = false;
+    LocalFileSystem real;
+    RunDriver realDriver{real, sink, [] { return std::string("12/14/2026"); }};
+    const RunOutcome outcome = realDriver.run(list, task);
+    EXPECT_EQ(outcome.summary.modified, 1u);
+    EXPECT_TRUE(read(a) == after) << "the saved file differs from the expected edit";
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "run/validate_edit_task.h"
+#include "run/output_files.h"
+#include "tests/fakes/memory_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -8,29 +10,22 @@
 
 namespace {
 
-// Folders in memory: creation succeeds when the parent exists.
-class MemoryFolders final : public FileSystem {
-public:
-    std::set<std::string> folders = {"/", "/out"};
-    bool fileExists(const std::string&) const override { return false; }
-    bool folderExists(const std::string& p) const override { return folders.count(p) != 0; }
-    bool createFolder(const std::string& p) override
-    {
-        const auto slash = p.find_last_of('/');
-        if (p.empty() || slash == std::string::npos || !folders.count(slash == 0 ? "/" : p.substr(0, slash)))
-            return false;
-        folders.insert(p);
-        return true;
-    }
-    IoStatus copyFile(const std::string&, const std::string&) override { return {}; }
-    void resetAttributes(const std::string&) override {}
-    void deleteFile(const std::string&) override {}
-    IoStatus readFile(const std::string&, std::string&) override { return {}; }
-    IoStatus replaceFileWith(const std::string&, const ContentWriter&) override { return {}; }
-    std::vector<FolderEntry> listFolder(const std::string&) override { return {}; }
-};
+MemoryFileSystem Folders()
+{
+    MemoryFileSystem files;
+    files.addFolder("/out");
+    return files;
+}
 
 using Messages = std::vector<std::string>;
+
+Messages Texts(const std::vector<Refusal>& refusals)
+{
+    Messages texts;
+    for (Refusal refusal : refusals)
+        texts.emplace_back(RefusalText(refusal));
+    return texts;
+}
 
 TEST(ValidateEditTask, TaskChecks)
 {
@@ -48,7 +43,7 @@ TEST(ValidateEditTask, TaskChecks)
         {"length: never", [](EditTask& t) { t.word.WordMode = WordMode::LengthInLine; }, {}},
         {"word none", [](EditTask& t) { t.word.WordMode = WordMode::WordModeNone; }, {"No settings for removing word!"}},
         {"lines And with one term",
-         [](EditTask& t) { t.ReplaceKind = ReplaceKind::Line, t.line.LineJoin = 1, t.line.LineTerm1 = u"a"; },
+         [](EditTask& t) { t.ReplaceKind = ReplaceKind::Line, t.line.LineJoin = LineJoin::And, t.line.LineTerm1 = u"a"; },
          {"No both words for removing lines!"}},
         {"lines Or with one term", [](EditTask& t) { t.ReplaceKind = ReplaceKind::Line, t.line.LineTerm2 = u"a"; }, {}},
         {"lines Or without terms", [](EditTask& t) { t.ReplaceKind = ReplaceKind::Line; }, {"No words for removing lines!"}},
@@ -81,22 +76,19 @@ TEST(ValidateEditTask, TaskChecks)
         {"insert into file with text",
          [](EditTask& t) {
              t.TaskKind = TaskKind::Insert, t.insert.InsertMode = InsertMode::InsertAtPosition;
-             t.insert.InsertFrom = 3, t.insert.InsertText = {u"x"};
+             t.insert.InsertFrom = InsertFrom::FileBottom, t.insert.InsertText = {u"x"};
          },
          {}},
     };
     for (const Case& c : cases) {
-        MemoryFolders files;
         EditTask task;
         task.TaskKind = TaskKind::Replace;
-        task.save.BackupFolder = "/backup";
         c.set(task);
-        EXPECT_EQ(ValidateEditTask(task, true, 1, files).messages, c.expected) << c.name;
-        EXPECT_EQ(ValidateEditTask(task, false, 1, files).messages, c.expected) << c.name;
+        EXPECT_EQ(Texts(ValidateEditTask(task)), c.expected) << c.name;
     }
 }
 
-TEST(ValidateEditTask, FolderChecks)
+TEST(PrepareOutputFolders, FolderChecks)
 {
     struct Case {
         const char* name;
@@ -115,40 +107,34 @@ TEST(ValidateEditTask, FolderChecks)
          {"You have not set a valid backup folder!", "Results folder can't be same as backup folder!"}},
     };
     for (const Case& c : cases) {
-        MemoryFolders files;
-        EditTask task;
-        task.TaskKind = TaskKind::Replace;
-        task.word.OldWord1 = u"x";
-        task.save.OverwriteOriginal = c.overwrite;
-        task.save.MakeBackup = c.backup;
-        task.save.ResultsFolder = c.results;
-        task.save.BackupFolder = c.backupFolder;
-        const Validation v = ValidateEditTask(task, false, 1, files);
-        EXPECT_EQ(v.messages, c.expected) << c.name;
-        EXPECT_EQ(v.folderCheckFailed, !c.expected.empty()) << c.name;
-        EXPECT_TRUE(ValidateEditTask(task, true, 1, files).ok()) << c.name << ": a preview skips folder checks";
+        MemoryFileSystem files = Folders();
+        SaveSettings save;
+        save.OverwriteOriginal = c.overwrite;
+        save.MakeBackup = c.backup;
+        save.ResultsFolder = c.results;
+        save.BackupFolder = c.backupFolder;
+        const std::vector<Refusal> refusals = PrepareOutputFolders(files, save);
+        EXPECT_EQ(Texts(refusals), c.expected) << c.name;
+        for (Refusal refusal : refusals)
+            EXPECT_TRUE(IsFolderRefusal(refusal)) << c.name;
     }
 }
 
-TEST(ValidateEditTask, TrimsFoldersAndCreatesOneLevel)
+TEST(PrepareOutputFolders, TrimmedFoldersAndOneLevelMade)
 {
-    MemoryFolders files;
-    EditTask task;
-    task.TaskKind = TaskKind::Replace;
-    task.save.OverwriteOriginal = false;
-    task.save.ResultsFolder = "  /new\t\n";
-    task.save.BackupFolder = " /b ";
-    const Validation v = ValidateEditTask(task, false, 1, files);
-    EXPECT_EQ(v.messages, Messages{"No old word for removing word!"});
-    EXPECT_EQ(task.save.ResultsFolder, "/new");
-    EXPECT_EQ(task.save.BackupFolder, "/b");
-    EXPECT_TRUE(files.folderExists("/new")) << "created, and stays created though the task check refused";
+    MemoryFileSystem files = Folders();
+    SaveSettings typed;
+    typed.OverwriteOriginal = false;
+    typed.ResultsFolder = "  /new\t\n";
+    typed.BackupFolder = " /b ";
+    const SaveSettings save = TrimmedFolders(typed);
+    EXPECT_EQ(save.ResultsFolder, "/new");
+    EXPECT_EQ(save.BackupFolder, "/b");
+    EXPECT_EQ(typed.ResultsFolder, "  /new\t\n") << "trimming reads only";
 
-    EditTask preview;
-    preview.save.ResultsFolder = "  /typed ";
-    ValidateEditTask(preview, true, 1, files);
-    EXPECT_EQ(preview.save.ResultsFolder, "  /typed ");
-    EXPECT_EQ(ValidateEditTask(preview, true, 0, files).messages, Messages{kNoFilesMessage});
+    EXPECT_TRUE(PrepareOutputFolders(files, save).empty());
+    EXPECT_TRUE(files.folderExists("/new"));
+    EXPECT_FALSE(files.folderExists("/b")) << "no backup folder is made for a results-folder run";
 }
 
 }  // namespace

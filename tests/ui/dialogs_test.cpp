@@ -1,5 +1,6 @@
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fakes.h"
+#include "platform/local_file_system.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/help_pages.h"

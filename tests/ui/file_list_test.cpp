@@ -1,5 +1,6 @@
 #include "tests/ui/form_fixture.h"
 #include "tests/ui/ui_test_registry.h"
+#include "filelist/list_order.h"
 
 #include <QAction>
 #include <QDir>
@@ -116,8 +117,8 @@ private slots:
         TForm1& w = *f.form;
         for (const char* path : {"xa", "c:\\A.txt", "\xc3\xa9", "z", "x", "C:\\a.txt"})
             w.AddFile(path);
-        w.fileList().setStatus(0, "Unchange");
-        w.fileList().setStatus(3, "Changed");
+        w.fileList().setStatus(0, RowStatus::Unchanged);
+        w.fileList().setStatus(3, RowStatus::Changed);
 
         ClickHeader(w, 0);
         QCOMPARE(w.SortColumn, 0);

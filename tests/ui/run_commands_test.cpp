@@ -1,5 +1,6 @@
 #include "tests/ui/form_fixture.h"
 #include "tests/ui/ui_test_registry.h"
+#include "tests/fakes/faulty_file_system.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -15,31 +16,6 @@ namespace {
 
 const char* const kStopQuestion = "Do you want to stop editing?";
 const char* const kNoTask = "You have not specified a task to run, click Replace or Insert button to proceed";
-
-// The real file system, except that copies or saves can be made to fail.
-class FaultyFileSystem final : public FileSystem {
-public:
-    bool failCopies = false;
-    bool failSaves = false;
-
-    bool fileExists(const std::string& path) const override { return real.fileExists(path); }
-    bool folderExists(const std::string& path) const override { return real.folderExists(path); }
-    bool createFolder(const std::string& path) override { return real.createFolder(path); }
-    IoStatus copyFile(const std::string& source, const std::string& target) override
-    {
-        return failCopies ? IoStatus::Failed("disk full") : real.copyFile(source, target);
-    }
-    void resetAttributes(const std::string& path) override { real.resetAttributes(path); }
-    void deleteFile(const std::string& path) override { real.deleteFile(path); }
-    IoStatus readFile(const std::string& path, std::string& bytes) override { return real.readFile(path, bytes); }
-    IoStatus replaceFileWith(const std::string& path, const ContentWriter& write) override
-    {
-        return failSaves ? IoStatus::Failed("disk full") : real.replaceFileWith(path, write);
-    }
-    std::vector<FolderEntry> listFolder(const std::string& folder) override { return real.listFolder(folder); }
-
-    LocalFileSystem real;
-};
 
 QByteArray Lines(const char* line, int count, const char* lineBreak = "\n")
 {
@@ -73,7 +49,8 @@ struct RunFixture : FormFixture {
         form->RichEdit4->setPlainText(QString::fromLatin1(newText));
     }
 
-    QString status(int row) const { return QString::fromStdString(form->fileList().row(row).Status); }
+    // The Status column as the list shows it.
+    QString status(int row) const { return form->ListView1->model()->index(row, 1).data().toString(); }
     QString statusBar() const { return form->StatusPanel->text(); }
 
     // Records each distinct status-bar text seen while the run yields.
@@ -402,13 +379,13 @@ private slots:
         QTest::addColumn<QStringList>("statuses");
         QTest::addColumn<bool>("firstFileWritten");
         QTest::addColumn<QString>("summary");
-        QTest::newRow("backup fails, Yes stops") << false << true << QStringList{"Unchange", "New"} << false
+        QTest::newRow("backup fails, Yes stops") << false << true << QStringList{"Failed", "New"} << false
                                                 << "Process done. Modified: 0, Stopped by user";
         QTest::newRow("backup fails, No writes without it") << false << false << QStringList{"Changed", "Changed"}
                                                            << true << "Process done. Modified: 2, Unchanged: 0";
-        QTest::newRow("save fails, Yes stops") << true << true << QStringList{"New", "New"} << false
+        QTest::newRow("save fails, Yes stops") << true << true << QStringList{"Failed", "New"} << false
                                               << "Process done. Modified: 0, Stopped by user";
-        QTest::newRow("save fails, No goes on") << true << false << QStringList{"New", "New"} << false
+        QTest::newRow("save fails, No goes on") << true << false << QStringList{"Failed", "Failed"} << false
                                                << "Process done. Modified: 0, Unchanged: 2";
     }
     void failureQuestionsThroughTheDialogs()
@@ -419,8 +396,9 @@ private slots:
         QFETCH(bool, firstFileWritten);
         QFETCH(QString, summary);
         FaultyFileSystem files;
-        files.failCopies = !failSave;
-        files.failSaves = failSave;
+        files.reason = "disk full";
+        files.failEveryCopy = !failSave;
+        files.failEverySave = failSave;
         RunFixture f(2, 3, &files);
         TForm1& w = *f.form;
         f.dialogs.answers = {stop, stop};

@@ -139,17 +139,17 @@ private slots:
         QVERIFY(t.word.NewWord1 == u"new1" && t.word.OldWord2 == u"old2" && t.word.NewWord2 == u"new2");
         QVERIFY(t.word.BetweenFirst == u"<b>" && t.word.BetweenSecond == u"</b>");
         QVERIFY(t.word.BetweenNewWord == u"between" && t.word.ReplaceDelimiters);
-        QCOMPARE(t.word.LengthDirection, 1);
+        QCOMPARE(t.word.LengthDirection, LengthDirection::FromEnd);
         QCOMPARE(t.word.LengthBegin, 7);
         QCOMPARE(t.word.LengthCount, 32000);
         QVERIFY(t.word.LengthNewWord == u"length" && t.word.ReduceSpaces && t.word.RemoveLeadingControls);
 
         QCOMPARE(t.line.LineMode, LineMode::LineModeNone);
-        QCOMPARE(t.line.LineRule, 1);
-        QCOMPARE(t.line.LineJoin, 1);
+        QCOMPARE(t.line.LineRule, LineRule::KeepIncluding);
+        QCOMPARE(t.line.LineJoin, LineJoin::And);
         QVERIFY(t.line.LineTerm1 == u"term1" && t.line.LineTerm2 == u"term2");
         QVERIFY(t.line.LineReplacement == u"replacement");
-        QCOMPARE(t.line.LineFrom, 1);
+        QCOMPARE(t.line.LineFrom, LineFrom::Bottom);
         QCOMPARE(t.line.LineBegin, 3);
         QCOMPARE(t.line.LineCount, 4);
         QVERIFY((t.line.LineNewText == std::vector<std::u16string>{u"x", u"y"}));
@@ -162,7 +162,7 @@ private slots:
 
         QCOMPARE(t.insert.InsertMode, InsertMode::InsertAtPosition);
         QVERIFY(t.insert.AnchorWord == u"anchor" && !t.insert.InsertBefore);
-        QCOMPARE(t.insert.InsertFrom, 3);
+        QCOMPARE(t.insert.InsertFrom, InsertFrom::FileBottom);
         QCOMPARE(t.insert.InsertPosition, 9);
         QVERIFY(!t.insert.SkipEmptyLines);
         QVERIFY((t.insert.InsertText == std::vector<std::u16string>{u"a", u"", u"b"}));

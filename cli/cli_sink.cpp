@@ -1,0 +1,37 @@
+#include "cli/cli_sink.h"
+
+#include <ostream>
+
+CliSink::CliSink(std::ostream& out, std::ostream& err, Answer onFailure, bool showProgress)
+    : out_(out), err_(err), onFailure_(onFailure), showProgress_(showProgress)
+{
+}
+
+void CliSink::refused(const std::vector<Refusal>& refusals)
+{
+    for (Refusal refusal : refusals)
+        err_ << RefusalText(refusal) << '\n';
+}
+
+void CliSink::progress(std::size_t taken)
+{
+    if (showProgress_)
+        err_ << '\r' << taken << '/' << rowCount_ << std::flush;
+}
+
+Answer CliSink::ask(const FileFailure& failure)
+{
+    err_ << failure.path << ": " << failure.reason << '\n';
+    err_ << QuestionText(failure.question) << ' ' << (onFailure_ == Answer::Yes ? "Yes" : "No") << '\n';
+    return onFailure_;
+}
+
+void CliSink::runFinished(const RunSummary&)
+{
+    if (showProgress_)
+        err_ << "\r\x1b[K" << std::flush;
+}
+
+void CliSink::previewWritten(const std::string& path) { out_ << path << '\n'; }
+
+void CliSink::previewUnchanged(const std::string& filePath) { out_ << NoChangeText(filePath) << '\n'; }

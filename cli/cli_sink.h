@@ -1,0 +1,28 @@
+#pragma once
+
+#include "run/run_sink.h"
+
+#include <iosfwd>
+#include <string>
+
+// The command line's way of speaking to its user: results on standard output;
+// refusals, failures and the answers to questions on standard error.
+class CliSink final : public RunSink {
+public:
+    CliSink(std::ostream& out, std::ostream& err, Answer onFailure, bool showProgress);
+
+    void refused(const std::vector<Refusal>& refusals) override;
+    void runStarted(std::size_t rowCount) override { rowCount_ = rowCount; }
+    void progress(std::size_t taken) override;
+    Answer ask(const FileFailure& failure) override;
+    void runFinished(const RunSummary& summary) override;
+    void previewWritten(const std::string& path) override;
+    void previewUnchanged(const std::string& filePath) override;
+
+private:
+    std::ostream& out_;
+    std::ostream& err_;
+    Answer onFailure_;
+    bool showProgress_;
+    std::size_t rowCount_ = 0;
+};

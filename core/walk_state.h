@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+
+// What the walk's host offers a step: the stop flag and the chance to handle
+// pending user input (the window processes events there; the command line does nothing).
+class WalkHost {
+public:
+    virtual ~WalkHost() = default;
+    virtual bool StopRequested() const = 0;
+    virtual void Yield() = 0;
+};
+
+// The state one step of the walk reads and writes.
+struct WalkState {
+    std::size_t index = 0;
+    std::size_t LineStep = 1;
+    bool DocumentChanged = false;
+    bool endWalk = false;  // set by whole-document steps after their one step
+    WalkHost* host = nullptr;
+};

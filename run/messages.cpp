@@ -1,0 +1,49 @@
+#include "run/messages.h"
+
+std::string_view RefusalText(Refusal refusal)
+{
+    switch (refusal) {
+    case Refusal::NoFiles: return "You have not specified any files, click Files button to choose";
+    case Refusal::NoTask: return "You have not specified a task to run, click Replace or Insert button to proceed";
+    case Refusal::InvalidResultsFolder: return "You have not set a valid results folder!";
+    case Refusal::InvalidBackupFolder: return "You have not set a valid backup folder!";
+    case Refusal::ResultsSameAsBackup: return "Results folder can't be same as backup folder!";
+    case Refusal::NoOldWord: return "No old word for removing word!";
+    case Refusal::NoContentDelimiters: return "No both words for removing content!";
+    case Refusal::NoWordSettings: return "No settings for removing word!";
+    case Refusal::NoLineTerms: return "No words for removing lines!";
+    case Refusal::NoBothLineTerms: return "No both words for removing lines!";
+    case Refusal::NoLineOptions: return "No options for removing lines!";
+    case Refusal::NoOldText: return "There is no any input to replace!";
+    case Refusal::NoRangeTexts: return "There is nothing in From and To text box!";
+    case Refusal::NoRangeTo: return "There is nothing in To text box!";
+    case Refusal::NoRangeFrom: return "There is nothing in From text box!";
+    case Refusal::NoAnchorWord: return "There is no existing word!";
+    case Refusal::NoInsertText: return "There is no new text to insert!";
+    }
+    return {};
+}
+
+std::string_view QuestionText(Question question)
+{
+    switch (question) {
+    case Question::FailedBackup: return "Failed Backup,do you want to stop editing?";
+    case Question::FailedSave: return "Failed Save Result,do you want to stop editing?";
+    }
+    return {};
+}
+
+std::string SummaryText(const RunSummary& summary)
+{
+    std::string text = "Process done. Modified: " + std::to_string(summary.modified);
+    if (summary.stopped)
+        return text + ", Stopped by user";
+    return text + ", Unchanged: " + std::to_string(summary.unchanged);
+}
+
+std::string ProcessingText(std::size_t row, std::size_t rowCount, std::string_view path)
+{
+    return "Processing " + std::to_string(row) + "/" + std::to_string(rowCount) + "," + std::string(path);
+}
+
+std::string NoChangeText(std::string_view path) { return "No change for: " + std::string(path); }

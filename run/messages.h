@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Why a run or preview does not start. Each has one exact text (RefusalText).
+enum class Refusal {
+    NoFiles,
+    NoTask,
+    InvalidResultsFolder,
+    InvalidBackupFolder,
+    ResultsSameAsBackup,
+    NoOldWord,
+    NoContentDelimiters,
+    NoWordSettings,
+    NoLineTerms,
+    NoBothLineTerms,
+    NoLineOptions,
+    NoOldText,
+    NoRangeTexts,
+    NoRangeTo,
+    NoRangeFrom,
+    NoAnchorWord,
+    NoInsertText,
+};
+
+std::string_view RefusalText(Refusal refusal);
+// The two refusals of the Run and Preview commands themselves (the window shows them in the system box).
+constexpr bool IsCommandRefusal(Refusal refusal) { return refusal == Refusal::NoFiles || refusal == Refusal::NoTask; }
+// Refusals of the folder boxes: the window goes back to its Files page after them.
+constexpr bool IsFolderRefusal(Refusal refusal)
+{
+    return refusal == Refusal::InvalidResultsFolder || refusal == Refusal::InvalidBackupFolder ||
+           refusal == Refusal::ResultsSameAsBackup;
+}
+
+// The questions a run asks when a file cannot be handled; Yes stops the run.
+enum class Question { FailedBackup, FailedSave };
+std::string_view QuestionText(Question question);
+enum class Answer { Yes, No };
+
+// The counts a finished run reports.
+struct RunSummary {
+    std::size_t modified = 0;
+    std::size_t unchanged = 0;  // every other row of the list: unchecked, missing, failed or unchanged
+    bool stopped = false;
+};
+// "Process done. Modified: 2, Unchanged: 1", or "Process done. Modified: 1, Stopped by user".
+std::string SummaryText(const RunSummary& summary);
+// The status bar's text while a row is processed.
+std::string ProcessingText(std::size_t row, std::size_t rowCount, std::string_view path);
+// A preview that changed nothing.
+std::string NoChangeText(std::string_view path);

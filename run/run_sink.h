@@ -1,0 +1,55 @@
+#pragma once
+
+#include "filelist/row_status.h"
+#include "run/messages.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// A file that could not be handled, and the question the run asks about it.
+struct FileFailure {
+    Question question = Question::FailedSave;
+    std::string path;    // the file that could not be read or written
+    std::string reason;  // the system's words
+};
+
+// How the run driver speaks to whoever started it. Every event has a do-nothing
+// default, so a front end overrides only what it shows; tests record them all.
+class RunSink {
+public:
+    virtual ~RunSink() = default;
+
+    // The run or preview does not start; refusals in the order they are shown.
+    virtual void refused(const std::vector<Refusal>& refusals) { (void)refusals; }
+    // The folder boxes as the run uses them: trimmed, and once it starts with their final separator.
+    virtual void foldersUsed(const std::string& resultsFolder, const std::string& backupFolder)
+    {
+        (void)resultsFolder;
+        (void)backupFolder;
+    }
+    // A full run over rowCount rows begins.
+    virtual void runStarted(std::size_t rowCount) { (void)rowCount; }
+    // A checked row's file is about to be loaded.
+    virtual void rowStarted(std::size_t row, const std::string& path) { (void)row, (void)path; }
+    // A row's status after the run has dealt with it; reason says why it failed or was skipped.
+    virtual void rowFinished(std::size_t row, RowStatus status, const std::string& reason)
+    {
+        (void)row, (void)status, (void)reason;
+    }
+    // taken of the checked rows have been dealt with.
+    virtual void progress(std::size_t taken) { (void)taken; }
+    // Answer Yes to stop the run.
+    virtual Answer ask(const FileFailure& failure)
+    {
+        (void)failure;
+        return Answer::Yes;
+    }
+    // Between lines of a document: the chance to handle pending user input.
+    virtual void yield() {}
+    virtual void runFinished(const RunSummary& summary) { (void)summary; }
+
+    // A preview was written to path, or the previewed file would not change.
+    virtual void previewWritten(const std::string& path) { (void)path; }
+    virtual void previewUnchanged(const std::string& filePath) { (void)filePath; }
+};

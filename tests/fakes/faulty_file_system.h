@@ -1,0 +1,40 @@
+#pragma once
+
+#include "tests/fakes/forwarding_file_system.h"
+
+#include <set>
+#include <string>
+
+// Another file system (the real one by default), except for the calls a test makes fail.
+class FaultyFileSystem final : public ForwardingFileSystem {
+public:
+    using ForwardingFileSystem::ForwardingFileSystem;
+
+    std::set<std::string> failReads;       // paths whose reads fail
+    std::set<std::string> failCopiesFrom;  // sources whose copies fail
+    std::set<std::string> failWrites;      // targets whose saves fail
+    bool failEveryCopy = false;
+    bool failEverySave = false;
+    std::string reason = "refused";
+
+    IoStatus copyFile(const std::string& source, const std::string& target) override
+    {
+        if (failEveryCopy || failCopiesFrom.count(source))
+            return IoStatus::Failed(reason);
+        return ForwardingFileSystem::copyFile(source, target);
+    }
+    IoStatus readFile(const std::string& path, std::string& bytes) override
+    {
+        return failReads.count(path) ? IoStatus::Failed(reason) : ForwardingFileSystem::readFile(path, bytes);
+    }
+    IoStatus readDocument(const std::string& path, FileBytes& bytes) override
+    {
+        return failReads.count(path) ? IoStatus::Failed(reason) : ForwardingFileSystem::readDocument(path, bytes);
+    }
+    IoStatus replaceFileWith(const std::string& path, const ContentWriter& writeContent) override
+    {
+        if (failEverySave || failWrites.count(path))
+            return IoStatus::Failed(reason);
+        return ForwardingFileSystem::replaceFileWith(path, writeContent);
+    }
+};
