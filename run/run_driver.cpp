@@ -1,7 +1,6 @@
 #include "run/run_driver.h"
 
 #include "core/line_walk.h"
-#include "run/document_io.h"
 #include "run/output_files.h"
 #include "run/paths.h"
 #include "run/validate_edit_task.h"
@@ -19,6 +18,22 @@ public:
 private:
     bool& flag_;
 };
+
+enum class LoadResult { Text, Binary, Failed };
+
+// Reads a file for editing; a binary file is recognised before any of it is decoded.
+LoadResult LoadText(FileSystem& files, const std::string& path, Document& document, std::string& reason)
+{
+    FileBytes bytes;
+    if (IoStatus read = files.readDocument(path, bytes); !read) {
+        reason = read.reason;
+        return LoadResult::Failed;
+    }
+    if (LooksBinary(bytes.view()))
+        return LoadResult::Binary;
+    document = DecodeDocument(std::move(bytes));
+    return LoadResult::Text;
+}
 
 // The refusals of the Run and Preview commands themselves.
 std::optional<Refusal> CommandRefusal(const FileList& list, const EditTask& task)
@@ -100,21 +115,25 @@ void RunDriver::runRow(FileList& list, std::size_t row, const EditTask& task, Ru
     if (!files_.fileExists(path))
         return;
     sink_.rowStarted(row, path);
-    LineBuffer buffer;
-    if (const IoStatus loaded = LoadLineBuffer(files_, path, buffer); !loaded) {
+    Document document;
+    std::string reason;
+    switch (LoadText(files_, path, document, reason)) {
+    case LoadResult::Failed:
         outcome.failed = true;
-        finishRow(list, row, RowStatus::Failed, loaded.reason);
-        askAbout({Question::FailedSave, path, loaded.reason});
+        finishRow(list, row, RowStatus::Failed, reason);
+        askAbout({Question::FailedSave, path, reason});
         return;
+    case LoadResult::Binary: finishRow(list, row, RowStatus::Skipped, kBinaryFileReason); return;
+    case LoadResult::Text: break;
     }
-    const bool changed = LineWalk(buffer, task, *this);
+    const bool changed = LineWalk(document.buffer, task, *this);
     if (changed && !stopRequested_)
-        writeChangedFile(list, row, task, buffer, outcome);
+        writeChangedFile(list, row, task, document, outcome);
     else
         finishRow(list, row, RowStatus::Unchanged);
 }
 
-void RunDriver::writeChangedFile(FileList& list, std::size_t row, const EditTask& task, const LineBuffer& buffer,
+void RunDriver::writeChangedFile(FileList& list, std::size_t row, const EditTask& task, const Document& document,
                                  RunOutcome& outcome)
 {
     const std::string& path = list.row(row).Path;
@@ -129,7 +148,7 @@ void RunDriver::writeChangedFile(FileList& list, std::size_t row, const EditTask
             }
         }
     }
-    if (const IoStatus saved = SaveLineBuffer(files_, target, buffer, task.save.SaveUnicode); !saved) {
+    if (const IoStatus saved = SaveDocument(files_, target, document, SaveFormOf(task.save)); !saved) {
         outcome.failed = true;
         finishRow(list, row, RowStatus::Failed, saved.reason);
         askAbout({Question::FailedSave, target, saved.reason});
@@ -163,19 +182,23 @@ PreviewOutcome RunDriver::preview(const FileList& list, std::optional<std::size_
     if (!row || !files_.fileExists(list.row(*row).Path))
         return outcome;
     const std::string path = list.row(*row).Path;
-    LineBuffer buffer;
-    if (const IoStatus loaded = LoadLineBuffer(files_, path, buffer); !loaded) {
+    Document document;
+    std::string reason;
+    switch (LoadText(files_, path, document, reason)) {
+    case LoadResult::Failed:
         outcome.failed = true;
-        askAbout({Question::FailedSave, path, loaded.reason});
+        askAbout({Question::FailedSave, path, reason});
         return outcome;
+    case LoadResult::Binary: sink_.previewSkipped(path, kBinaryFileReason); return outcome;
+    case LoadResult::Text: break;
     }
-    if (!LineWalk(buffer, task, *this)) {
+    if (!LineWalk(document.buffer, task, *this)) {
         sink_.previewUnchanged(path);
         return outcome;
     }
     const std::string previewPath =
         PreviewPathFor(path, [this](const std::string& candidate) { return files_.fileExists(candidate); });
-    if (const IoStatus saved = SaveLineBuffer(files_, previewPath, buffer, task.save.SaveUnicode); !saved) {
+    if (const IoStatus saved = SaveDocument(files_, previewPath, document, SaveFormOf(task.save)); !saved) {
         outcome.failed = true;
         askAbout({Question::FailedSave, previewPath, saved.reason});
         return outcome;
