@@ -207,7 +207,10 @@ std::string_view SourceLine(const Document& document, std::size_t i, std::size_t
     if (IsUtf16(document.encoding))
         return bytes.substr(offset, 2 * units);
     const std::string_view window = bytes.substr(offset, 3 * units + 1);
-    return window.substr(0, std::min(window.find_first_of("\r\n"), window.size()));
+    const char* lf = static_cast<const char*>(std::memchr(window.data(), '\n', window.size()));
+    const std::size_t beforeLf = lf == nullptr ? window.size() : static_cast<std::size_t>(lf - window.data());
+    const char* cr = static_cast<const char*>(std::memchr(window.data(), '\r', beforeLf));
+    return window.substr(0, cr == nullptr ? beforeLf : static_cast<std::size_t>(cr - window.data()));
 }
 
 void AppendEdited(std::string& out, TextEncoding encoding, std::u16string_view text)
@@ -235,13 +238,11 @@ void EncodeKeepingFormat(const Document& document, const ByteSink& sink)
             AppendEdited(out, encoding, buffer.line(i));
         if (i + 1 < buffer.count() || buffer.EndsWithBreak()) {
             const std::string_view lineBreak = BreakText(buffer.lineBreak(i));
-            for (char c : lineBreak) {
-                if (wide && encoding == TextEncoding::Utf16BigEndian)
-                    out += '\0';
-                out += c;
-                if (wide && encoding == TextEncoding::Utf16LittleEndian)
-                    out += '\0';
-            }
+            if (wide)
+                AppendUtf16(out, std::u16string(lineBreak.begin(), lineBreak.end()),
+                            encoding == TextEncoding::Utf16BigEndian);
+            else
+                out += lineBreak;
         }
         output.flushWhenFull();
     }
