@@ -1,11 +1,9 @@
 #include "cli/file_list_builder.h"
 
 #include "cli/usage_error.h"
-#include "filelist/extension_list.h"
+#include "filelist/scan_setup.h"
 
 namespace {
-
-constexpr const char* kNoValidFolderMessage = "You have not specified a valid folder, click Folder button to choose";
 
 void AddListFile(const std::string& listFile, FileList& list, FileSystem& files)
 {
@@ -28,18 +26,12 @@ void AddListFile(const std::string& listFile, FileList& list, FileSystem& files)
 
 void ScanFolder(const ListStep& step, FileList& list, FileSystem& files)
 {
-    if (!files.folderExists(step.value))
-        throw ScanRefusal(kNoValidFolderMessage);
-    FolderScanSettings settings = step.scan;
-    if (settings.TypeFilter == kTypeFilterOther) {
-        const CleanedExtensionList cleaned = CleanExtensionList(settings.ExtensionList);
-        if (!cleaned.accepted())
-            throw ScanRefusal(cleaned.refusal);
-        settings.ExtensionList = cleaned.text;
-    }
+    const ScanSetup setup = PrepareFolderScan(files, step.value, step.scan);
+    if (setup.refusal)
+        throw ScanRefused(std::string(ScanRefusalText(*setup.refusal)));
     FolderScanObserver quiet;
     FolderScan scan(files, list, quiet);
-    scan.run(step.value, settings);
+    scan.run(step.value, setup.settings);
 }
 
 std::size_t RowOf(const FileList& list, const std::string& option, const std::string& path)
