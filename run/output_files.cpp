@@ -53,6 +53,12 @@ std::string PrepareRunBackupFolder(FileSystem& files, const SaveSettings& save, 
 
 std::string ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path, SeparatorStyle style)
 {
+    return ResultPathFor(files, save, path, [&files](const std::string& p) { return files.fileExists(p); }, style);
+}
+
+std::string ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path,
+                          const NameTaken& taken, SeparatorStyle style)
+{
     if (save.OverwriteOriginal) {
         files.resetAttributes(path);
         return path;
@@ -65,18 +71,25 @@ std::string ResultPathFor(FileSystem& files, const SaveSettings& save, const std
     const std::string name = FileNameOf(path, style);
     std::string target = folder + name;
     if (save.RenameConflict)
-        for (int n = 2; files.fileExists(target); ++n)
+        for (int n = 2; taken(target); ++n)
             target = folder + ConflictName(name, n);
     return target;
+}
+
+std::string BackupPathFor(FileSystem& files, const std::string& runBackupFolder, const std::string& path,
+                          const NameTaken& taken, SeparatorStyle style)
+{
+    const std::string folder = runBackupFolder + ParentFolderName(path, style);
+    EnsureFolder(files, folder);
+    std::string name = FileNameOf(path, style);
+    for (int n = 2; taken(folder + name); ++n)
+        name = ConflictName(name, n);
+    return folder + name;
 }
 
 IoStatus BackupOriginal(FileSystem& files, const std::string& runBackupFolder, const std::string& path,
                         SeparatorStyle style)
 {
-    const std::string folder = runBackupFolder + ParentFolderName(path, style);
-    EnsureFolder(files, folder);
-    std::string name = FileNameOf(path, style);
-    for (int n = 2; files.fileExists(folder + name); ++n)
-        name = ConflictName(name, n);
-    return files.copyFile(path, folder + name);
+    const NameTaken exists = [&files](const std::string& p) { return files.fileExists(p); };
+    return files.copyFile(path, BackupPathFor(files, runBackupFolder, path, exists, style));
 }

@@ -5,8 +5,12 @@
 #include "run/messages.h"
 #include "run/paths.h"
 
+#include <functional>
 #include <string>
 #include <vector>
+
+// Whether a name is already used: by a file, or by a result another row is about to write.
+using NameTaken = std::function<bool(const std::string& path)>;
 
 // Where a run writes: results, backups and their folders.
 
@@ -26,6 +30,12 @@ std::string PrepareRunBackupFolder(FileSystem& files, const SaveSettings& save, 
 // place in the results folder, with a conflict-free name when asked.
 std::string ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path,
                           SeparatorStyle style = NativeSeparatorStyle());
+std::string ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path,
+                          const NameTaken& taken, SeparatorStyle style = NativeSeparatorStyle());
+
+// Where BackupOriginal copies the file: its folder made, the name free of clashes.
+std::string BackupPathFor(FileSystem& files, const std::string& runBackupFolder, const std::string& path,
+                          const NameTaken& taken, SeparatorStyle style = NativeSeparatorStyle());
 
 // Copies the unedited original into the run's backup folder under its parent
 // folder's name, with accumulated "(n)" inserts on a clash.
