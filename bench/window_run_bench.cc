@@ -5,7 +5,7 @@
 //   window_run_bench path/to/quenbrook-cli [megabytes=100] [files=20000]
 //
 // Prints one line per case: case, size, window time, quenbrook-cli time, ratio.
-#include "platform/file_system.h"
+#include "platform/local_file_system.h"
 #include "platform/qt/qt_event_pump.h"
 #include "tests/ui/window_fakes.h"
 #include "ui/Unit1.h"

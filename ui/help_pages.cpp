@@ -1,5 +1,7 @@
 #include "ui/help_pages.h"
 
+#include "platform/local_file_system.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QUrl>

@@ -1,5 +1,5 @@
 #include "platform/app_data.h"
-#include "platform/file_system.h"
+#include "platform/local_file_system.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_file_icons.h"

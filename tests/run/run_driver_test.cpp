@@ -1,3 +1,5 @@
+#include "platform/local_file_system.h"
+#include "run/paths.h"
 #include "run/run_driver.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +133,7 @@ TEST_F(RunDriverTest, UncheckedRowIsSkippedAndProgressEndsShort)
     const std::vector<std::string> expected = {
         "folders |" + task.save.BackupFolder,
         "started 3",
-        "folders |" + task.save.BackupFolder + "/",
+        "folders |" + task.save.BackupFolder + SeparatorOf(NativeSeparatorStyle()),
         "status Processing 0/3," + a,
         "row 0",
         "progress 1",

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/file_system.h"
+#include "platform/local_file_system.h"
 #include "tests/ui/window_fakes.h"
 #include "ui/Unit1.h"
 

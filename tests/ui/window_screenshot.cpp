@@ -1,5 +1,5 @@
 // Saves a picture of the main window, as the desktop would show it, to the given PNG path.
-#include "platform/file_system.h"
+#include "platform/local_file_system.h"
 #include "platform/qt/qt_file_icons.h"
 #include "tests/ui/window_fakes.h"
 #include "ui/Unit1.h"
