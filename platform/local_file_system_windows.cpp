@@ -11,7 +11,27 @@
 
 namespace {
 
-std::wstring Wide(const std::string& path) { return NativePathOf(path).native(); }
+// Paths past MAX_PATH need the extended form, which the system takes without normalising:
+// it gets the full path, with its "/", "." and ".." resolved.
+std::wstring Wide(const std::string& path)
+{
+    std::wstring wide = NativePathOf(path).native();
+    // Below CreateDirectoryW's limit of 248, the lowest of the calls used, with room for a temporary name.
+    constexpr std::size_t kLongPath = 200;
+    if (wide.size() < kLongPath || wide.starts_with(LR"(\\?\)"))
+        return wide;
+    const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (length == 0)
+        return wide;
+    std::wstring full(length, L'\0');
+    const DWORD written = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+    if (written == 0 || written >= length)
+        return wide;
+    full.resize(written);
+    if (full.starts_with(LR"(\\)"))
+        return LR"(\\?\UNC\)" + full.substr(2);
+    return LR"(\\?\)" + full;
+}
 
 std::string SystemMessage(DWORD code)
 {

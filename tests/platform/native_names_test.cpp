@@ -112,6 +112,26 @@ TEST_F(LocalNames, ReplacingAReadOnlyFileLeavesItWritable)
     EXPECT_EQ(listed(ProgramPathOf(root_)), std::vector<std::string>{"ro.txt"});
 }
 
+TEST_F(LocalNames, PathsLongerThanTheOldLimitOf260)
+{
+    std::string folder = ProgramPathOf(root_);
+    for (int level = 0; level < 6; ++level) {
+        folder += kSeparator + std::string(50, static_cast<char>('a' + level));
+        ASSERT_TRUE(files_.createFolder(folder)) << folder.size();
+    }
+    const std::string path = folder + kSeparator + kNames[2];
+    ASSERT_GT(path.size(), 300u);
+    ASSERT_TRUE(files_.replaceFile(path, "one"));
+    ASSERT_TRUE(files_.replaceFile(path, "two"));
+    EXPECT_TRUE(files_.fileExists(path));
+    EXPECT_TRUE(files_.folderExists(folder));
+    EXPECT_TRUE(files_.copyFile(path, path + ".bak"));
+    std::string bytes;
+    EXPECT_TRUE(files_.readFile(path + ".bak", bytes));
+    EXPECT_EQ(bytes, "two");
+    EXPECT_EQ(listed(folder), (std::vector<std::string>{kNames[2], kNames[2] + ".bak"}));
+}
+
 TEST_F(LocalNames, MissingFilesAndFoldersFailWithAReason)
 {
     std::string bytes;
