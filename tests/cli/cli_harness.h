@@ -152,7 +152,8 @@ protected:
         environment.emplace_back("XDG_DATA_HOME", ProgramString(root / "data"));
 #endif
         CliResult result;
-        result.exitCode = RunProcess({CliProgram(), arguments, root, environment, root / "stdout.txt", root / "stderr.txt"});
+        result.exitCode =
+            RunProcess({CliProgram(), arguments, root, environment, root / "stdout.txt", root / "stderr.txt"});
         result.out = ReadBytes(root / "stdout.txt");
         result.err = ReadBytes(root / "stderr.txt");
         return result;

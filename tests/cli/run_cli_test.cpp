@@ -62,8 +62,8 @@ TEST_F(RunCli, FolderChecksShowAllThreeMessagesAndCreateOneLevel)
 {
     write("a.txt", "hello\r\n");
     const std::string same = path("same");
-    const std::string task =
-        Task(R"(,"OverwriteOriginal":false)" + Member("ResultsFolder", same) + Member("BackupFolder", "  " + same + "  "));
+    const std::string task = Task(R"(,"OverwriteOriginal":false)" + Member("ResultsFolder", same) +
+                                  Member("BackupFolder", "  " + same + "  "));
     const auto refused = runCli(task, {"a.txt"});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_EQ(refused.err, "Results folder can't be same as backup folder!\n");
