@@ -1,5 +1,7 @@
 #include "filelist/folder_scan.h"
 
+#include "platform/native_path.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -50,8 +52,8 @@ bool ScanFileFilter::typePasses(const std::string& foldedExtension) const
 std::string CanonicalFolder(const std::string& folder)
 {
     std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::canonical(folder, error);
-    return error ? folder : canonical.string();
+    const std::filesystem::path canonical = std::filesystem::canonical(NativePathOf(folder), error);
+    return error ? folder : ProgramPathOf(canonical);
 }
 
 FolderScan::FolderScan(FileSystem& files, FileList& list, FolderScanObserver& observer, FolderIdentity identity)
@@ -87,7 +89,7 @@ void FolderScan::scanFolder(const std::string& folder)
         return;
     observer_.folderStarted(folder);
     std::string prefix = folder;
-    if (prefix.empty() || prefix.back() != kScanSeparator)
+    if (prefix.empty() || !IsScanSeparator(prefix.back()))
         prefix += kScanSeparator;
 
     for (const FolderEntry& entry : files_.listFolder(prefix)) {

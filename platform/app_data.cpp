@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#ifdef _WIN32
+#include "platform/native_path.h"
+#endif
+
 namespace {
 
 #ifdef _WIN32
@@ -17,18 +21,26 @@ std::string WithSeparator(std::string folder)
     return folder;
 }
 
+#ifdef _WIN32
+std::string Environment(const wchar_t* name)
+{
+    const wchar_t* value = _wgetenv(name);
+    return value == nullptr ? std::string() : ProgramTextOf(value);
+}
+#else
 std::string Environment(const char* name)
 {
     const char* value = std::getenv(name);
     return value == nullptr ? std::string() : std::string(value);
 }
+#endif
 
 }  // namespace
 
 std::string UserDataLocation()
 {
 #ifdef _WIN32
-    return WithSeparator(Environment("APPDATA"));
+    return WithSeparator(Environment(L"APPDATA"));
 #else
     if (const std::string xdg = Environment("XDG_DATA_HOME"); !xdg.empty())
         return WithSeparator(xdg);

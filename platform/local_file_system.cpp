@@ -1,4 +1,8 @@
+// The POSIX side; Windows has local_file_system_windows.cpp.
+#ifndef _WIN32
+
 #include "platform/local_file_system.h"
+#include "platform/native_path.h"
 
 #ifdef __linux__
 #include <dirent.h>
@@ -21,7 +25,7 @@ namespace {
 
 constexpr off_t kSmallDocumentBytes = 1 << 20;
 
-fs::path NativePath(const std::string& path) { return fs::path(path); }
+fs::path NativePath(const std::string& path) { return NativePathOf(path); }
 
 std::string ErrnoText() { return std::strerror(errno); }
 
@@ -98,15 +102,6 @@ IoStatus MapLarge(int descriptor, std::size_t size, FileBytes& bytes)
 #endif
 
 }  // namespace
-
-IoStatus FileSystem::readDocument(const std::string& path, FileBytes& bytes)
-{
-    auto text = std::make_shared<std::string>();
-    IoStatus read = readFile(path, *text);
-    bytes.size = text->size();
-    bytes.data = std::shared_ptr<const char[]>(text, text->data());
-    return read;
-}
 
 IoStatus LocalFileSystem::readDocument(const std::string& path, FileBytes& bytes)
 {
@@ -269,3 +264,5 @@ std::vector<FolderEntry> LocalFileSystem::listFolder(const std::string& folder)
 #endif
     return entries;
 }
+
+#endif

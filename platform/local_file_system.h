@@ -2,7 +2,7 @@
 
 #include "platform/file_system.h"
 
-// The real file system, through the standard library.
+// The real file system: POSIX calls here, the wide Win32 API on Windows.
 class LocalFileSystem final : public FileSystem {
 public:
     bool fileExists(const std::string& path) const override;

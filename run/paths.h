@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// How paths are split: at "/" (POSIX), or at "\" and ":" (Windows).
+// How paths are split: at "/" (POSIX), or at "\", "/" and ":" (Windows).
 enum class SeparatorStyle { Posix, Windows };
 
 SeparatorStyle NativeSeparatorStyle();
