@@ -169,3 +169,8 @@ int FileListModel::iconIndexOf(std::size_t row) const
     list_.setIconIndex(row, resolved);
     return resolved;
 }
+
+QStringList FileListModel::statusColumnTexts()
+{
+    return {QString::fromLatin1(kStatusNew), QString::fromLatin1(kStatusChanged), QString::fromLatin1(kStatusUnchanged)};
+}

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QIcon>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -39,6 +40,9 @@ public:
     // The row's icon index, asked of the system the first time; 0 becomes 2 so
     // that the row does not count as unresolved.
     int iconIndexOf(std::size_t row) const;
+
+    // Every text the Status column can show, so that the view can fit the column to them.
+    static QStringList statusColumnTexts();
 
 private:
     FileList& list_;

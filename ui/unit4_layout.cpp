@@ -2,6 +2,7 @@
 
 #include "filelist/folder_scan.h"
 #include "ui/dialog_frame.h"
+#include "ui/form_widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,7 +59,7 @@ void TForm4::buildLayout()
     Edit1 = Named(new QLineEdit, "Edit1");
     SpeedButton6 = Named(new QToolButton, "SpeedButton6");
     SpeedButton6->setToolTip(QStringLiteral("Add a Folder"));
-    SpeedButton6->setIcon(QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon));
+    SpeedButton6->setIcon(form::ChooseFolderIcon());
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(Edit1, 1);
     folderRow->addWidget(SpeedButton6);
