@@ -32,9 +32,10 @@ QIcon ThemeIcon(const char* themeName, QStyle::StandardPixmap fallback)
     return QIcon::fromTheme(QString::fromLatin1(themeName), QApplication::style()->standardIcon(fallback));
 }
 
-QIcon ChooseFolderIcon() { return ThemeIcon("folder-open", QStyle::SP_DirOpenIcon); }
+// Choosing is what the open dialog does; opening shows the folder itself in the file manager.
+QIcon ChooseFolderIcon() { return ThemeIcon("document-open", QStyle::SP_DialogOpenButton); }
 
-QIcon OpenFolderIcon() { return ThemeIcon("system-file-manager", QStyle::SP_DirLinkIcon); }
+QIcon OpenFolderIcon() { return ThemeIcon("system-file-manager", QStyle::SP_DirIcon); }
 
 QToolButton* SpeedButton(const char* name, const char* caption, const char* hint, const QIcon& icon)
 {

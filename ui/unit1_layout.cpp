@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kClientWidth = 606;
 constexpr int kClientHeight = 475;
+constexpr int kToolButtonPadding = 14;  // beside the widest caption, inside the button's frame
 
 }  // namespace
 
@@ -104,15 +105,19 @@ QWidget* TForm1::buildToolbar()
     const std::initializer_list<QToolButton*> buttons{SpeedButton5,  SpeedButton6,  SpeedButton1, SpeedButton11,
                                                       SpeedButton3,  SpeedButton14, SpeedButton13, SpeedButton8,
                                                       SpeedButton2,  SpeedButton9,  SpeedButton10};
-    QSize size;
+    int captionWidth = 0;
+    const auto widen = [&captionWidth](const QToolButton* button, const char* caption) {
+        const QString shown = QString::fromLatin1(caption).remove(QLatin1Char('&'));
+        captionWidth = std::max(captionWidth, button->fontMetrics().horizontalAdvance(shown));
+    };
     for (QToolButton* button : buttons)
-        size = size.expandedTo(button->sizeHint());
-    const QString runCaption = SpeedButton1->text();
-    for (const char* caption : {"&Replace", "&Insert"}) {
-        SpeedButton1->setText(QString::fromLatin1(caption));
-        size = size.expandedTo(SpeedButton1->sizeHint());
-    }
-    SpeedButton1->setText(runCaption);
+        widen(button, button->text().toLatin1().constData());
+    for (const char* caption : {"&Replace", "&Insert"})
+        widen(SpeedButton1, caption);
+    QSize size(captionWidth + kToolButtonPadding, 0);
+    for (QToolButton* button : buttons)
+        size = size.expandedTo(QSize(0, button->sizeHint().height()));
+    size = size.expandedTo(SpeedButton5->minimumSize());
     for (QToolButton* button : buttons)
         button->setFixedSize(size);
 
