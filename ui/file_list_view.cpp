@@ -115,6 +115,8 @@ void FileListView::fitColumns()
     setColumnWidth(kPathColumn, std::max(kNarrowestPathColumn, room - status));
     setColumnWidth(kStatusColumn, status);
     fitting_ = false;
+    // The scroll range follows at once, so the list can never be scrolled sideways.
+    updateGeometries();
 }
 
 void FileListView::pathColumnResized(int newWidth)
@@ -150,6 +152,17 @@ QModelIndex FileListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
         return next.isValid() ? model()->index(next.row(), kPathColumn) : next;
     }
     }
+}
+
+void FileListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // The row is current, not a cell: a click on the status makes the path's cell current,
+    // so that typing finds paths and no key moves across the row.
+    if (current.isValid() && current.column() != kPathColumn) {
+        selectionModel()->setCurrentIndex(current.siblingAtColumn(kPathColumn), QItemSelectionModel::NoUpdate);
+        return;
+    }
+    QTableView::currentChanged(current, previous);
 }
 
 void FileListView::keyPressEvent(QKeyEvent* event)

@@ -211,7 +211,8 @@ QStringList DesktopEntryCommand(const QString& execLine, const QString& path)
     for (qsizetype i = 0; i < execLine.size(); ++i) {
         const QChar c = execLine[i];
         if (quoted) {
-            if (c == u'\\' && i + 1 < execLine.size())
+            const bool escaped = c == u'\\' || (c == u'%' && i + 1 < execLine.size() && execLine[i + 1] == u'%');
+            if (escaped && i + 1 < execLine.size())
                 word += execLine[++i];
             else if (c == u'"')
                 quoted = false;
