@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <QWidget>
 
 namespace {
 
@@ -23,6 +24,14 @@ bool IsLocalPage(const QUrl& address)
 {
     const QString suffix = QFileInfo(address.toLocalFile()).suffix().toLower();
     return address.isLocalFile() && (suffix == QStringLiteral("html") || suffix == QStringLiteral("htm"));
+}
+
+// Over the middle of the window it belongs to, where the user is looking.
+void ShowOver(QWidget* window, const QWidget* owner)
+{
+    if (owner != nullptr && !window->isVisible())
+        window->move(owner->frameGeometry().center() - window->rect().center());
+    window->show();
 }
 
 }  // namespace
@@ -81,14 +90,14 @@ void FallbackShell::showFile(const std::string& path)
                                   QString::fromStdString(path), owner_);
     if (read)
         viewer->showText(ViewerText(bytes, kMostBytesShown));
-    viewer->show();
+    ShowOver(viewer, owner_);
 }
 
 void FallbackShell::showPathOnly(const std::string& path, const char* note)
 {
     auto* viewer = new FileViewer(QStringLiteral("Quenbrook"), QString::fromLatin1(note),
                                   QString::fromStdString(path), owner_);
-    viewer->show();
+    ShowOver(viewer, owner_);
 }
 
 void FallbackShell::showPage(const std::string& address)
@@ -96,5 +105,6 @@ void FallbackShell::showPage(const std::string& address)
     if (!help_)
         help_ = new HelpBrowser([this](const QUrl& outside) { return system_.open(outside.toString().toStdString()); },
                                 owner_);
+    ShowOver(help_, owner_);
     help_->showPage(QUrl(QString::fromStdString(address)));
 }

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -102,18 +103,17 @@ QWidget* TForm1::buildToolbar()
     SpeedButton10 = SpeedButton("SpeedButton10", "Op&tion", "Change settings",
                                 ThemeIcon("preferences-system", QStyle::SP_FileDialogListView));
     // One size for all, wide enough for every caption the Run button takes, so no button moves.
-    const std::initializer_list<QToolButton*> buttons{SpeedButton5,  SpeedButton6,  SpeedButton1, SpeedButton11,
-                                                      SpeedButton3,  SpeedButton14, SpeedButton13, SpeedButton8,
-                                                      SpeedButton2,  SpeedButton9,  SpeedButton10};
+    const std::array<QToolButton*, 11> buttons{SpeedButton5,  SpeedButton6,  SpeedButton1, SpeedButton11,
+                                               SpeedButton3,  SpeedButton14, SpeedButton13, SpeedButton8,
+                                               SpeedButton2,  SpeedButton9,  SpeedButton10};
     int captionWidth = 0;
-    const auto widen = [&captionWidth](const QToolButton* button, const char* caption) {
-        const QString shown = QString::fromLatin1(caption).remove(QLatin1Char('&'));
-        captionWidth = std::max(captionWidth, button->fontMetrics().horizontalAdvance(shown));
+    const auto widen = [&captionWidth](const QToolButton* button, QString caption) {
+        captionWidth = std::max(captionWidth, button->fontMetrics().horizontalAdvance(caption.remove(u'&')));
     };
     for (QToolButton* button : buttons)
-        widen(button, button->text().toLatin1().constData());
+        widen(button, button->text());
     for (const char* caption : {"&Replace", "&Insert"})
-        widen(SpeedButton1, caption);
+        widen(SpeedButton1, QString::fromLatin1(caption));
     QSize size(captionWidth + kToolButtonPadding, 0);
     for (QToolButton* button : buttons)
         size = size.expandedTo(QSize(0, button->sizeHint().height()));
