@@ -57,9 +57,9 @@ void TForm1::buildLayout()
     PageControl1->addTab(buildFilesPage(), QStringLiteral("Fi&les"));
 
     PageControl2 = Named(new QTabWidget, "PageControl2");
-    PageControl2->addTab(buildWordPage(), QStringLiteral("replace Word"));
-    PageControl2->addTab(buildLinePage(), QStringLiteral("replace Line"));
-    PageControl2->addTab(buildTextPage(), QStringLiteral("replace Text"));
+    PageControl2->addTab(buildWordPage(), QStringLiteral("replace &Word"));
+    PageControl2->addTab(buildLinePage(), QStringLiteral("replace L&ine"));
+    PageControl2->addTab(buildTextPage(), QStringLiteral("replace &Text"));
     auto* replacePage = new QWidget;
     auto* replaceLayout = new QVBoxLayout(replacePage);
     replaceLayout->setContentsMargins(4, 4, 4, 4);

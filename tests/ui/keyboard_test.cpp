@@ -66,6 +66,11 @@ private slots:
         QTest::keyClick(&w, Qt::Key_N, Qt::AltModifier);
         QTRY_COMPARE(w.PageControl1->currentIndex(), 2);
         QCOMPARE(w.TaskKind, TaskKind::Insert);  // a switch by the user
+        QTest::keyClick(&w, Qt::Key_M, Qt::AltModifier);
+        QTRY_COMPARE(w.PageControl1->currentIndex(), 1);
+        QTest::keyClick(&w, Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(w.PageControl2->currentIndex(), 2);
+        QCOMPARE(w.ReplaceKind, ReplaceKind::Text);
         QTest::keyClick(&w, Qt::Key_L, Qt::AltModifier);
         QTRY_COMPARE(w.PageControl1->currentIndex(), 0);
     }

@@ -102,9 +102,9 @@ private slots:
         QCOMPARE(f.form->PageControl1->tabText(2), QStringLiteral("I&nsert"));
         QCOMPARE(f.form->PageControl1->currentIndex(), 0);
         QCOMPARE(f.form->PageControl2->count(), 3);
-        QCOMPARE(f.form->PageControl2->tabText(0), QStringLiteral("replace Word"));
-        QCOMPARE(f.form->PageControl2->tabText(1), QStringLiteral("replace Line"));
-        QCOMPARE(f.form->PageControl2->tabText(2), QStringLiteral("replace Text"));
+        QCOMPARE(f.form->PageControl2->tabText(0), QStringLiteral("replace &Word"));
+        QCOMPARE(f.form->PageControl2->tabText(1), QStringLiteral("replace L&ine"));
+        QCOMPARE(f.form->PageControl2->tabText(2), QStringLiteral("replace &Text"));
         QCOMPARE(f.form->PageControl2->currentIndex(), 0);
         QVERIFY(f.form->PageControl1->widget(1)->isAncestorOf(f.form->PageControl2));
     }
