@@ -6,12 +6,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace {
 
 const char* const kGuideNote = "No web browser could be started, so the guide is shown here.";
+const char* const kMissingNote = "No web browser could be started, and the guide is missing from this program's "
+                                 "folder:";
 const char* const kAddressNote = "No program could be started for this address; copy it to open it elsewhere.";
 
 }  // namespace
@@ -69,6 +72,10 @@ HelpBrowser::HelpBrowser(std::function<bool(const QUrl&)> openOutside, QWidget* 
 void HelpBrowser::showPage(const QUrl& page)
 {
     Browser->setSource(page);
+    if (Browser->document()->isEmpty()) {
+        AddressBox->setText(page.toString(QUrl::PreferLocalFile));
+        Note->setText(QString::fromLatin1(kMissingNote));
+    }
     show();
     raise();
     activateWindow();

@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -161,6 +163,17 @@ private slots:
         QTest::keyClick(w.ListView1, Qt::Key_F1);
         QVERIFY(f.helpBrowser() == help);  // the same window again
         QCOMPARE(w.findChildren<HelpBrowser*>().size(), 1);
+    }
+
+    void aMissingGuideIsNamed()
+    {
+        HelpBrowser help(nullptr, nullptr);
+        QTemporaryDir empty;
+        const QUrl page = QUrl::fromLocalFile(empty.filePath(QStringLiteral("index.html")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*index.html.*")));
+        help.showPage(page);
+        QVERIFY(help.Note->text().contains(QStringLiteral("missing")));
+        QCOMPARE(help.AddressBox->text(), page.toLocalFile());
     }
 
     void aboutLinkShowsTheProductPage()
