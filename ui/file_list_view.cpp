@@ -68,6 +68,7 @@ FileListView::FileListView(QWidget* parent) : QTableView(parent)
 {
     setItemDelegate(new RowFocusDelegate(this));
     setTextElideMode(Qt::ElideMiddle);
+    setTabKeyNavigation(false);  // Tab leaves the list instead of walking its cells
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setAcceptDrops(true);

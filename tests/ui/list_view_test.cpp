@@ -139,6 +139,8 @@ private slots:
         QCOMPARE(w.ListView1->currentIndex(), w.ListView1->model()->index(0, 0));
         QTest::keyClick(w.ListView1, Qt::Key_End, Qt::ShiftModifier);
         QCOMPARE(w.ListView1->selectionModel()->selectedRows().size(), 60);
+        QTest::keyClick(w.ListView1, Qt::Key_Tab);
+        QVERIFY(!w.ListView1->hasFocus());
     }
 
     void clickOnTheStatusSelectsTheWholeRow()
