@@ -91,7 +91,7 @@ double WindowRun(const std::vector<std::string>& paths, const std::string& backu
     form.RichEdit2->setPlainText(QStringLiteral("old"));
     form.RichEdit4->setPlainText(QStringLiteral("new"));
     const double elapsed = Milliseconds([&] { form.SpeedButton1->click(); });
-    if (form.fileList().row(0).Status != kStatusChanged)
+    if (form.fileList().row(0).Status != RowStatus::Changed)
         std::fprintf(stderr, "the window run changed nothing\n");
     return elapsed;
 }

@@ -7,6 +7,7 @@ public:
     virtual ~FolderPicker() = default;
 
     // The chosen folder's path without a trailing separator (except a root), or
-    // empty when the user cancels.
-    virtual std::string BrowseForFolder(const std::string& title) = 0;
+    // empty when the user cancels. The picker opens at startFolder; an empty one
+    // lets the system choose.
+    virtual std::string BrowseForFolder(const std::string& title, const std::string& startFolder) = 0;
 };

@@ -7,7 +7,7 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils shared-mime-info
+  xvfb xauth x11-utils xdotool shared-mime-info
   locales
   g++-mingw-w64-x86-64-posix wine wine64
 )

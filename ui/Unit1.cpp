@@ -1,6 +1,8 @@
 #include "ui/Unit1.h"
 
+#include "ui/fallback_shell.h"
 #include "ui/file_list_model.h"
+#include "ui/file_list_view.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -9,7 +11,6 @@
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolButton>
 
 #include <exception>
@@ -19,17 +20,25 @@ namespace {
 constexpr int kFilesPage = 0;
 constexpr int kReplacePage = 1;
 constexpr int kInsertPage = 2;
-constexpr int kPathColumnWidth = 522;
-constexpr int kStatusColumnWidth = 65;
 
 const char* const kStopQuestion = "Do you want to stop editing?";
 const char* const kStopTitle = "Stop Confirmation";
+
+// The same services with the window's own shell in place of the system's.
+WindowServices WithShell(WindowServices services, Shell& shell)
+{
+    return WindowServices{services.files,    services.dialogs, shell,
+                          services.settings, services.icons,   services.folders,
+                          services.events,   std::move(services.shortDate),
+                          std::move(services.iconImage), std::move(services.dataLocation)};
+}
 
 }  // namespace
 
 TForm1::TForm1(WindowServices services, QWidget* parent)
     : QMainWindow(parent),
-      services_(std::move(services)),
+      fallbackShell_(std::make_unique<FallbackShell>(services.shell, services.files, this)),
+      services_(WithShell(std::move(services), *fallbackShell_)),
       frontEnd_(*this, services_),
       driver_(services_.files, frontEnd_, services_.shortDate)
 {
@@ -38,10 +47,11 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     buildEditMenu();
     listModel_ = new FileListModel(fileList_, services_.icons, services_.iconImage, this);
     ListView1->setModel(listModel_);
-    ListView1->setColumnWidth(0, kPathColumnWidth);
-    ListView1->setColumnWidth(1, kStatusColumnWidth);
+    ListView1->setStatusTexts(FileListModel::statusColumnTexts());
     connectHandlers();
+    buildShortcuts();
     fitWindowSize();
+    restoreWindowPlacement();
     restoreResultsFolder();
     restoreSaveForm();
     createDialogs();
@@ -73,6 +83,13 @@ void TForm1::connectHandlers()
     connect(InvertSelect1, &QAction::triggered, this, [this] { InvertSelect1Click(); });
 
     connect(ListView1, &QTableView::doubleClicked, this, [this] { Open1Click(); });
+    connect(ListView1, &FileListView::deleteKeyPressed, this, [this] { SpeedButton14Click(); });
+    connect(ListView1, &FileListView::pathsDropped, this, [this](const QStringList& dropped) {
+        std::vector<std::string> paths;
+        for (const QString& path : dropped)
+            paths.push_back(path.toStdString());
+        ListView1DragDrop(paths);
+    });
     connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenu1Popup();
         PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at));
@@ -94,7 +111,11 @@ void TForm1::connectHandlers()
 
 bool TForm1::RunInProgress() const { return !ProgressBar1->isHidden(); }
 
-void TForm1::setRunButtonCaption(const char* caption) { SpeedButton1->setText(QString::fromLatin1(caption)); }
+void TForm1::setRunButtonCaption(const char* caption)
+{
+    // Each caption's first letter is its mnemonic: Alt+R runs, replaces; Alt+I inserts.
+    SpeedButton1->setText(QLatin1Char('&') + QString::fromLatin1(caption));
+}
 
 void TForm1::showFilesPageQuietly()
 {

@@ -8,10 +8,13 @@
 
 #include <QMainWindow>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class FallbackShell;
 class FileListModel;
+class FileListView;
 class TForm2;
 class TForm3;
 class TForm4;
@@ -20,6 +23,7 @@ class QCheckBox;
 class QCloseEvent;
 class QComboBox;
 class QItemSelection;
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -29,10 +33,12 @@ class QRadioButton;
 class QSpinBox;
 class QStatusBar;
 class QTabWidget;
-class QTableView;
 class QTimer;
 class QToolButton;
 class QWidget;
+
+// A control's hint followed by the key that does the same, as its tooltip shows it.
+QString ToolTipWithKey(const QString& hint, const QKeySequence& key);
 
 // The main window. It reads its controls into an EditTask and hands Run and
 // Preview to the RunDriver; the file list's rows live in a FileList.
@@ -73,7 +79,7 @@ public:
     QLineEdit* Edit1 = nullptr;
     QToolButton* BitBtn2 = nullptr;
     QToolButton* SpeedButton4 = nullptr;
-    QTableView* ListView1 = nullptr;
+    FileListView* ListView1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* Open1 = nullptr;
     QAction* Folder1 = nullptr;
@@ -272,6 +278,8 @@ public:
     void ListView1SelectItem();
     void ListView1Click();
     void ListView1ColumnClick(int column);
+    // Files dropped on the list are added; the first folder opens the folder scan dialog on it.
+    void ListView1DragDrop(const std::vector<std::string>& paths);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -298,6 +306,10 @@ private:
     void createDialogs();
     void restoreResultsFolder();
     void restoreSaveForm();
+    // The size, place and list columns of the last session, else the classic size centred.
+    void restoreWindowPlacement();
+    void saveWindowPlacement();
+    void buildShortcuts();
     void startStartupTimer();
 
     // A page switch made by the program: it does not run PageControl1Change.
@@ -309,6 +321,8 @@ private:
     void setRunButtonCaption(const char* caption);
     void runTask(bool preview);
 
+    // Comes before services_, which hands it to everything that opens files.
+    std::unique_ptr<FallbackShell> fallbackShell_;
     WindowServices services_;
     FileList fileList_;
     FileListModel* listModel_ = nullptr;

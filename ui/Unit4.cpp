@@ -2,6 +2,7 @@
 
 #include "filelist/scan_setup.h"
 #include "ui/dialog_frame.h"
+#include "ui/folder_choice.h"
 #include "ui/scan_progress.h"
 
 #include <QCheckBox>
@@ -39,13 +40,23 @@ void TForm4::showEvent(QShowEvent* event)
 
 void TForm4::FormShow()
 {
-    if (const auto lastFolder = services_.settings.readString(kLastFindFolderSetting))
+    if (!folderOnShow_.empty())
+        Edit1->setText(QString::fromStdString(folderOnShow_));
+    else if (const auto lastFolder = services_.settings.readString(kLastFindFolderSetting))
         Edit1->setText(QString::fromStdString(*lastFolder));
+    folderOnShow_.clear();
+}
+
+int TForm4::execForFolder(const std::string& folder)
+{
+    folderOnShow_ = folder;
+    return exec();
 }
 
 void TForm4::SpeedButton6Click()
 {
-    const std::string chosen = services_.folders.BrowseForFolder("Select a folder");
+    const std::string chosen = ChooseFolder(services_.folders, services_.settings, services_.files,
+                                            "Select a folder", Edit1->text().toStdString());
     if (!chosen.empty())
         Edit1->setText(QString::fromStdString(chosen));
 }

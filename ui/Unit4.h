@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -71,6 +72,10 @@ public:
     // True from the start of a Load's scan to its end, whether or not a file has been added yet.
     bool scanning() const;
 
+    // Shown with this folder in the folder box instead of the last one loaded (a folder
+    // dropped on the main list).
+    int execForFolder(const std::string& folder);
+
     void FormShow();
     void SpeedButton6Click();
     void ComboBox1Change();
@@ -90,6 +95,7 @@ private:
     void scanIntoList(const std::string& folder, const FolderScanSettings& settings);
 
     FolderScanServices services_;
+    std::string folderOnShow_;
     std::unique_ptr<ScanProgressDisplay> progress_;
     std::unique_ptr<FolderScan> scan_;
 };

@@ -2,6 +2,9 @@
 
 #include "filelist/list_order.h"
 
+#include <QApplication>
+#include <QStyle>
+
 #include <algorithm>
 #include <string_view>
 #include <unordered_set>
@@ -11,6 +14,12 @@ namespace {
 constexpr int kPathColumn = 0;
 constexpr int kStatusColumn = 1;
 constexpr int kIconOfFileWithoutIcon = 2;
+
+QString TextOf(RowStatus status)
+{
+    const std::string_view text = StatusText(status);
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
@@ -32,12 +41,18 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
         return {};
     const std::size_t row = static_cast<std::size_t>(index.row());
     const FileEntry& entry = list_.row(row);
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
-        if (index.column() == kPathColumn)
-            return QString::fromStdString(entry.Path);
-        const std::string_view status = StatusText(entry.Status);
-        return QString::fromLatin1(status.data(), static_cast<qsizetype>(status.size()));
-    }
+    const bool needsAttention = NeedsAttention(entry.Status);
+    const QString statusText = TextOf(entry.Status);
+    if (role == Qt::ToolTipRole && needsAttention)
+        return QString::fromStdString(entry.Path) + QStringLiteral("\n") + statusText + QStringLiteral(": ") +
+               QString::fromStdString(entry.Reason);
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return index.column() == kPathColumn ? QString::fromStdString(entry.Path) : statusText;
+    if (role == kStatusRole)
+        return static_cast<int>(entry.Status);
+    if (index.column() == kStatusColumn && role == Qt::DecorationRole && needsAttention)
+        return QApplication::style()->standardIcon(entry.Status == RowStatus::Failed ? QStyle::SP_MessageBoxCritical
+                                                                                     : QStyle::SP_MessageBoxWarning);
     if (index.column() != kPathColumn)
         return {};
     if (role == Qt::CheckStateRole)
@@ -146,4 +161,13 @@ int FileListModel::iconIndexOf(std::size_t row) const
         resolved = kIconOfFileWithoutIcon;
     list_.setIconIndex(row, resolved);
     return resolved;
+}
+
+QStringList FileListModel::statusColumnTexts()
+{
+    QStringList texts;
+    for (RowStatus status :
+         {RowStatus::New, RowStatus::Changed, RowStatus::Unchanged, RowStatus::Skipped, RowStatus::Failed})
+        texts << TextOf(status);
+    return texts;
 }

@@ -5,10 +5,17 @@
 
 #include <QAbstractTableModel>
 #include <QIcon>
+#include <QStringList>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+// The row's RowStatus, as an int, for the view's painting.
+inline constexpr int kStatusRole = Qt::UserRole + 1;
+
+// Rows the user must look at: their file was not edited as asked.
+constexpr bool NeedsAttention(RowStatus status) { return status == RowStatus::Failed || status == RowStatus::Skipped; }
 
 // The two-column view ("File list", "Status") of a FileList, with a check box
 // per row. The FileList stays the only copy of the rows.
@@ -39,6 +46,9 @@ public:
     // The row's icon index, asked of the system the first time; 0 becomes 2 so
     // that the row does not count as unresolved.
     int iconIndexOf(std::size_t row) const;
+
+    // Every text the Status column can show, so that the view can fit the column to them.
+    static QStringList statusColumnTexts();
 
 private:
     FileList& list_;

@@ -14,6 +14,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace form {
@@ -29,6 +31,11 @@ QIcon ThemeIcon(const char* themeName, QStyle::StandardPixmap fallback)
 {
     return QIcon::fromTheme(QString::fromLatin1(themeName), QApplication::style()->standardIcon(fallback));
 }
+
+// Choosing is what the open dialog does; opening shows the folder itself in the file manager.
+QIcon ChooseFolderIcon() { return ThemeIcon("document-open", QStyle::SP_DialogOpenButton); }
+
+QIcon OpenFolderIcon() { return ThemeIcon("system-file-manager", QStyle::SP_DirIcon); }
 
 QToolButton* SpeedButton(const char* name, const char* caption, const char* hint, const QIcon& icon)
 {
@@ -137,8 +144,38 @@ QHBoxLayout* Row(std::initializer_list<QWidget*> widgets, bool stretchAtEnd)
 QLabel* Hint(const char* text)
 {
     QLabel* label = Label(text);
-    label->setEnabled(false);
+    label->setObjectName(QStringLiteral("Hint"));
+    QPalette muted = label->palette();
+    muted.setColor(QPalette::WindowText, HintColour(muted));
+    label->setPalette(muted);
     return label;
+}
+
+QColor HintColour(const QPalette& palette)
+{
+    const QColor text = palette.color(QPalette::WindowText);
+    const QColor page = palette.color(QPalette::Window);
+    constexpr double kLeastContrast = 4.6;  // a little above 4.5, so that rounding never drops below it
+    const auto mix = [&](double towardsPage) {
+        return QColor::fromRgbF(float(text.redF() + (page.redF() - text.redF()) * towardsPage),
+                                float(text.greenF() + (page.greenF() - text.greenF()) * towardsPage),
+                                float(text.blueF() + (page.blueF() - text.blueF()) * towardsPage));
+    };
+    for (double towardsPage = 0.45; towardsPage > 0.0; towardsPage -= 0.05)
+        if (const QColor muted = mix(towardsPage); ContrastRatio(muted, page) >= kLeastContrast)
+            return muted;
+    return text;
+}
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QWidget* Indented(QLayout* layout)

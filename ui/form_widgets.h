@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
+#include <QPalette>
 #include <QString>
 #include <QStyle>
 
@@ -32,14 +34,23 @@ Widget* Named(Widget* widget, const char* name)
 
 // The icon theme's picture, or Qt's own where the desktop has no theme.
 QIcon ThemeIcon(const char* themeName, QStyle::StandardPixmap fallback);
+// The pictures of the buttons that choose a folder and that open one in the file manager;
+// never the same picture.
+QIcon ChooseFolderIcon();
+QIcon OpenFolderIcon();
 // A flat toolbar button with its picture above its caption and its hint as tooltip.
 QToolButton* SpeedButton(const char* name, const char* caption, const char* hint, const QIcon& icon);
 QToolButton* SmallButton(const char* name, const char* hint, const QIcon& icon);
 QLabel* Label(const char* text);
 // A label that names a control: a click on it, or its mnemonic, focuses the control.
 QLabel* LabelFor(const char* text, QWidget* control);
-// A greyed note beside the controls it explains.
+// A muted note beside the controls it explains, still readable: its colour keeps a
+// contrast of at least 4.5:1 against the page.
 QLabel* Hint(const char* text);
+// A colour between the palette's text and page colours, as faint as that contrast allows.
+QColor HintColour(const QPalette& palette);
+// The contrast ratio of two colours, from 1 (the same) to 21 (black on white).
+double ContrastRatio(const QColor& a, const QColor& b);
 QLineEdit* Edit(const char* name);
 QCheckBox* CheckBox(const char* name, const char* caption, bool checked, const char* hint = nullptr);
 QRadioButton* RadioButton(const char* name, const char* caption, QButtonGroup* group, bool checked = false);

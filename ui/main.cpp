@@ -10,19 +10,12 @@
 #include "ui/Unit1.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QTimer>
 
 #include <cstdlib>
 #include <exception>
 
 namespace {
-
-void CentreOnDesktop(QWidget& window)
-{
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
-}
 
 // For the start-up smoke test: QUENBROOK_CLOSE_AFTER_MS closes the window through
 // its normal close path once the event loop has run that long.
@@ -49,7 +42,6 @@ int main(int argc, char* argv[])
         QtEventPump events;
         TForm1 Form1(WindowServices{files, dialogs, shell, settings, icons, folders, events, TodayShortDate,
                                     [&icons](int index) { return icons.icon(index); }, UserDataLocation});
-        CentreOnDesktop(Form1);
         Form1.show();
         CloseLaterWhenAsked(Form1);
         return application.exec();

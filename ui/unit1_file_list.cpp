@@ -1,14 +1,15 @@
 #include "ui/Unit1.h"
 
 #include "run/paths.h"
+#include "ui/Unit4.h"
 #include "ui/file_list_model.h"
+#include "ui/file_list_view.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolButton>
 
 namespace {
@@ -78,6 +79,31 @@ void TForm1::SpeedButton5Click()
     if (listModel_->addFiles(chosen) > 0)
         ListView1->scrollToBottom();
     services_.settings.writeString(kLastDirSetting, FolderPartOf(chosen.front()));
+    ShowFileCount();
+}
+
+void TForm1::ListView1DragDrop(const std::vector<std::string>& paths)
+{
+    if (RunInProgress())
+        return;
+    std::vector<std::string> files;
+    std::string folder;
+    for (const std::string& path : paths) {
+        if (services_.files.folderExists(path)) {
+            if (folder.empty())
+                folder = path;
+        } else {
+            files.push_back(path);
+        }
+    }
+    if (!files.empty() && listModel_->addFiles(files) > 0)
+        ListView1->scrollToBottom();
+    ShowFileCount();
+    if (folder.empty())
+        return;
+    SpeedButton1->setEnabled(false);
+    showFilesPageQuietly();
+    Form4->execForFolder(folder);
     ShowFileCount();
 }
 

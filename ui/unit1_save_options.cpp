@@ -1,5 +1,7 @@
 #include "ui/Unit1.h"
 
+#include "ui/folder_choice.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -85,7 +87,8 @@ void TForm1::BitBtn2Click()
 {
     if (RunInProgress())
         return;
-    const std::string chosen = services_.folders.BrowseForFolder(kChooseResultsTitle);
+    const std::string chosen = ChooseFolder(services_.folders, services_.settings, services_.files,
+                                            kChooseResultsTitle, Edit1->text().toStdString());
     if (chosen.empty())
         return;
     ShowChosenFolder(Edit1, chosen);
@@ -96,7 +99,8 @@ void TForm1::BitBtn1Click()
 {
     if (RunInProgress())
         return;
-    const std::string chosen = services_.folders.BrowseForFolder(kChooseBackupTitle);
+    const std::string chosen = ChooseFolder(services_.folders, services_.settings, services_.files,
+                                            kChooseBackupTitle, Edit44->text().toStdString());
     if (!chosen.empty())
         ShowChosenFolder(Edit44, chosen);
 }

@@ -56,6 +56,7 @@ void TForm1::FormCloseQuery(bool& CanClose)
     const std::string resultsFolder = Edit1->text().toStdString();
     if (services_.files.folderExists(resultsFolder))
         services_.settings.writeString(kResultsFolderSetting, resultsFolder);
+    saveWindowPlacement();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -193,7 +194,8 @@ QWidget* TForm1::buildInsertPage()
     Label21 = Named(Label("Insert to an existing word"), "Label21");
     RadioButton2 = RadioButton("RadioButton2", "Insert to position", modes);
     auto* choice = Row({RadioButton1, Label21}, false);
-    choice->setSpacing(0);
+    // The label is the radio button's caption, so it keeps the gap a caption would have.
+    choice->setSpacing(RadioButton1->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, RadioButton1));
     choice->addSpacing(30);
     choice->addWidget(RadioButton2);
     choice->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "filelist/folder_scan.h"
 #include "ui/dialog_frame.h"
+#include "ui/form_widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +23,8 @@ namespace {
 constexpr int kClientWidth = 401;
 constexpr int kClientHeight = 244;
 constexpr int kCountPanelWidth = 60;
+constexpr int kGap = 6;
+constexpr int kLeastBoxWidth = 110;
 
 template <typename Widget>
 Widget* Named(Widget* widget, const char* name)
@@ -58,7 +61,7 @@ void TForm4::buildLayout()
     Edit1 = Named(new QLineEdit, "Edit1");
     SpeedButton6 = Named(new QToolButton, "SpeedButton6");
     SpeedButton6->setToolTip(QStringLiteral("Add a Folder"));
-    SpeedButton6->setIcon(QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon));
+    SpeedButton6->setIcon(form::ChooseFolderIcon());
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(Edit1, 1);
     folderRow->addWidget(SpeedButton6);
@@ -76,6 +79,7 @@ void TForm4::buildLayout()
     Edit2->setToolTip(QStringLiteral("separate each with comma"));
     auto* extensionRow = new QHBoxLayout;
     extensionRow->setContentsMargins(0, 0, 0, 0);
+    extensionRow->setSpacing(kGap);
     extensionRow->addWidget(LabelFor("Specify Extention type:", Edit2));
     extensionRow->addWidget(Edit2, 1);
     extensionRow->addWidget(Label("such as  cpp,pl,php,asp"));
@@ -87,7 +91,12 @@ void TForm4::buildLayout()
     Panel2->setSizePolicy(keepPlace);
     Panel2->hide();
 
+    // The notes beside the boxes keep a gap to the box and, through the dialog's
+    // margin, to its edge; the boxes stay wide enough to type into.
+    Edit3->setMinimumWidth(kLeastBoxWidth);
+    Edit2->setMinimumWidth(kLeastBoxWidth);
     auto* filters = new QGridLayout;
+    filters->setHorizontalSpacing(kGap);
     filters->addWidget(LabelFor("Filename filter:", Edit3), 0, 0);
     filters->addWidget(Edit3, 0, 1);
     filters->addWidget(Label("(Leave it blank if no special filter)"), 0, 2);

@@ -3,9 +3,10 @@
 #include <QDir>
 #include <QFileDialog>
 
-std::string QtFolderPicker::BrowseForFolder(const std::string& title)
+std::string QtFolderPicker::BrowseForFolder(const std::string& title, const std::string& startFolder)
 {
-    const QString folder = QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title), QString(),
+    const QString folder = QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title),
+                                                             QString::fromStdString(startFolder),
                                                              QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return {};

@@ -4,5 +4,5 @@
 
 class QtFolderPicker final : public FolderPicker {
 public:
-    std::string BrowseForFolder(const std::string& title) override;
+    std::string BrowseForFolder(const std::string& title, const std::string& startFolder) override;
 };

@@ -324,8 +324,9 @@ private slots:
         QStringList captions;
         for (QAction* action : w.PopupMenu1->actions())
             captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QCOMPARE(captions, QStringList({"Open", "Open folder", "Open with Notepad", "-", "Delete from list",
-                                        "Clear the list", "-", "Sort", "Check All", "Uncheck All", "Invert Select"}));
+        QCOMPARE(captions, QStringList({"&Open", "Open &folder", "Open with &Notepad", "-", "&Delete from list\tDel",
+                                        "&Clear the list", "-", "&Sort", "C&heck All", "&Uncheck All",
+                                        "&Invert Select"}));
     }
 
     void clickInTheListWithoutSelectionDisablesDelete()

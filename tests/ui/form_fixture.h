@@ -3,6 +3,7 @@
 #include "platform/local_file_system.h"
 #include "tests/ui/window_fakes.h"
 #include "ui/Unit1.h"
+#include "ui/file_list_view.h"
 
 #include <QAbstractButton>
 #include <QFile>

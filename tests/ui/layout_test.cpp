@@ -37,14 +37,15 @@ QStringList ItemsOf(const QComboBox* box)
 class LayoutTest : public QObject {
     Q_OBJECT
 private slots:
-    void windowIsFixedAtTheDesignSizeWhenTheFontAllows()
+    void windowStartsAtItsClassicSizeWhichIsItsLeast()
     {
         FormFixture f;
         QCOMPARE(f.form->windowTitle(), QStringLiteral("Quenbrook"));
-        QCOMPARE(f.form->minimumSize(), f.form->maximumSize());
-        QVERIFY(f.form->width() >= 606);
-        QVERIFY(f.form->height() >= 475);
-        QVERIFY(!(f.form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(f.form->minimumWidth() >= 606);
+        QVERIFY(f.form->minimumHeight() >= 475);
+        QCOMPARE(f.form->size(), f.form->minimumSize());
+        QVERIFY(f.form->maximumWidth() > 4000 && f.form->maximumHeight() > 4000);
+        QVERIFY(f.form->windowFlags() & Qt::WindowMaximizeButtonHint);
     }
 
     void toolbarButtonsFollowTheTable()
@@ -58,17 +59,18 @@ private slots:
             bool hidden;
         };
         const Button buttons[] = {
-            {&TForm1::SpeedButton5, "SpeedButton5", "Files", "Add Files", true, false},
-            {&TForm1::SpeedButton6, "SpeedButton6", "Folder", "Add Files of a Folder", true, false},
-            {&TForm1::SpeedButton1, "SpeedButton1", "Run", "Run now", false, false},
-            {&TForm1::SpeedButton11, "SpeedButton11", "Stop", "Stop editing", false, false},
-            {&TForm1::SpeedButton3, "SpeedButton3", "Preview", "Preview results", true, false},
-            {&TForm1::SpeedButton14, "SpeedButton14", "Delete", "Remove the selected files from list", false, false},
-            {&TForm1::SpeedButton13, "SpeedButton13", " Help", "Read help ", true, false},
-            {&TForm1::SpeedButton8, "SpeedButton8", "About", "About the program", true, false},
-            {&TForm1::SpeedButton2, "SpeedButton2", "Exit", "Exit program", true, false},
-            {&TForm1::SpeedButton9, "SpeedButton9", "Log", "Open the log", true, true},
-            {&TForm1::SpeedButton10, "SpeedButton10", "Option", "Change settings", true, true},
+            {&TForm1::SpeedButton5, "SpeedButton5", "&Files", "Add Files (Ctrl+O)", true, false},
+            {&TForm1::SpeedButton6, "SpeedButton6", "F&older", "Add Files of a Folder (Ctrl+Shift+O)", true, false},
+            {&TForm1::SpeedButton1, "SpeedButton1", "&Run", "Run now (Ctrl+R)", false, false},
+            {&TForm1::SpeedButton11, "SpeedButton11", "&Stop", "Stop editing (Esc)", false, false},
+            {&TForm1::SpeedButton3, "SpeedButton3", "&Preview", "Preview results (Ctrl+P)", true, false},
+            {&TForm1::SpeedButton14, "SpeedButton14", "&Delete", "Remove the selected files from list (Del)", false,
+             false},
+            {&TForm1::SpeedButton13, "SpeedButton13", " &Help", "Read help (F1)", true, false},
+            {&TForm1::SpeedButton8, "SpeedButton8", "&About", "About the program", true, false},
+            {&TForm1::SpeedButton2, "SpeedButton2", "E&xit", "Exit program", true, false},
+            {&TForm1::SpeedButton9, "SpeedButton9", "&Log", "Open the log", true, true},
+            {&TForm1::SpeedButton10, "SpeedButton10", "Op&tion", "Change settings", true, true},
         };
         FormFixture f;
         int previousLeft = -1;
@@ -95,14 +97,14 @@ private slots:
         FormFixture f;
         QCOMPARE(f.form->PageControl1->objectName(), QStringLiteral("PageControl1"));
         QCOMPARE(f.form->PageControl1->count(), 3);
-        QCOMPARE(f.form->PageControl1->tabText(0), QStringLiteral("Files"));
-        QCOMPARE(f.form->PageControl1->tabText(1), QStringLiteral("Replace/Remove"));
-        QCOMPARE(f.form->PageControl1->tabText(2), QStringLiteral("Insert"));
+        QCOMPARE(f.form->PageControl1->tabText(0), QStringLiteral("Fi&les"));
+        QCOMPARE(f.form->PageControl1->tabText(1), QStringLiteral("Replace/Re&move"));
+        QCOMPARE(f.form->PageControl1->tabText(2), QStringLiteral("I&nsert"));
         QCOMPARE(f.form->PageControl1->currentIndex(), 0);
         QCOMPARE(f.form->PageControl2->count(), 3);
-        QCOMPARE(f.form->PageControl2->tabText(0), QStringLiteral("replace Word"));
-        QCOMPARE(f.form->PageControl2->tabText(1), QStringLiteral("replace Line"));
-        QCOMPARE(f.form->PageControl2->tabText(2), QStringLiteral("replace Text"));
+        QCOMPARE(f.form->PageControl2->tabText(0), QStringLiteral("replace &Word"));
+        QCOMPARE(f.form->PageControl2->tabText(1), QStringLiteral("replace L&ine"));
+        QCOMPARE(f.form->PageControl2->tabText(2), QStringLiteral("replace &Text"));
         QCOMPARE(f.form->PageControl2->currentIndex(), 0);
         QVERIFY(f.form->PageControl1->widget(1)->isAncestorOf(f.form->PageControl2));
     }
@@ -121,11 +123,11 @@ private slots:
             int page;  // 0 Files, 10/11/12 the Replace pages, 2 Insert
         };
         const Check checks[] = {
-            {w.CheckBox11, "CheckBox11", "Cover original file ", true, 0},
-            {w.CheckBox4, "CheckBox4", "Backup", true, 0},
-            {w.CheckBox7, "CheckBox7", "Rename conflict", true, 0},
-            {w.CheckBox10, "CheckBox10", "Unicode", false, 0},
-            {w.CheckBox6, "CheckBox6", "Save to subfolders", true, 0},
+            {w.CheckBox11, "CheckBox11", "&Cover original file ", true, 0},
+            {w.CheckBox4, "CheckBox4", "&Backup", true, 0},
+            {w.CheckBox7, "CheckBox7", "Rename conflic&t", true, 0},
+            {w.CheckBox10, "CheckBox10", "&Unicode", false, 0},
+            {w.CheckBox6, "CheckBox6", "Sav&e to subfolders", true, 0},
             {w.RadioButton5, "RadioButton5", "Replace words from a line:", true, 10},
             {w.RadioButton6, "RadioButton6", "Replace content between: ", false, 10},
             {w.RadioButton9, "RadioButton9", "Replace a length of words from a line:", false, 10},
@@ -169,8 +171,8 @@ private slots:
             int page;
         };
         const Labelled boxes[] = {
-            {w.Edit44, "Edit44", "Backup folder:", 0},
-            {w.Edit1, "Edit1", "Results folder:", 0},
+            {w.Edit44, "Edit44", "Bac&kup folder:", 0},
+            {w.Edit1, "Edit1", "&Results folder:", 0},
             {w.Edit8, "Edit8", "Old word1: ", 10},
             {w.Edit15, "Edit15", "New word1: ", 10},
             {w.Edit9, "Edit9", "Old word2: ", 10},
@@ -323,7 +325,8 @@ private slots:
         QCOMPARE(w.ListView1->model()->columnCount(), 2);
         QCOMPARE(w.ListView1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("File list"));
         QCOMPARE(w.ListView1->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Status"));
-        QCOMPARE(w.ListView1->columnWidth(0), 522);
+        QCOMPARE(w.ListView1->columnWidth(0) + w.ListView1->columnWidth(1), w.ListView1->viewport()->width());
+        QCOMPARE(w.ListView1->textElideMode(), Qt::ElideMiddle);
         QVERIFY(w.ListView1->showGrid());
         QCOMPARE(w.ListView1->selectionBehavior(), QAbstractItemView::SelectRows);
         QCOMPARE(w.ListView1->selectionMode(), QAbstractItemView::ExtendedSelection);

@@ -38,6 +38,8 @@ public slots:
     void open(const QUrl& url) { opened << url; }
 };
 
+bool EveryAddressHasAProgram(const QUrl&) { return true; }
+
 }  // namespace
 
 class QtServicesTest : public QObject {
@@ -120,7 +122,7 @@ private slots:
         UrlRecorder recorder;
         for (const char* scheme : {"file", "http", "https"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
-        QtShell().open(text.toStdString());
+        QtShell(EveryAddressHasAProgram).open(text.toStdString());
         for (const char* scheme : {"file", "http", "https"})
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         QCOMPARE(recorder.opened, QList<QUrl>{opened});
@@ -139,11 +141,11 @@ private slots:
         UrlRecorder recorder;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
-        QtShell().openForViewing("http://x/page.html");
+        QtShell(EveryAddressHasAProgram).openForViewing("http://x/page.html");
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QDir::setCurrent(startFolder);
-        QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("http://x/page.html"))});
+        QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(folder.filePath(QStringLiteral("http:/x/page.html")))});
     }
 
     void fileIconsShareOneIndexPerIcon()

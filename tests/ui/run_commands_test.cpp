@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(w.PageControl1->currentIndex(), 0);
         QCOMPARE(w.TaskKind, TaskKind::None);
         QVERIFY(!w.SpeedButton1->isEnabled() && !w.SpeedButton11->isEnabled());
-        QCOMPARE(w.SpeedButton1->text(), QStringLiteral("Replace"));  // the quiet page switch keeps the caption
+        QCOMPARE(w.SpeedButton1->text(), QStringLiteral("&Replace"));  // the quiet page switch keeps the caption
         QVERIFY(w.Edit44->text().endsWith(QDir::separator()));
         QVERIFY(QDir(w.Edit44->text()).exists());
         QVERIFY(f.dialogs.shown.empty());
@@ -357,7 +357,7 @@ private slots:
         QCOMPARE(w.PageControl1->currentIndex(), 0);
         QCOMPARE(w.TaskKind, TaskKind::None);
         QVERIFY(!w.SpeedButton1->isEnabled());
-        QCOMPARE(w.SpeedButton1->text(), QStringLiteral("Run"));
+        QCOMPARE(w.SpeedButton1->text(), QStringLiteral("&Run"));
         QCOMPARE(f.status(0), QStringLiteral("New"));
         QVERIFY(!w.RunInProgress());
     }

@@ -28,10 +28,10 @@ private slots:
             const char* caption;
             bool runEnabled;
         };
-        const Step steps[] = {{1, TaskKind::Replace, "Replace", true},
-                              {2, TaskKind::Insert, "Insert", true},
-                              {0, TaskKind::None, "Run", false},
-                              {2, TaskKind::Insert, "Insert", true}};
+        const Step steps[] = {{1, TaskKind::Replace, "&Replace", true},
+                              {2, TaskKind::Insert, "&Insert", true},
+                              {0, TaskKind::None, "&Run", false},
+                              {2, TaskKind::Insert, "&Insert", true}};
         for (const Step& s : steps) {
             f.clickTab(w.PageControl1, s.page);
             QCOMPARE(w.PageControl1->currentIndex(), s.page);

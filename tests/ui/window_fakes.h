@@ -86,14 +86,25 @@ private:
     }
 };
 
+// Records every launch; answers that it could start a program exactly when "opens" is true.
 class FakeShell final : public Shell {
 public:
     std::vector<std::pair<std::string, std::string>> launches;  // (how, path)
+    bool opens = true;
+    bool notepad = true;
 
-    void open(const std::string& path) override { launches.emplace_back("open", path); }
-    void showInFolder(const std::string& path) override { launches.emplace_back("folder", path); }
-    void openInTextEditor(const std::string& path) override { launches.emplace_back("editor", path); }
-    void openForViewing(const std::string& path) override { launches.emplace_back("view", path); }
+    bool open(const std::string& path) override { return launch("open", path); }
+    bool showInFolder(const std::string& path) override { return launch("folder", path); }
+    bool openInTextEditor(const std::string& path) override { return launch("editor", path); }
+    bool openForViewing(const std::string& path) override { return launch("view", path); }
+    bool textEditorIsNotepad() const override { return notepad; }
+
+private:
+    bool launch(const char* how, const std::string& path)
+    {
+        launches.emplace_back(how, path);
+        return opens;
+    }
 };
 
 class FakeSettingsStore final : public SettingsStore {
@@ -127,9 +138,11 @@ class FakeFolderPicker final : public FolderPicker {
 public:
     std::string answer;
     std::vector<std::string> titles;  // one per time the picker was shown
-    std::string BrowseForFolder(const std::string& title) override
+    std::vector<std::string> startFolders;  // likewise
+    std::string BrowseForFolder(const std::string& title, const std::string& startFolder) override
     {
         titles.push_back(title);
+        startFolders.push_back(startFolder);
         return answer;
     }
 };

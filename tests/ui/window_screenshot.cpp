@@ -3,10 +3,13 @@
 #include "platform/qt/qt_file_icons.h"
 #include "tests/ui/window_fakes.h"
 #include "ui/Unit1.h"
+#include "ui/Unit4.h"
+#include "ui/file_list_view.h"
 
 #include <QApplication>
 #include <QPixmap>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -47,7 +50,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: window_screenshot out.png [page [inner page [swapped]]]\n");
+        std::fprintf(stderr, "usage: window_screenshot out.png [page [inner page [swapped]] | scan]\n");
         return 2;
     }
     PictureFileSystem files;
@@ -61,8 +64,30 @@ int main(int argc, char* argv[])
                                [] { return std::string("14/12/2026"); },
                                [&icons](int index) { return icons.icon(index); },
                                [] { return std::string("/home/user/.local/share/"); }});
-    for (const char* path : {"/srv/site/index.html", "/srv/site/about.html", "/srv/site/notes.txt"})
-        form.AddFile(path);
+    // Enough rows for the scroll bar, with paths long enough to be cut in the middle,
+    // and the statuses a run leaves.
+    const char* const listFolders[] = {"/home/user/Documents/Web site 2026/public_html/",
+                                   "/home/user/Documents/Web site 2026/public_html/articles/december/",
+                                   "/home/user/Documents/Web site 2026/notes/"};
+    const char* const names[] = {"index.html", "about.html", "contact.html", "gallery.html", "news.html",
+                                 "price-list-for-the-coming-season.html", "readme.txt", "changes.txt"};
+    for (const char* folder : listFolders)
+        for (const char* name : names)
+            form.AddFile(std::string(folder) + name);
+    for (std::size_t row = 0; row < form.fileList().size(); ++row)
+        if (row % 3 != 2)
+            form.fileList().setStatus(row, row % 3 == 0 ? RowStatus::Changed : RowStatus::Unchanged);
+    form.ListView1->selectRow(1);
+    form.ListView1->scrollToTop();
+    // "scan" draws the folder scan dialog with its "Other Files" extension box shown.
+    if (argc > 2 && std::string(argv[2]) == "scan") {
+        form.Form4->ComboBox1->setCurrentIndex(form.Form4->ComboBox1->count() - 1);
+        form.Form4->show();
+        QTest::qWait(300);
+        const bool saved = form.Form4->grab().save(QString::fromLocal8Bit(argv[1]));
+        std::printf("%dx%d\n", form.Form4->width(), form.Form4->height());
+        return saved ? 0 : 1;
+    }
     if (argc > 2)
         form.PageControl1->setCurrentIndex(std::atoi(argv[2]));
     if (argc > 3)

@@ -1,0 +1,97 @@
+#include "tests/ui/form_fixture.h"
+#include "tests/ui/ui_test_registry.h"
+#include "ui/Unit4.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void shortcutsRunTheMainCommandsFromAnywhereInTheWindow()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        w.RichEdit4->setFocus();
+
+        QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(f.dialogs.openDialogStartFolders.size(), std::size_t(1));  // Add Files
+
+
+        // Run and Preview refuse an empty list: the refusal shows that they ran.
+        f.clickTab(w.PageControl1, 1);
+        w.RichEdit2->setFocus();
+        QTest::keyClick(w.RichEdit2, Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(f.dialogs.shown.size(), std::size_t(1));
+        QTest::keyClick(w.RichEdit2, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(f.dialogs.shown.size(), std::size_t(2));
+        QVERIFY(w.RichEdit2->toPlainText().isEmpty());  // no key reached the box
+
+        // Stop only while it can be clicked: during a full run.
+        QTest::keyClick(w.RichEdit2, Qt::Key_Escape);
+        QCOMPARE(f.dialogs.shown.size(), std::size_t(2));
+        w.SpeedButton11->setEnabled(true);
+        QTest::keyClick(w.RichEdit2, Qt::Key_Escape);
+        QCOMPARE(f.dialogs.shown.size(), std::size_t(3));
+        QCOMPARE(f.dialogs.shown.back().title, std::string("Stop Confirmation"));
+
+        bool scanShown = false;
+        QTimer::singleShot(0, w.Form4, [&] {
+            scanShown = w.Form4->isVisible();
+            FormFixture::click(w.Form4->Button2);
+        });
+        w.SpeedButton11->setEnabled(false);
+        QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(scanShown);
+    }
+
+    void runKeyDoesNothingOnTheFilesPage()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(f.dialogs.shown.empty());
+    }
+
+    void mnemonicsPressTheToolbarButtonsAndSwitchPages()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
+        QTRY_COMPARE(f.dialogs.openDialogStartFolders.size(), std::size_t(1));
+        QTest::keyClick(&w, Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(w.PageControl1->currentIndex(), 2);
+        QCOMPARE(w.TaskKind, TaskKind::Insert);  // a switch by the user
+        QTest::keyClick(&w, Qt::Key_M, Qt::AltModifier);
+        QTRY_COMPARE(w.PageControl1->currentIndex(), 1);
+        QTest::keyClick(&w, Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(w.PageControl2->currentIndex(), 2);
+        QCOMPARE(w.ReplaceKind, ReplaceKind::Text);
+        QTest::keyClick(&w, Qt::Key_L, Qt::AltModifier);
+        QTRY_COMPARE(w.PageControl1->currentIndex(), 0);
+    }
+
+    void tooltipsNameTheKeys()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        const struct {
+            QToolButton* button;
+            const char* key;
+        } buttons[] = {{w.SpeedButton5, "Ctrl+O"}, {w.SpeedButton6, "Ctrl+Shift+O"}, {w.SpeedButton1, "Ctrl+R"},
+                       {w.SpeedButton3, "Ctrl+P"}, {w.SpeedButton11, "Esc"},          {w.SpeedButton14, "Del"},
+                       {w.SpeedButton13, "F1"}};
+        for (const auto& b : buttons) {
+            const QString key = QKeySequence(QString::fromLatin1(b.key)).toString(QKeySequence::NativeText);
+            QVERIFY2(b.button->toolTip().endsWith(QStringLiteral(" (") + key + QLatin1Char(')')), b.key);
+        }
+    }
+};
+
+static RegisterUiTest<KeyboardTest> registerKeyboardTest;
+
+#include "keyboard_test.moc"
