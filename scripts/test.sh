@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quenbrook with its tests and runs every test.
+# Installs what is missing, builds Quenbrook with its tests and runs every test:
+# the Release build, then the engine again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+jobs="$(nproc)"
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUENBROOK_BUILD_TESTS=ON
-cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+# Debug keeps the asserts live; the window is left out, its tests run above.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUENBROOK_SANITIZE=ON -DQUENBROOK_BUILD_UI=OFF \
+  -DQUENBROOK_BUILD_TESTS=ON
+cmake --build build-sanitize -j"$jobs"
+ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
