@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Quenbrook with its tests and runs every test:
-# the Release build, then the engine again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# the Release build, the engine again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -16,3 +16,9 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUENBROOK_SANITIZE=ON -D
   -DQUENBROOK_BUILD_TESTS=ON
 cmake --build build-sanitize -j"$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+# -O1 keeps the fuzzers quick while the asserts stay live.
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
+  -DQUENBROOK_BUILD_FUZZ=ON -DQUENBROOK_BUILD_UI=OFF -DQUENBROOK_BUILD_TESTS=OFF
+cmake --build build-fuzz -j"$jobs"
+ctest --test-dir build-fuzz --output-on-failure -j"$jobs"
