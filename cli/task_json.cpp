@@ -212,7 +212,7 @@ EditTask ReadTaskJson(const std::string& jsonText, const std::string& defaultBac
     Json document;
     try {
         document = Json::parse(jsonText);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {  // a syntax error, or a number too big for a double
         throw UsageError(std::string("the task file is not valid JSON: ") + error.what());
     }
     if (!document.is_object())

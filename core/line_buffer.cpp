@@ -5,6 +5,9 @@
 
 namespace {
 
+// New lines go into blocks that double from the first size up to the last, so a
+// short document never takes a large block.
+constexpr std::size_t kFirstBlockUnits = 1 << 8;
 constexpr std::size_t kBlockUnits = 1 << 18;
 
 // Room beyond 32 bits is never needed to rewrite a line in place; less is only less reuse.
@@ -33,7 +36,8 @@ LineBuffer::LineBuffer(std::shared_ptr<char16_t[]> text, std::vector<Line> lines
 LineBuffer::Line LineBuffer::place(std::u16string_view text, LineBreak lineBreak)
 {
     if (text.size() > blockFree_) {
-        const std::size_t units = std::max(kBlockUnits, text.size());
+        lastBlockUnits_ = std::min(kBlockUnits, std::max(kFirstBlockUnits, 2 * lastBlockUnits_));
+        const std::size_t units = std::max(lastBlockUnits_, text.size());
         blocks_.push_back(std::shared_ptr<char16_t[]>(new char16_t[units]));
         blockNext_ = blocks_.back().get();
         blockFree_ = units;
@@ -93,6 +97,7 @@ void LineBuffer::clear()
     blocks_.clear();
     blockNext_ = nullptr;
     blockFree_ = 0;
+    lastBlockUnits_ = 0;
     endsWithBreak_ = false;
 }
 

@@ -77,6 +77,7 @@ private:
     std::vector<std::shared_ptr<char16_t[]>> blocks_;  // every block a line may lie in
     char16_t* blockNext_ = nullptr;                    // the free end of the last block
     std::size_t blockFree_ = 0;                        // units left there
+    std::size_t lastBlockUnits_ = 0;                   // the size the last block was given
     bool endsWithBreak_ = false;
     LineBreak newLineBreak_ = LineBreak::LF;
 };

@@ -137,7 +137,9 @@ LineBuffer DecodeUtf16(std::string_view bytes, bool bigEndian)
 // Collects encoded bytes and hands them on in pieces of about a megabyte.
 class ChunkedOutput {
 public:
-    explicit ChunkedOutput(const ByteSink& sink) : sink_(sink) { buffer_.reserve(kChunk + 64); }
+    // The buffer grows to a chunk only for a document that needs it: a megabyte
+    // taken up front for every small file costs more than writing the file.
+    explicit ChunkedOutput(const ByteSink& sink) : sink_(sink) {}
     ~ChunkedOutput() { flush(); }
     ChunkedOutput(const ChunkedOutput&) = delete;
     ChunkedOutput& operator=(const ChunkedOutput&) = delete;

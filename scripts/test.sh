@@ -1,10 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quenbrook with its tests and runs every test, then
-# the engine's and the command line's tests cross-built for Windows, under wine.
+# Installs what is missing, builds Quenbrook with its tests and runs every test:
+# the Release build, the engine again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, each fuzz target for a bounded time, then the
+# engine's and the command line's tests cross-built for Windows, under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+jobs="$(nproc)"
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUENBROOK_BUILD_TESTS=ON
-cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+# Debug keeps the asserts live; the window is left out, its tests run above.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUENBROOK_SANITIZE=ON -DQUENBROOK_BUILD_UI=OFF \
+  -DQUENBROOK_BUILD_TESTS=ON
+cmake --build build-sanitize -j"$jobs"
+ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+# -O1 keeps the fuzzers quick while the asserts stay live.
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
+  -DQUENBROOK_BUILD_FUZZ=ON -DQUENBROOK_BUILD_UI=OFF -DQUENBROOK_BUILD_TESTS=OFF
+cmake --build build-fuzz -j"$jobs"
+ctest --test-dir build-fuzz --output-on-failure -j"$jobs"
+
 bash scripts/test-windows.sh

@@ -252,6 +252,8 @@ TEST_F(RunCli, UsageErrorsNameTheKeyAndRunNothing)
         {"line break in a one-line text", Task(R"(,"RangeFrom":"a\nb")"), "RangeFrom"},
         {"both clean-ups", Task(R"(,"RemoveEmptyLines":true,"SqueezeEmptyLines":true)"), "SqueezeEmptyLines"},
         {"not JSON", "{", "JSON"},
+        {"number beyond 32 bits", Task(R"(,"LineBegin":4294967297)"), "LineBegin"},
+        {"number beyond a double", Task(R"(,"LineBegin":1e400)"), "JSON"},
     };
     for (const Case& c : cases) {
         const auto result = runCli(c.task, {path("a.txt")});

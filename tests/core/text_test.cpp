@@ -16,9 +16,17 @@ TEST(FindPos, Cases)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FindPos(c.text, c.pattern), c.expected) << "text size " << std::u16string(c.text).size();
-    EXPECT_EQ(FindPosFrom(u"abcabc", u"bc", 3), 5u);
-    EXPECT_EQ(FindPosFrom(u"abcabc", u"bc", 7), 0u);
-    EXPECT_EQ(FindPosFrom(u"abcabc", u"bc", 0), 2u);
+}
+
+TEST(FindPosFrom, Cases)
+{
+    struct Case { std::size_t from; std::size_t expected; };
+    const Case cases[] = {
+        {3, 5}, {7, 0}, {0, 2},
+        {5, 5},  // a match right at the start point is found
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindPosFrom(u"abcabc", u"bc", c.from), c.expected) << "from " << c.from;
 }
 
 TEST(SubText, Cases)

@@ -14,6 +14,7 @@ TEST(CleanExtensionList, AcceptedLists)
         {".cpp,.PL,.php", ".cpp,.PL,.php"},
         {"tar.gz", ".targz"},
         {"  asp,PHP\t\r\n", ".asp,.PHP"},
+        {"\tcpp", ".cpp"},
         {"\x01" "cpp" "\x1f", ".cpp"},
         {"c pp", ".cpp"},
         {"c\tpp", ".c\tpp"},  // only the ends are trimmed; only " " goes inside

@@ -232,8 +232,9 @@ TEST_F(FolderScanTest, TrailingSeparatorGivesTheSameRows)
 
 TEST_F(FolderScanTest, RowsDifferingOnlyInCaseAreSkippedAndNotCounted)
 {
-    makeFiles({"data/a.htm", "data/b.htm", "data/c.htm", "data/C.HTM"});
-    if (std::distance(fs::directory_iterator(root_ / "data"), fs::directory_iterator()) != 4)
+    // Zeta and zeta: the last letter folds like the others.
+    makeFiles({"data/a.htm", "data/b.htm", "data/c.htm", "data/C.HTM", "data/Zeta.htm", "data/zeta.htm"});
+    if (std::distance(fs::directory_iterator(root_ / "data"), fs::directory_iterator()) != 6)
         GTEST_SKIP() << "this file system cannot hold two names that differ only in case";
     FileList list;
     list.AddFile(at("Data/A.HTM"));
@@ -243,13 +244,13 @@ TEST_F(FolderScanTest, RowsDifferingOnlyInCaseAreSkippedAndNotCounted)
 
     scan.run(root(), FolderScanSettings{});
     // Of two files differing only in case, the one listed first is kept.
-    EXPECT_EQ(rowPaths(list), paths({"Data/A.HTM", "data/C.HTM", "data/b.htm"}));
-    EXPECT_EQ(scan.addedCount(), 2u);
-    EXPECT_EQ(observer.added, paths({"data/C.HTM", "data/b.htm"}));
+    EXPECT_EQ(rowPaths(list), paths({"Data/A.HTM", "data/C.HTM", "data/Zeta.htm", "data/b.htm"}));
+    EXPECT_EQ(scan.addedCount(), 3u);
+    EXPECT_EQ(observer.added, paths({"data/C.HTM", "data/Zeta.htm", "data/b.htm"}));
 
     // A second scan finds only rows already there; its count starts again from 0.
     scan.run(root(), FolderScanSettings{});
-    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(list.size(), 4u);
     EXPECT_EQ(scan.addedCount(), 0u);
 }
 

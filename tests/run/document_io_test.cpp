@@ -29,6 +29,7 @@ TEST(DocumentIo, DecodeByMarkAndSplitLines)
         {"UTF-8 mark", "\xEF\xBB\xBF\xC3\xA9\n", {u"\u00e9"}, true},
         {"UTF-16LE", std::string("\xFF\xFE" "a\0\r\0\n\0\xe9\0", 10), {u"a", u"\u00e9"}, false},
         {"UTF-16BE", std::string("\xFE\xFF\0a\0\n", 6), {u"a"}, true},
+        {"UTF-16LE lone last byte kept as a unit", "\xFF\xFE" "a", {u"a"}, false},
 #ifdef _WIN32
         {"code page without a mark", "\xFF\x80" "a", {u"\u00FF\u20AC" u"a"}, false},
 #else
@@ -74,6 +75,7 @@ TEST(DocumentIo, PlainRoundTripKeepsEveryByte)
         everyByte + "\r\n" + everyByte,
         "\xC3\r\n\xE2\x82\r\n\xF0\x9F\x98\r\n\xED\xA0\x80\xC0\xAF\r\n",
         "plain \xC3\xA9 text\r\n",
+        "\xF4\x90\x80\x80",  // above U+10FFFF
     };
     for (const std::string& bytes : samples)
         EXPECT_EQ(EncodeDocument(DecodeDocument(bytes), false), bytes);
