@@ -3,6 +3,8 @@
 #include "cli/usage_error.h"
 #include "filelist/scan_setup.h"
 
+#include <algorithm>
+
 namespace {
 
 void AddListFile(const std::string& listFile, FileList& list, FileSystem& files)
@@ -44,15 +46,22 @@ std::size_t RowOf(const FileList& list, const std::string& option, const std::st
 
 }  // namespace
 
-void BuildFileList(const std::vector<ListStep>& steps, FileList& list, FileSystem& files)
+std::optional<std::size_t> BuildFileList(const std::vector<ListStep>& steps, FileList& list, FileSystem& files)
 {
+    std::optional<std::size_t> firstSelected;
     for (const ListStep& step : steps) {
         switch (step.kind) {
         case ListStep::Kind::AddPath: list.AddFile(step.value); break;
         case ListStep::Kind::AddList: AddListFile(step.value, list, files); break;
         case ListStep::Kind::ScanFolder: ScanFolder(step, list, files); break;
         case ListStep::Kind::Uncheck: list.setChecked(RowOf(list, "--uncheck", step.value), false); break;
-        case ListStep::Kind::Select: list.setSelected(RowOf(list, "--select", step.value), true); break;
+        case ListStep::Kind::Select: {
+            // Rows are only ever appended, so a row's index stays its place in the list.
+            const std::size_t row = RowOf(list, "--select", step.value);
+            firstSelected = std::min(row, firstSelected.value_or(row));
+            break;
+        }
         }
     }
+    return firstSelected;
 }

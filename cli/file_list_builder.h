@@ -4,6 +4,8 @@
 #include "filelist/file_list.h"
 #include "platform/file_system.h"
 
+#include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -15,5 +17,5 @@ public:
 
 // Acts on the list-building steps in command-line order. Throws UsageError for a
 // list file that cannot be read or a path that no row has, ScanRefused for a
-// folder scan that refuses.
-void BuildFileList(const std::vector<ListStep>& steps, FileList& list, FileSystem& files);
+// folder scan that refuses. Answers the first row in list order that a --select named.
+std::optional<std::size_t> BuildFileList(const std::vector<ListStep>& steps, FileList& list, FileSystem& files);

@@ -48,17 +48,11 @@ void PrintRows(const FileList& list, const RunSummary& summary)
     std::cout << SummaryText(summary) << '\n';
 }
 
-std::optional<std::size_t> FirstSelected(const FileList& list)
-{
-    const std::size_t row = list.firstSelected();
-    return row < list.size() ? std::optional<std::size_t>(row) : std::nullopt;
-}
-
 int Run(const CommandLine& line)
 {
     LocalFileSystem files;
     FileList list;
-    BuildFileList(line.steps, list, files);
+    const std::optional<std::size_t> firstSelected = BuildFileList(line.steps, list, files);
 
     const std::string appDataFolder = PrepareAppDataFolder(files, UserDataLocation());
     const EditTask task =
@@ -68,7 +62,7 @@ int Run(const CommandLine& line)
     RunDriver driver(files, sink, TodayShortDate);
     driver.setJobs(line.jobs != 0 ? line.jobs : std::max(1u, std::thread::hardware_concurrency()));
     if (line.preview) {
-        const PreviewOutcome outcome = driver.preview(list, FirstSelected(list), task);
+        const PreviewOutcome outcome = driver.preview(list, firstSelected, task);
         return outcome.refused ? kExitRefused : outcome.failed ? kExitFailed : kExitDone;
     }
     const RunOutcome outcome = driver.run(list, task);

@@ -100,12 +100,6 @@ bool FileList::containsIgnoringCase(const std::string& path) const
     return anyCandidate(path, [&](std::size_t row) { return EqualsIgnoringCase(rows_[row].Path, path); });
 }
 
-std::size_t FileList::firstSelected() const
-{
-    const auto it = std::find_if(rows_.begin(), rows_.end(), [](const FileEntry& e) { return e.Selected; });
-    return static_cast<std::size_t>(it - rows_.begin());
-}
-
 std::size_t FileList::find(const std::string& path) const
 {
     std::size_t found = rows_.size();
@@ -116,12 +110,6 @@ std::size_t FileList::find(const std::string& path) const
         return true;
     });
     return found;
-}
-
-void FileList::removeSelected()
-{
-    std::erase_if(rows_, [](const FileEntry& e) { return e.Selected; });
-    rebuildIndex();
 }
 
 void FileList::clear()

@@ -16,8 +16,6 @@ struct FileEntry {
     RowStatus Status = RowStatus::New;
     std::string Reason;  // why the last run failed or skipped the row
     bool Checked = true;
-    bool Selected = false;
-    int IconIndex = 0;  // 0 until the row's icon is resolved
 };
 
 // The ordered rows, indexed by the hash of each case-folded path so that adding
@@ -42,15 +40,13 @@ public:
         rows_[i].Reason = std::move(reason);
     }
     void setChecked(std::size_t i, bool checked) { rows_[i].Checked = checked; }
-    void setSelected(std::size_t i, bool selected) { rows_[i].Selected = selected; }
-    void setIconIndex(std::size_t i, int index) { rows_[i].IconIndex = index; }
 
-    // Index of the first selected row, or size() when none is.
-    std::size_t firstSelected() const;
     // Index of the row with exactly this path, or size() when none has it.
     std::size_t find(const std::string& path) const;
 
-    void removeSelected();
+    // Removes every row for which remove(row) holds.
+    template <typename Remove>
+    void removeIf(Remove remove);
     void clear();
     // Reorders the rows; less must be a strict weak order. Equal rows keep their order.
     template <typename Less>
@@ -86,6 +82,13 @@ std::string FoldCase(std::string text);
 // Equality under that folding.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
+
+template <typename Remove>
+void FileList::removeIf(Remove remove)
+{
+    std::erase_if(rows_, remove);
+    rebuildIndex();
+}
 
 template <typename Less>
 void FileList::sort(Less less)

@@ -129,7 +129,7 @@ void TForm1::PageControl1Change()
     if (page == kFilesPage) {
         SpeedButton1->setEnabled(false);
         setRunButtonCaption("Run");
-        if (!fileList_.empty() && fileList_.firstSelected() < fileList_.size())
+        if (listModel_->firstSelectedRow())
             SpeedButton14->setEnabled(true);
     } else if (!RunInProgress()) {
         SpeedButton1->setEnabled(true);
@@ -154,8 +154,7 @@ void TForm1::runTask(bool preview)
         if (preview) {
             if (!SpeedButton1->isEnabled())
                 task.TaskKind = ::TaskKind::None;
-            const std::size_t selected = fileList_.firstSelected();
-            driver_.preview(fileList_, selected < fileList_.size() ? std::optional(selected) : std::nullopt, task);
+            driver_.preview(fileList_, listModel_->firstSelectedRow(), task);
         } else {
             driver_.run(fileList_, task);
         }

@@ -202,6 +202,8 @@ public:
     bool RunInProgress() const;
     EditTask ReadEditTask() const;
     FileList& fileList() { return fileList_; }
+    // The list as the window shows it: its selection and the rows' icons.
+    FileListModel& listModel() { return *listModel_; }
     RunDriver& runDriver() { return driver_; }
 
     // Task selection.

@@ -129,10 +129,31 @@ void FileListModel::setAllChecked(bool checked)
     emit dataChanged(index(0, kPathColumn), index(rowCount() - 1, kPathColumn), {Qt::CheckStateRole});
 }
 
+void FileListModel::setRowSelected(std::size_t row, bool selected)
+{
+    if (selected)
+        selectedPaths_.insert(list_.row(row).Path);
+    else
+        selectedPaths_.erase(list_.row(row).Path);
+}
+
+bool FileListModel::isRowSelected(std::size_t row) const { return selectedPaths_.count(list_.row(row).Path) != 0; }
+
+std::optional<std::size_t> FileListModel::firstSelectedRow() const
+{
+    if (selectedPaths_.empty())
+        return std::nullopt;
+    for (std::size_t row = 0; row < list_.size(); ++row)
+        if (isRowSelected(row))
+            return row;
+    return std::nullopt;
+}
+
 void FileListModel::removeSelected()
 {
     beginResetModel();
-    list_.removeSelected();
+    list_.removeIf([this](const FileEntry& entry) { return selectedPaths_.count(entry.Path) != 0; });
+    selectedPaths_.clear();
     endResetModel();
 }
 
@@ -140,6 +161,8 @@ void FileListModel::clear()
 {
     beginResetModel();
     list_.clear();
+    selectedPaths_.clear();
+    iconIndexes_.clear();
     endResetModel();
 }
 
@@ -154,13 +177,19 @@ void FileListModel::sortRows(int column, bool ascending)
 
 int FileListModel::iconIndexOf(std::size_t row) const
 {
-    if (const int known = list_.row(row).IconIndex; known != 0)
+    if (const int known = knownIconIndex(row); known != 0)
         return known;
     int resolved = icons_.iconIndex(list_.row(row).Path);
     if (resolved == 0)
         resolved = kIconOfFileWithoutIcon;
-    list_.setIconIndex(row, resolved);
+    iconIndexes_[list_.row(row).Path] = resolved;
     return resolved;
+}
+
+int FileListModel::knownIconIndex(std::size_t row) const
+{
+    const auto found = iconIndexes_.find(list_.row(row).Path);
+    return found == iconIndexes_.end() ? 0 : found->second;
 }
 
 QStringList FileListModel::statusColumnTexts()

@@ -8,6 +8,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,10 @@ public:
     // The list was changed without the model (a folder scan appends rows directly).
     void listChangedOutside();
     void setAllChecked(bool checked);
+    // The rows the user has selected, kept by path so that they follow their rows through a sort.
+    void setRowSelected(std::size_t row, bool selected);
+    bool isRowSelected(std::size_t row) const;
+    std::optional<std::size_t> firstSelectedRow() const;
     void removeSelected();
     void clear();
     // column -1 leaves the order as it is.
@@ -46,6 +53,8 @@ public:
     // The row's icon index, asked of the system the first time; 0 becomes 2 so
     // that the row does not count as unresolved.
     int iconIndexOf(std::size_t row) const;
+    // The icon index known for the row, 0 while it is unresolved.
+    int knownIconIndex(std::size_t row) const;
 
     // Every text the Status column can show, so that the view can fit the column to them.
     static QStringList statusColumnTexts();
@@ -54,4 +63,6 @@ private:
     FileList& list_;
     FileIcons& icons_;
     std::function<QIcon(int)> iconImage_;
+    std::unordered_set<std::string> selectedPaths_;
+    mutable std::unordered_map<std::string, int> iconIndexes_;  // by path, filled as rows are drawn
 };

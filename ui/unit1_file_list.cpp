@@ -128,20 +128,20 @@ void TForm1::Clear1Click()
 
 void TForm1::Open1Click()
 {
-    if (const std::size_t row = fileList_.firstSelected(); row < fileList_.size())
-        services_.shell.open(fileList_.row(row).Path);
+    if (const std::optional<std::size_t> row = listModel_->firstSelectedRow())
+        services_.shell.open(fileList_.row(*row).Path);
 }
 
 void TForm1::Folder1Click()
 {
-    if (const std::size_t row = fileList_.firstSelected(); row < fileList_.size())
-        services_.shell.showInFolder(fileList_.row(row).Path);
+    if (const std::optional<std::size_t> row = listModel_->firstSelectedRow())
+        services_.shell.showInFolder(fileList_.row(*row).Path);
 }
 
 void TForm1::OpenwithNotepad1Click()
 {
-    if (const std::size_t row = fileList_.firstSelected(); row < fileList_.size())
-        services_.shell.openInTextEditor(fileList_.row(row).Path);
+    if (const std::optional<std::size_t> row = listModel_->firstSelectedRow())
+        services_.shell.openInTextEditor(fileList_.row(*row).Path);
 }
 
 void TForm1::Sort1Click()
@@ -173,7 +173,7 @@ void TForm1::InvertSelect1Click()
 
 void TForm1::PopupMenu1Popup()
 {
-    const bool anySelected = fileList_.firstSelected() < fileList_.size();
+    const bool anySelected = listModel_->firstSelectedRow().has_value();
     const bool anyRow = !fileList_.empty();
     for (QAction* action : {Open1, Folder1, Deletefromlist1, OpenwithNotepad1})
         action->setEnabled(anySelected);
@@ -185,7 +185,7 @@ void TForm1::ListView1SelectItem() { SpeedButton14->setEnabled(true); }
 
 void TForm1::ListView1Click()
 {
-    if (fileList_.firstSelected() >= fileList_.size())
+    if (!listModel_->firstSelectedRow())
         SpeedButton14->setEnabled(false);
 }
 
@@ -202,7 +202,7 @@ void TForm1::copySelectionToRows(const QItemSelection& selected, const QItemSele
     const auto mark = [this](const QItemSelection& ranges, bool isSelected) {
         for (const QItemSelectionRange& range : ranges)
             for (int row = range.top(); row <= range.bottom(); ++row)
-                fileList_.setSelected(static_cast<std::size_t>(row), isSelected);
+                listModel_->setRowSelected(static_cast<std::size_t>(row), isSelected);
     };
     mark(deselected, false);
     mark(selected, true);
@@ -213,7 +213,7 @@ void TForm1::showRowSelection()
     // The model's reset dropped the view's selection without a signal; the rows still know theirs.
     copyingSelection_ = true;
     const QItemSelection rows =
-        RowRanges(*listModel_, fileList_.size(), [this](std::size_t i) { return fileList_.row(i).Selected; });
+        RowRanges(*listModel_, fileList_.size(), [this](std::size_t i) { return listModel_->isRowSelected(i); });
     ListView1->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
     copyingSelection_ = false;
 }

@@ -25,8 +25,6 @@ TEST(FileList, AddFileSkipsExactDuplicatesOnly)
     EXPECT_EQ(list.size(), 2u);
     EXPECT_EQ(list.row(0).Status, RowStatus::New);
     EXPECT_TRUE(list.row(0).Checked);
-    EXPECT_FALSE(list.row(0).Selected);
-    EXPECT_EQ(list.row(0).IconIndex, 0);
     EXPECT_TRUE(list.containsIgnoringCase("/A/b.TXT"));
     EXPECT_FALSE(list.containsIgnoringCase("/a/c.txt"));
     EXPECT_EQ(list.find("/a/B.txt"), 1u);
@@ -41,9 +39,7 @@ TEST(FileList, IndexFollowsRemovalSortAndClear)
     FileList list;
     for (const char* path : {"/c", "/a", "/b", "/d"})
         list.AddFile(path);
-    list.setSelected(1, true);
-    list.setSelected(3, true);
-    list.removeSelected();
+    list.removeIf([](const FileEntry& row) { return row.Path == "/a" || row.Path == "/d"; });
     EXPECT_EQ(Paths(list), (std::vector<std::string>{"/c", "/b"}));
     EXPECT_EQ(list.find("/b"), 1u);
     EXPECT_TRUE(list.AddFile("/a")) << "a removed path can be added again";
@@ -56,7 +52,6 @@ TEST(FileList, IndexFollowsRemovalSortAndClear)
     list.clear();
     EXPECT_FALSE(list.containsIgnoringCase("/a"));
     EXPECT_TRUE(list.AddFile("/a"));
-    EXPECT_EQ(list.firstSelected(), list.size());
 }
 
 TEST(FileList, ManyRowsStayFindableThroughGrowthAndRebuild)
@@ -64,8 +59,7 @@ TEST(FileList, ManyRowsStayFindableThroughGrowthAndRebuild)
     FileList list;
     for (int i = 0; i < 5000; ++i)
         ASSERT_TRUE(list.AddFile("/f/" + std::to_string(i)));
-    list.setSelected(0, true);
-    list.removeSelected();
+    list.removeIf([](const FileEntry& row) { return row.Path == "/f/0"; });
     for (int i = 1; i < 5000; i += 7)
         EXPECT_EQ(list.find("/f/" + std::to_string(i)), static_cast<std::size_t>(i - 1));
     EXPECT_FALSE(list.AddFile("/f/4999"));

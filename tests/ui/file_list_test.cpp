@@ -1,6 +1,7 @@
 #include "tests/ui/form_fixture.h"
 #include "tests/ui/ui_test_registry.h"
 #include "filelist/list_order.h"
+#include "ui/file_list_model.h"
 
 #include <QAction>
 #include <QDir>
@@ -39,7 +40,7 @@ QList<int> RowsMarkedSelected(TForm1& form)
 {
     QList<int> rows;
     for (std::size_t i = 0; i < form.fileList().size(); ++i)
-        if (form.fileList().row(i).Selected)
+        if (form.listModel().isRowSelected(i))
             rows << static_cast<int>(i);
     return rows;
 }
@@ -180,7 +181,7 @@ private slots:
         QCOMPARE(Column(w, 0), QStringList({"a", "b", "c"}));
         QCOMPARE(SelectedRows(w), QList<int>({1}));
         QCOMPARE(RowsMarkedSelected(w), QList<int>({1}));
-        QCOMPARE(w.fileList().row(w.fileList().firstSelected()).Path, std::string("b"));
+        QCOMPARE(w.fileList().row(*w.listModel().firstSelectedRow()).Path, std::string("b"));
     }
 
     void checkMarksAndInvertSelect()
@@ -370,13 +371,13 @@ private slots:
         f.icons.indexes["/has-icon.txt"] = 7;
         w.AddFile("/has-icon.txt");
         w.AddFile("/no-icon.txt");
-        QCOMPARE(w.fileList().row(0).IconIndex, 0);  // not resolved until drawn
+        QCOMPARE(w.listModel().knownIconIndex(0), 0);  // not resolved until drawn
 
         const QAbstractItemModel* model = w.ListView1->model();
         model->index(0, 0).data(Qt::DecorationRole);
         model->index(1, 0).data(Qt::DecorationRole);
-        QCOMPARE(w.fileList().row(0).IconIndex, 7);
-        QCOMPARE(w.fileList().row(1).IconIndex, 2);
+        QCOMPARE(w.listModel().knownIconIndex(0), 7);
+        QCOMPARE(w.listModel().knownIconIndex(1), 2);
         const int lookups = f.icons.lookups;
         w.ListView1->viewport()->repaint();
         model->index(0, 0).data(Qt::DecorationRole);
