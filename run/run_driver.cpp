@@ -126,7 +126,16 @@ void RunDriver::runRow(FileList& list, std::size_t row, const EditTask& task, Ru
     case LoadResult::Binary: finishRow(list, row, RowStatus::Skipped, kBinaryFileReason); return;
     case LoadResult::Text: break;
     }
-    const bool changed = LineWalk(document.buffer, task, *this);
+    const WalkOutcome walk = WalkDocument(document.buffer, task, *this);
+    // A walk that ran past the matcher's limits leaves its file as it was, and is
+    // asked about as a file that cannot be read is.
+    if (walk.failed()) {
+        outcome.failed = true;
+        finishRow(list, row, RowStatus::Failed, walk.failure);
+        askAbout({Question::FailedSave, path, walk.failure});
+        return;
+    }
+    const bool changed = walk.changed;
     if (changed && !stopRequested_)
         writeChangedFile(list, row, task, document, outcome);
     else
@@ -192,7 +201,13 @@ PreviewOutcome RunDriver::preview(const FileList& list, std::optional<std::size_
     case LoadResult::Binary: sink_.previewSkipped(path, kBinaryFileReason); return outcome;
     case LoadResult::Text: break;
     }
-    if (!LineWalk(document.buffer, task, *this)) {
+    const WalkOutcome walk = WalkDocument(document.buffer, task, *this);
+    if (walk.failed()) {
+        outcome.failed = true;
+        sink_.previewSkipped(path, walk.failure);
+        return outcome;
+    }
+    if (!walk.changed) {
         sink_.previewUnchanged(path);
         return outcome;
     }
