@@ -244,7 +244,7 @@ EditTask ReadTaskJson(const std::string& jsonText, const std::string& defaultBac
     if (task.line.RemoveEmptyLines && task.line.SqueezeEmptyLines)
         throw UsageError("task keys \"RemoveEmptyLines\" and \"SqueezeEmptyLines\" cannot both be true");
     if (const std::optional<FindBoxError> error = TaskPatternError(task))
-        Refuse(std::string(FindBoxKey(error->box)), "the regular expression is not valid at position " +
+        Refuse(std::string(FindBoxKey(error->box)), std::string(IsNewTextBox(error->box) ? "the new text" : "the regular expression") + " is not valid at position " +
                                                         std::to_string(error->error.position) + ": " +
                                                         error->error.reason);
     return task;

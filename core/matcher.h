@@ -39,17 +39,24 @@ public:
                                    std::u16string& out) = 0;
 };
 
+// Why a pattern does not compile: the 1-based position in the box's text and the reason.
+struct PatternError {
+    std::size_t position = 0;
+    std::string reason;
+};
+
 // A compiled find text; immutable, so one run shares it between walks.
 class CompiledFind {
 public:
     virtual ~CompiledFind() = default;
     virtual std::unique_ptr<Matcher> newMatcher() const = 0;
-};
-
-// Why a pattern does not compile: the 1-based position in the box's text and the reason.
-struct PatternError {
-    std::size_t position = 0;
-    std::string reason;
+    // Why replacement cannot stand for a match of this find (a bad group reference or
+    // escape), checked before any line is read; nothing for a literal find.
+    virtual std::optional<PatternError> replacementError(std::u16string_view replacement) const
+    {
+        (void)replacement;
+        return std::nullopt;
+    }
 };
 
 using CompileResult = std::variant<std::shared_ptr<const CompiledFind>, PatternError>;

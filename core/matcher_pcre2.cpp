@@ -130,17 +130,31 @@ private:
     std::u16string expanded_;
 };
 
+std::optional<PatternError> checkReplacement(std::u16string_view bare, uint32_t flags,
+                                             std::u16string_view replacement);
+
 class Pcre2Find final : public CompiledFind {
 public:
-    Pcre2Find(pcre2_code_16* code, bool expandsReplacement) : code_(code), expands_(expandsReplacement) {}
+    Pcre2Find(pcre2_code_16* code, bool expandsReplacement, std::u16string bare, uint32_t flags)
+        : code_(code), expands_(expandsReplacement), bare_(std::move(bare)), flags_(flags)
+    {
+    }
     std::unique_ptr<Matcher> newMatcher() const override
     {
         return std::make_unique<Pcre2Matcher>(code_.get(), expands_);
+    }
+    std::optional<PatternError> replacementError(std::u16string_view replacement) const override
+    {
+        if (!expands_)
+            return std::nullopt;
+        return checkReplacement(bare_, flags_, replacement);
     }
 
 private:
     std::unique_ptr<pcre2_code_16, CodeDeleter> code_;
     bool expands_;
+    std::u16string bare_;
+    uint32_t flags_;
 };
 
 // The exact literal, found as the plain search finds it.
@@ -177,6 +191,34 @@ std::variant<pcre2_code_16*, PatternError> compile(std::u16string_view pattern, 
     return code;
 }
 
+// Expands replacement for an empty match of the pattern made optional, where every
+// group exists and is unset: what a real match could not expand fails here as well.
+std::optional<PatternError> checkReplacement(std::u16string_view bare, uint32_t flags,
+                                             std::u16string_view replacement)
+{
+    const std::u16string optional = u"(?:" + std::u16string(bare) + u")?";
+    auto compiled = compile(optional, flags, 0);
+    if (!std::holds_alternative<pcre2_code_16*>(compiled))
+        return std::nullopt;
+    std::unique_ptr<pcre2_code_16, CodeDeleter> code(std::get<pcre2_code_16*>(compiled));
+    std::unique_ptr<pcre2_match_data_16, DataDeleter> data(pcre2_match_data_create_from_pattern_16(code.get(), nullptr));
+    const char16_t empty[1] = {0};
+    if (pcre2_match_16(code.get(), unitsOf({empty, 0}), 0, 0, 0, data.get(), nullptr) < 0)
+        return std::nullopt;
+    std::u16string out(replacement.size() * 2 + 64, u'\0');
+    PCRE2_SIZE length = out.size();
+    const uint32_t options = PCRE2_SUBSTITUTE_MATCHED | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY |
+                             PCRE2_SUBSTITUTE_EXTENDED | PCRE2_SUBSTITUTE_UNSET_EMPTY |
+                             PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
+    const int rc = pcre2_substitute_16(code.get(), unitsOf({empty, 0}), 0, 0, options, data.get(), nullptr,
+                                       unitsOf(replacement), replacement.size(),
+                                       reinterpret_cast<PCRE2_UCHAR16*>(out.data()), &length);
+    if (rc >= 0 || rc == PCRE2_ERROR_NOMEMORY)
+        return std::nullopt;
+    // The engine leaves the offset in the replacement where it stopped.
+    return PatternError{std::min<std::size_t>(length, replacement.size()) + 1, errorText(rc)};
+}
+
 }  // namespace
 
 CompileResult CompileFind(std::u16string_view text, const MatchOptions& options, bool patternAllowed)
@@ -201,7 +243,7 @@ CompileResult CompileFind(std::u16string_view text, const MatchOptions& options,
     }
     // Without JIT the interpreter still matches, only slower.
     pcre2_jit_compile_16(code, PCRE2_JIT_COMPLETE);
-    return std::shared_ptr<const CompiledFind>(std::make_shared<Pcre2Find>(code, isPattern));
+    return std::shared_ptr<const CompiledFind>(std::make_shared<Pcre2Find>(code, isPattern, bare, flags));
 }
 
 std::unique_ptr<Matcher> NewExactMatcher(std::u16string_view text)

@@ -8,6 +8,8 @@ struct BoxText {
     FindBox box;
     const std::u16string* text;
     bool patternAllowed;
+    FindBox newBox = FindBox::NewText;
+    std::vector<std::u16string> newTexts = {};  // what replaces a match
 };
 
 // The find boxes the task's page reads, in the order the page shows them.
@@ -25,7 +27,8 @@ std::vector<BoxText> boxesOf(const EditTask& task)
     switch (task.ReplaceKind) {
     case ReplaceKind::Word:
         if (word.WordMode == WordMode::WordsInLine)
-            return {{FindBox::OldWord1, &word.OldWord1, true}, {FindBox::OldWord2, &word.OldWord2, true}};
+            return {{FindBox::OldWord1, &word.OldWord1, true, FindBox::NewWord1, {word.NewWord1}},
+                    {FindBox::OldWord2, &word.OldWord2, true, FindBox::NewWord2, {word.NewWord2}}};
         if (word.WordMode == WordMode::ContentBetween)
             return {{FindBox::BetweenFirst, &word.BetweenFirst, false},
                     {FindBox::BetweenSecond, &word.BetweenSecond, false}};
@@ -38,7 +41,7 @@ std::vector<BoxText> boxesOf(const EditTask& task)
         if (text.TextMode == TextMode::ReplaceRangeMode)
             return {{FindBox::RangeFrom, &text.RangeFrom, false}, {FindBox::RangeTo, &text.RangeTo, false}};
         if (text.OldText.size() == 1)
-            return {{FindBox::OldText, &text.OldText.front(), true}};
+            return {{FindBox::OldText, &text.OldText.front(), true, FindBox::NewText, text.NewText}};
         return {};
     }
     return {};
@@ -59,13 +62,18 @@ std::string_view FindBoxKey(FindBox box)
     case FindBox::LineTerm1: return "LineTerm1";
     case FindBox::LineTerm2: return "LineTerm2";
     case FindBox::AnchorWord: return "AnchorWord";
+    case FindBox::NewWord1: return "NewWord1";
+    case FindBox::NewWord2: return "NewWord2";
+    case FindBox::NewText: return "NewText";
     }
     return {};
 }
 
 std::string FindBoxErrorText(const FindBoxError& error)
 {
-    return std::string(FindBoxKey(error.box)) + ": the regular expression is not valid at position " +
+    const char* what = IsNewTextBox(error.box) ? ": the new text is not valid at position "
+                                               : ": the regular expression is not valid at position ";
+    return std::string(FindBoxKey(error.box)) + what +
            std::to_string(error.error.position) + ": " + error.error.reason;
 }
 
@@ -76,7 +84,12 @@ std::variant<CompiledTaskFinds, FindBoxError> CompileTaskFinds(const EditTask& t
         CompileResult compiled = CompileFind(*box.text, task.match, box.patternAllowed);
         if (auto* error = std::get_if<PatternError>(&compiled))
             return FindBoxError{box.box, std::move(*error)};
-        finds.boxes[static_cast<std::size_t>(box.box)] = std::get<0>(std::move(compiled));
+        std::shared_ptr<const CompiledFind> find = std::get<0>(std::move(compiled));
+        for (const std::u16string& newText : box.newTexts)
+            if (find)
+                if (std::optional<PatternError> error = find->replacementError(newText))
+                    return FindBoxError{box.newBox, std::move(*error)};
+        finds.boxes[static_cast<std::size_t>(box.box)] = std::move(find);
     }
     const bool multiLineOldText = task.TaskKind == TaskKind::Replace && task.ReplaceKind == ReplaceKind::Text &&
                                   task.text.TextMode == TextMode::ReplaceTextMode && task.text.OldText.size() >= 2;

@@ -23,11 +23,19 @@ enum class FindBox {
     LineTerm1,
     LineTerm2,
     AnchorWord,
+    // The new texts that go with a pattern: their group references are checked too.
+    NewWord1,
+    NewWord2,
+    NewText,
 };
-constexpr std::size_t kFindBoxCount = 10;
+constexpr std::size_t kFindBoxCount = 13;
+constexpr bool IsNewTextBox(FindBox box)
+{
+    return box == FindBox::NewWord1 || box == FindBox::NewWord2 || box == FindBox::NewText;
+}
 std::string_view FindBoxKey(FindBox box);
 
-// A find text of the task that does not compile.
+// A find text of the task that does not compile, or a new text that cannot stand for its matches.
 struct FindBoxError {
     FindBox box;
     PatternError error;

@@ -100,6 +100,9 @@ std::string_view FindBoxName(FindBox box)
     case FindBox::LineTerm1: return "Lines including (first word)";
     case FindBox::LineTerm2: return "Lines including (second word)";
     case FindBox::AnchorWord: return "The existing word";
+    case FindBox::NewWord1: return "New word1";
+    case FindBox::NewWord2: return "New word2";
+    case FindBox::NewText: return "New text";
     }
     return {};
 }

@@ -70,6 +70,8 @@ TEST_F(MatchOptionsCli, BadPatternIsAUsageErrorNamingTheKey)
         {R"j("TaskKind": "Insert", "AnchorWord": "[a", "InsertText": "x", "RegularExpression": true)j",
          "task key \"AnchorWord\": the regular expression is not valid at position 3: missing terminating ] for "
          "character class"},
+        {R"j("OldWord1": "(a)", "NewWord1": "<$2>", "RegularExpression": true)j",
+         "task key \"NewWord1\": the new text is not valid at position 4: unknown substring"},
         {R"j("MatchCase": 1)j", "task key \"MatchCase\": expected true or false"},
     };
     write("kept.txt", "ab(c\n");

@@ -210,6 +210,10 @@ TEST(MatchOptions, BadPatternsNameTheBoxPositionAndReason)
         {"one-line old text", OldText(u"*x", u"", kRegex), FindBox::OldText, 1},
         {"line term", LineTerms(u"a", u"\\", LineJoin::Or, kRegex), FindBox::LineTerm2, 2},
         {"anchor word", Anchor(u"a{2,1}", u"x", true, kRegex), FindBox::AnchorWord, 6},
+        {"unknown group in the new word", Words(u"(a)", u"$1$2", kRegex), FindBox::NewWord1, 5},
+        {"unknown name in the new word", Words(u"ok", u"", kRegex, u"(?<n>a)", u"${m}"), FindBox::NewWord2, 5},
+        {"unfinished group reference", Words(u"(a)", u"${1", kRegex), FindBox::NewWord1, 4},
+        {"bad escape in a new text line", OldText(u"(a)", u"ok\n\\c", kRegex), FindBox::NewText, 3},
     };
     for (const BadCase& c : cases) {
         const std::optional<FindBoxError> error = TaskPatternError(c.task);
@@ -220,6 +224,7 @@ TEST(MatchOptions, BadPatternsNameTheBoxPositionAndReason)
     }
     // The same texts are fine where they are literal or the option is off.
     EXPECT_FALSE(TaskPatternError(Words(u"ab(c", u"", kAnyCase)));
+    EXPECT_FALSE(TaskPatternError(Words(u"a", u"$9 ${x", kAnyCase)));
     EXPECT_FALSE(TaskPatternError(Range(u"(", u"[", u"", kRegex)));
     // A bad pattern in a box the page does not read does not refuse the run.
     EditTask other = OldText(u"x", u"y", kRegex);
