@@ -44,6 +44,7 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     fitWindowSize();
     restoreResultsFolder();
     restoreSaveForm();
+    restoreMatchOptions();
     createDialogs();
     startStartupTimer();
 }

@@ -45,6 +45,7 @@ QWidget* TForm1::buildWordPage()
     words->addWidget(LabelFor("New word2: ", Edit16), 1, 2);
     words->addWidget(Edit16, 1, 3);
     words->addWidget(Hint(kHintLeaveNewWordEmpty), 2, 2, 1, 2);
+    words->addWidget(buildMatchOptions(WordMatchOptions, "Word"), 3, 0, 1, 4);
     column->addWidget(RadioButton5);
     column->addWidget(Indented(words));
 
@@ -110,6 +111,7 @@ QWidget* TForm1::buildLinePage()
     content->addWidget(Edit4, 0, 3);
     content->addWidget(Label12, 1, 0);
     content->addWidget(Edit21, 1, 1, 1, 3);
+    content->addWidget(buildMatchOptions(LineMatchOptions, "Line"), 2, 0, 1, 4);
     column->addWidget(Indented(content));
 
     RadioButton12 = RadioButton("RadioButton12", "Replace lines by position:", modes);
@@ -150,6 +152,10 @@ QWidget* TForm1::buildTextPage()
     RadioButton7 = RadioButton("RadioButton7", "Replace text", modes, true);
     RadioButton8 = RadioButton("RadioButton8", "Replace range", modes);
     column->addLayout(Row({RadioButton7, RadioButton8}));
+    QWidget* textOptions = buildMatchOptions(TextMatchOptions, "Text");
+    CheckBoxEveryOccurrence = CheckBox("CheckBoxEveryOccurrence", "Every occurrence", false);
+    textOptions->layout()->addWidget(CheckBoxEveryOccurrence);
+    column->addWidget(textOptions);
 
     RichEdit2 = TextBox("RichEdit2");
     auto* oldText = new QGridLayout;
@@ -208,7 +214,9 @@ QWidget* TForm1::buildInsertPage()
     auto* sideRow = Row({RadioButton3, RadioButton4}, false);
     sideRow->setContentsMargins(4, 1, 4, 1);
     side->setLayout(sideRow);
-    Panel1 = Panel("Panel1", Row({LabelFor("The existing word: ", Edit43), Edit43, side}));
+    QHBoxLayout* wordRow = Row({LabelFor("The existing word: ", Edit43), Edit43, side});
+    wordRow->addWidget(buildMatchOptions(InsertMatchOptions, "Insert"));
+    Panel1 = Panel("Panel1", wordRow);
     column->addWidget(Panel1);
 
     ComboBox5 = ComboBox("ComboBox5", {"From Head of each line", "From End of each line", "From Top of the file",
