@@ -154,7 +154,8 @@ QWidget* TForm1::buildTextPage()
     column->addLayout(Row({RadioButton7, RadioButton8}));
     QWidget* textOptions = buildMatchOptions(TextMatchOptions, "Text");
     CheckBoxEveryOccurrence = CheckBox("CheckBoxEveryOccurrence", "Every occurrence", false);
-    textOptions->layout()->addWidget(CheckBoxEveryOccurrence);
+    auto* textOptionsRow = static_cast<QHBoxLayout*>(textOptions->layout());
+    textOptionsRow->insertWidget(textOptionsRow->count() - 1, CheckBoxEveryOccurrence);  // before the stretch
     column->addWidget(textOptions);
 
     RichEdit2 = TextBox("RichEdit2");
@@ -214,9 +215,11 @@ QWidget* TForm1::buildInsertPage()
     auto* sideRow = Row({RadioButton3, RadioButton4}, false);
     sideRow->setContentsMargins(4, 1, 4, 1);
     side->setLayout(sideRow);
-    QHBoxLayout* wordRow = Row({LabelFor("The existing word: ", Edit43), Edit43, side});
-    wordRow->addWidget(buildMatchOptions(InsertMatchOptions, "Insert"));
-    Panel1 = Panel("Panel1", wordRow);
+    auto* wordRows = new QVBoxLayout;
+    wordRows->setContentsMargins(0, 0, 0, 0);
+    wordRows->addLayout(Row({LabelFor("The existing word: ", Edit43), Edit43, side}));
+    wordRows->addWidget(buildMatchOptions(InsertMatchOptions, "Insert"));
+    Panel1 = Panel("Panel1", wordRows);
     column->addWidget(Panel1);
 
     ComboBox5 = ComboBox("ComboBox5", {"From Head of each line", "From End of each line", "From Top of the file",
