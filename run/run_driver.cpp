@@ -94,6 +94,9 @@ RunOutcome RunDriver::run(FileList& list, const EditTask& givenTask)
         NormaliseFolders(task.save);
         sink_.foldersUsed(task.save.ResultsFolder, task.save.BackupFolder);
         runBackupFolder_ = PrepareRunBackupFolder(files_, task.save, RunDateStamp(shortDate_()));
+        // Validated above, so every find text compiles.
+        const auto finds = CompileTaskFinds(task);
+        runFinds_ = std::get_if<CompiledTaskFinds>(&finds);
         std::size_t taken = 0;
         for (std::size_t row = 0; row < list.size() && !stopRequested_; ++row) {
             if (!list.row(row).Checked)
@@ -101,6 +104,7 @@ RunOutcome RunDriver::run(FileList& list, const EditTask& givenTask)
             runRow(list, row, task, outcome);
             sink_.progress(++taken);
         }
+        runFinds_ = nullptr;
     }
     outcome.stopped = stopRequested_;
     outcome.summary = {outcome.summary.modified, list.size() - outcome.summary.modified, stopRequested_};
@@ -126,7 +130,7 @@ void RunDriver::runRow(FileList& list, std::size_t row, const EditTask& task, Ru
     case LoadResult::Binary: finishRow(list, row, RowStatus::Skipped, kBinaryFileReason); return;
     case LoadResult::Text: break;
     }
-    const WalkOutcome walk = WalkDocument(document.buffer, task, *this);
+    const WalkOutcome walk = WalkDocument(document.buffer, task, *this, runFinds_);
     // A walk that ran past the matcher's limits leaves its file as it was, and is
     // asked about as a file that cannot be read is.
     if (walk.failed()) {
