@@ -1,6 +1,7 @@
 #include "cli/task_json.h"
 
 #include "cli/usage_error.h"
+#include "core/task_finds.h"
 #include "core/text.h"
 #include "platform/utf8.h"
 
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -119,6 +121,7 @@ const std::map<std::string, Setter>& Setters()
     using T = TextSettings;
     using I = InsertSettings;
     using S = SaveSettings;
+    using M = MatchOptions;
     constexpr auto word = &EditTask::word;
     constexpr auto line = &EditTask::line;
     constexpr auto text = &EditTask::text;
@@ -201,6 +204,11 @@ const std::map<std::string, Setter>& Setters()
         {"KeepFormat", Member(save, &S::KeepFormat, Flag)},
         {"SaveToSubfolders", Member(save, &S::SaveToSubfolders, Flag)},
         {"RenameConflict", Member(save, &S::RenameConflict, Flag)},
+
+        {"RegularExpression", Member(&EditTask::match, &M::RegularExpression, Flag)},
+        {"MatchCase", Member(&EditTask::match, &M::MatchCase, Flag)},
+        {"WholeWord", Member(&EditTask::match, &M::WholeWord, Flag)},
+        {"EveryOccurrence", Member(&EditTask::match, &M::EveryOccurrence, Flag)},
     };
     return setters;
 }
@@ -235,5 +243,9 @@ EditTask ReadTaskJson(const std::string& jsonText, const std::string& defaultBac
     }
     if (task.line.RemoveEmptyLines && task.line.SqueezeEmptyLines)
         throw UsageError("task keys \"RemoveEmptyLines\" and \"SqueezeEmptyLines\" cannot both be true");
+    if (const std::optional<FindBoxError> error = TaskPatternError(task))
+        Refuse(std::string(FindBoxKey(error->box)), std::string(IsNewTextBox(error->box) ? "the new text" : "the regular expression") + " is not valid at position " +
+                                                        std::to_string(error->error.position) + ": " +
+                                                        error->error.reason);
     return task;
 }

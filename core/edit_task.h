@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/match_options.h"
+
 #include <string>
 #include <vector>
 
@@ -92,4 +94,5 @@ struct EditTask {
     TextSettings text;
     InsertSettings insert;
     SaveSettings save;
+    MatchOptions match;  // for every find text of the task
 };

@@ -1,5 +1,6 @@
 #include "core/line_ops.h"
 
+#include "core/task_finds.h"
 #include "core/text.h"
 
 #include <algorithm>
@@ -7,17 +8,21 @@
 
 namespace {
 
-bool Includes(std::u16string_view line, std::u16string_view term)
+bool Includes(std::u16string_view line, const FindText& term)
 {
-    return FindPos(line, term) > 0;
+    if (term.matcher != nullptr)
+        return term.matcher->find(line, 0).has_value();
+    return FindPos(line, term.text) > 0;
 }
 
-bool MatchesTerms(std::u16string_view line, const LineSettings& settings)
+bool MatchesTerms(std::u16string_view line, const LineSettings& settings, const WalkState& state)
 {
+    const FindText term1(state, FindBox::LineTerm1, settings.LineTerm1);
+    const FindText term2(state, FindBox::LineTerm2, settings.LineTerm2);
     const bool joinedByAnd = settings.LineJoin == LineJoin::And;
     if (joinedByAnd)
-        return Includes(line, settings.LineTerm1) && Includes(line, settings.LineTerm2);
-    return Includes(line, settings.LineTerm1) || Includes(line, settings.LineTerm2);
+        return Includes(line, term1) && Includes(line, term2);
+    return Includes(line, term1) || Includes(line, term2);
 }
 
 void RemoveAt(LineBuffer& buffer, std::size_t index, WalkState& state)
@@ -53,7 +58,7 @@ void ApplyLineTask(LineBuffer& buffer, const EditTask& task, WalkState& state)
 void ApplyLineRule(LineBuffer& buffer, const EditTask& task, std::size_t index, WalkState& state)
 {
     const LineSettings& settings = task.line;
-    const bool matches = MatchesTerms(buffer.line(index), settings);
+    const bool matches = MatchesTerms(buffer.line(index), settings, state);
     const bool keepRule = settings.LineRule == LineRule::KeepIncluding;
     if (keepRule) {
         if (!matches)

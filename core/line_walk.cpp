@@ -27,22 +27,47 @@ StepFunction StepFor(const EditTask& task)
 
 }  // namespace
 
-bool LineWalk(LineBuffer& buffer, const EditTask& task, WalkHost& host)
+WalkOutcome WalkDocument(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled)
 {
+    WalkOutcome outcome;
     const StepFunction step = StepFor(task);
     if (step == nullptr)
-        return false;
+        return outcome;
+    CompiledTaskFinds ownFinds;
+    if (compiled == nullptr) {
+        auto finds = CompileTaskFinds(task);
+        if (auto* error = std::get_if<FindBoxError>(&finds)) {
+            outcome.failure = FindBoxErrorText(*error);
+            return outcome;
+        }
+        ownFinds = std::get<CompiledTaskFinds>(std::move(finds));
+        compiled = &ownFinds;
+    }
+    TaskMatchers matchers = NewTaskMatchers(*compiled, task);
     WalkState state;
     state.host = &host;
-    while (state.index < buffer.count()) {
-        if (host.StopRequested())
-            break;
-        state.LineStep = 1;
-        host.Yield();
-        step(buffer, task, state);
-        if (state.endWalk)
-            break;
-        state.index += state.LineStep;
+    state.matchers = &matchers;
+    try {
+        while (state.index < buffer.count()) {
+            if (host.StopRequested())
+                break;
+            state.LineStep = 1;
+            host.Yield();
+            step(buffer, task, state);
+            if (state.endWalk)
+                break;
+            state.index += state.LineStep;
+        }
+    } catch (const MatchFailure& failure) {
+        outcome.failure = failure.what();
+        return outcome;
     }
-    return state.DocumentChanged;
+    outcome.changed = state.DocumentChanged;
+    return outcome;
+}
+
+bool LineWalk(LineBuffer& buffer, const EditTask& task, WalkHost& host)
+{
+    const WalkOutcome outcome = WalkDocument(buffer, task, host);
+    return outcome.changed && !outcome.failed();
 }

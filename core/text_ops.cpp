@@ -1,5 +1,6 @@
 #include "core/text_ops.h"
 
+#include "core/task_finds.h"
 #include "core/text.h"
 
 #include <algorithm>
@@ -70,8 +71,54 @@ void writeNewText(LineBuffer& buffer, WalkState& state, std::size_t oldCount, st
     state.LineStep = std::max<std::size_t>(1, newText.size());
 }
 
-void replaceOneLineOldText(LineBuffer& buffer, const TextSettings& text, WalkState& state)
+// The one-line old text through its matcher (a pattern, match options or every
+// occurrence): each match becomes the new text, its group references expanded line
+// by line; a new text of several lines splits the line at each match.
+void replaceMatchedOldText(LineBuffer& buffer, const TextSettings& text, Matcher& matcher, bool everyOccurrence,
+                           WalkState& state)
 {
+    const std::u16string_view line = buffer.line(state.index);
+    Lines lines;
+    std::u16string current;
+    std::size_t done = 0;
+    bool found = false;
+    for (std::size_t from = 0; from <= line.size();) {
+        const std::optional<MatchSpan> match = matcher.find(line, from);
+        if (!match)
+            break;
+        found = true;
+        current.append(line, done, match->begin - done);
+        if (text.NewText.empty())
+            matcher.appendReplacement(line, {}, current);
+        for (std::size_t k = 0; k < text.NewText.size(); ++k) {
+            if (k > 0)
+                lines.push_back(std::exchange(current, {}));
+            matcher.appendReplacement(line, text.NewText[k], current);
+        }
+        if (!everyOccurrence) {
+            done = match->end;
+            break;
+        }
+        from = NextSearchStart(line, *match);
+        // The character an empty match stepped over stays as it was.
+        done = match->begin == match->end ? std::min(from, line.size()) : match->end;
+        current.append(line, match->end, done - match->end);
+    }
+    if (!found)
+        return;
+    current.append(line, done);
+    lines.push_back(std::move(current));
+    state.DocumentChanged = true;
+    state.LineStep = lines.size();
+    replaceBlock(buffer, state.index, 1, std::move(lines));
+}
+
+void replaceOneLineOldText(LineBuffer& buffer, const TextSettings& text, WalkState& state, bool everyOccurrence)
+{
+    if (Matcher* matcher = MatcherFor(state, FindBox::OldText)) {
+        replaceMatchedOldText(buffer, text, *matcher, everyOccurrence, state);
+        return;
+    }
     const std::u16string_view line = buffer.line(state.index);
     const std::u16string& old = text.OldText.front();
     const auto p = static_cast<long long>(FindPos(line, old));
@@ -93,25 +140,44 @@ void replaceOneLineOldText(LineBuffer& buffer, const TextSettings& text, WalkSta
     writeNewText(buffer, state, 1, std::move(before), std::move(after), false, text.NewText);
 }
 
+// Line k of a multi-line old text as the edit searches it.
+FindText oldTextLine(const TextSettings& text, const WalkState& state, std::size_t k)
+{
+    Matcher* matcher = state.matchers != nullptr && k < state.matchers->oldTextLines.size()
+                           ? state.matchers->oldTextLines[k].get()
+                           : nullptr;
+    return FindText(text.OldText[k], matcher);
+}
+
+// True when the whole of line is a match of the find text.
+bool matchesWholeLine(std::u16string_view line, const FindText& find)
+{
+    if (find.matcher == nullptr)
+        return line == find.text;
+    const std::optional<MatchSpan> match = find.matcher->find(line, 0);
+    return match && match->begin == 0 && match->end == line.size();
+}
+
 void replaceMultiLineOldText(LineBuffer& buffer, const TextSettings& text, WalkState& state)
 {
     const Lines& old = text.OldText;
     const std::size_t n = old.size();
     const std::size_t i = state.index;
     const std::u16string_view line = buffer.line(i);
-    const auto p = static_cast<long long>(FindPos(line, old.front()));
-    if (p == 0 || p - 1 + lengthOf(old.front()) != lengthOf(line))
+    const std::optional<MatchSpan> first = oldTextLine(text, state, 0).find(line);
+    if (!first || first->end != line.size())
         return;
     if (i + n - 1 >= buffer.count())
         return;
     const std::u16string_view endLine = buffer.line(i + n - 1);
-    if (FindPos(endLine, old.back()) != 1)
+    const std::optional<MatchSpan> last = oldTextLine(text, state, n - 1).find(endLine);
+    if (!last || last->begin != 0)
         return;
     for (std::size_t k = 1; k + 1 < n; ++k)
-        if (buffer.line(i + k) != old[k])
+        if (!matchesWholeLine(buffer.line(i + k), oldTextLine(text, state, k)))
             return;
-    std::u16string before = SubText(line, 1, p - 1);
-    std::u16string after = SubText(endLine, lengthOf(old.back()) + 1, lengthOf(endLine));
+    std::u16string before(line.substr(0, first->begin));
+    std::u16string after(endLine.substr(last->end));
     writeNewText(buffer, state, n, std::move(before), std::move(after), true, text.NewText);
 }
 
@@ -129,7 +195,7 @@ void ApplyTextReplace(LineBuffer& buffer, const EditTask& task, WalkState& state
 {
     const TextSettings& text = task.text;
     if (text.OldText.size() == 1)
-        replaceOneLineOldText(buffer, text, state);
+        replaceOneLineOldText(buffer, text, state, task.match.EveryOccurrence);
     else if (text.OldText.size() >= 2)
         replaceMultiLineOldText(buffer, text, state);
 }
@@ -137,40 +203,36 @@ void ApplyTextReplace(LineBuffer& buffer, const EditTask& task, WalkState& state
 void ApplyRangeReplace(LineBuffer& buffer, const EditTask& task, WalkState& state)
 {
     const TextSettings& text = task.text;
-    const std::u16string& from = text.RangeFrom;
-    const std::u16string& to = text.RangeTo;
+    const FindText from(state, FindBox::RangeFrom, text.RangeFrom);
+    const FindText to(state, FindBox::RangeTo, text.RangeTo);
     const std::size_t i = state.index;
     const std::u16string_view line = buffer.line(i);
-    const auto p1 = static_cast<long long>(FindPos(line, from));
-    if (p1 == 0)
+    const std::optional<MatchSpan> start = from.find(line);
+    if (!start)
         return;
-    const long long fromEnd = p1 + lengthOf(from);
-    auto p2 = static_cast<long long>(FindPos(line, to));
+    std::optional<MatchSpan> end = to.find(line);
     // An end text that begins inside the start text is part of it: closing there
     // would write the overlap twice (kept in both head and tail).
-    if (p2 > p1 && p2 < fromEnd)
-        p2 = static_cast<long long>(FindPosFrom(line, to, static_cast<std::size_t>(fromEnd)));
+    if (end && end->begin > start->begin && end->begin < start->end)
+        end = to.find(line, start->end);
+    std::u16string head(line.substr(0, text.RemoveRangeEnds ? start->begin : start->end));
 
-    if (p2 > p1) {
-        std::u16string head = text.RemoveRangeEnds ? SubText(line, 1, p1 - 1) : SubText(line, 1, fromEnd - 1);
-        std::u16string tail = text.RemoveRangeEnds ? SubText(line, p2 + lengthOf(to), lengthOf(line))
-                                                   : SubText(line, p2, lengthOf(line));
+    if (end && end->begin > start->begin) {
+        std::u16string tail(line.substr(text.RemoveRangeEnds ? end->end : end->begin));
         writeNewText(buffer, state, 1, std::move(head), std::move(tail), false, text.NewText);
         return;
     }
 
     std::size_t j = i + 1;
-    long long q = 0;
+    std::optional<MatchSpan> endMatch;
     for (; j < buffer.count(); ++j) {
-        q = static_cast<long long>(FindPos(buffer.line(j), to));
-        if (q > 0)
+        endMatch = to.find(buffer.line(j));
+        if (endMatch)
             break;
     }
-    if (q == 0)
+    if (!endMatch)
         return;
     const std::u16string_view endLine = buffer.line(j);
-    std::u16string start = text.RemoveRangeEnds ? SubText(line, 1, p1 - 1) : SubText(line, 1, fromEnd - 1);
-    std::u16string end = text.RemoveRangeEnds ? SubText(endLine, q + lengthOf(to), lengthOf(endLine))
-                                              : SubText(endLine, q, lengthOf(endLine));
-    writeNewText(buffer, state, j - i + 1, std::move(start), std::move(end), true, text.NewText);
+    std::u16string tail(endLine.substr(text.RemoveRangeEnds ? endMatch->end : endMatch->begin));
+    writeNewText(buffer, state, j - i + 1, std::move(head), std::move(tail), true, text.NewText);
 }

@@ -11,6 +11,8 @@ public:
     virtual void Yield() = 0;
 };
 
+struct TaskMatchers;
+
 // The state one step of the walk reads and writes.
 struct WalkState {
     std::size_t index = 0;
@@ -18,4 +20,5 @@ struct WalkState {
     bool DocumentChanged = false;
     bool endWalk = false;  // set by whole-document steps after their one step
     WalkHost* host = nullptr;
+    TaskMatchers* matchers = nullptr;  // the walk's matchers; a null one keeps the plain search
 };

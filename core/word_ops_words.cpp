@@ -1,5 +1,7 @@
 #include "core/word_ops.h"
 
+#include "core/task_finds.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -50,6 +52,15 @@ bool replaceEveryWord(std::u16string_view text, std::u16string_view oldWord, std
     return true;
 }
 
+// The same with a matcher: a pattern or a literal with match options.
+bool replaceEveryWord(Matcher* matcher, std::u16string_view text, std::u16string_view oldWord,
+                      std::u16string_view newWord, std::u16string& result)
+{
+    if (matcher == nullptr)
+        return replaceEveryWord(text, oldWord, newWord, result);
+    return ReplaceEveryMatch(*matcher, text, newWord, result);
+}
+
 }  // namespace
 
 void ApplyWordsInLine(LineBuffer& buffer, const EditTask& task, WalkState& state)
@@ -57,9 +68,10 @@ void ApplyWordsInLine(LineBuffer& buffer, const EditTask& task, WalkState& state
     const WordSettings& word = task.word;
     const std::u16string_view line = buffer.line(state.index);
     std::u16string edited;
-    bool changed = replaceEveryWord(line, word.OldWord1, word.NewWord1, edited);
+    bool changed = replaceEveryWord(MatcherFor(state, FindBox::OldWord1), line, word.OldWord1, word.NewWord1, edited);
     std::u16string secondPass;
-    if (replaceEveryWord(changed ? edited : line, word.OldWord2, word.NewWord2, secondPass)) {
+    if (replaceEveryWord(MatcherFor(state, FindBox::OldWord2), changed ? edited : line, word.OldWord2, word.NewWord2,
+                         secondPass)) {
         edited.swap(secondPass);
         changed = true;
     }

@@ -20,6 +20,7 @@ std::string_view RefusalText(Refusal refusal)
     case Refusal::NoRangeFrom: return "There is nothing in From text box!";
     case Refusal::NoAnchorWord: return "There is no existing word!";
     case Refusal::NoInsertText: return "There is no new text to insert!";
+    case Refusal::InvalidPattern: return "The regular expression is not valid!";
     }
     return {};
 }

@@ -23,6 +23,7 @@ enum class Refusal {
     NoRangeFrom,
     NoAnchorWord,
     NoInsertText,
+    InvalidPattern,  // its box, position and reason: PatternRefusalText
 };
 
 std::string_view RefusalText(Refusal refusal);

@@ -35,7 +35,14 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
     case LoadResult::Binary: return {RowOutcome::Kind::Done, RowStatus::Skipped, kBinaryFileReason};
     case LoadResult::Text: break;
     }
-    if (!LineWalk(document.buffer, context.task, host) || host.StopRequested())
+    const WalkOutcome walk = WalkDocument(document.buffer, context.task, host, context.finds);
+    // A walk that ran past the matcher's limits leaves its file as it was, and is
+    // asked about as a file that cannot be read is.
+    if (walk.failed()) {
+        gate.ask({Question::FailedSave, path, walk.failure});
+        return Failed(walk.failure);
+    }
+    if (!walk.changed || host.StopRequested())
         return {RowOutcome::Kind::Done, RowStatus::Unchanged};
 
     const NameTaken taken = gate.beginNaming();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/edit_task.h"
+#include "core/task_finds.h"
 #include "core/walk_state.h"
 #include "platform/file_system.h"
 #include "run/document_io.h"
@@ -43,6 +44,7 @@ struct RowContext {
     FileSystem& files;
     const EditTask& task;
     const std::string& runBackupFolder;
+    const CompiledTaskFinds* finds = nullptr;  // the task's find texts, compiled once for every row
 };
 
 enum class LoadResult { Text, Binary, Failed };

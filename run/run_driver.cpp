@@ -80,7 +80,11 @@ RunOutcome RunDriver::run(FileList& list, const EditTask& givenTask)
         NormaliseFolders(task.save);
         sink_.foldersUsed(task.save.ResultsFolder, task.save.BackupFolder);
         runBackupFolder_ = PrepareRunBackupFolder(files_, task.save, RunDateStamp(shortDate_()));
+        // Validated above, so every find text compiles.
+        const auto finds = CompileTaskFinds(task);
+        runFinds_ = std::get_if<CompiledTaskFinds>(&finds);
         runRows(list, task, outcome);
+        runFinds_ = nullptr;
     }
     outcome.stopped = stopRequested_;
     outcome.summary = {outcome.summary.modified, list.size() - outcome.summary.modified, stopRequested_};
@@ -148,7 +152,7 @@ void RunDriver::runRows(FileList& list, const EditTask& task, RunOutcome& outcom
         }
         sink_.progress(++taken);
     };
-    const RowContext context{files_, task, runBackupFolder_};
+    const RowContext context{files_, task, runBackupFolder_, runFinds_};
     const std::size_t jobs = std::min(jobs_, rows.size());
     if (jobs <= 1) {
         const std::function<void()> stop = [this] { requestStop(); };
@@ -197,7 +201,14 @@ PreviewOutcome RunDriver::preview(const FileList& list, std::optional<std::size_
     case LoadResult::Binary: sink_.previewSkipped(path, kBinaryFileReason); return outcome;
     case LoadResult::Text: break;
     }
-    if (!LineWalk(document.buffer, task, *this)) {
+    const WalkOutcome walk = WalkDocument(document.buffer, task, *this);
+    // A preview that runs past the matcher's limits says why instead of "No change".
+    if (walk.failed()) {
+        outcome.failed = true;
+        sink_.previewSkipped(path, walk.failure);
+        return outcome;
+    }
+    if (!walk.changed) {
         sink_.previewUnchanged(path);
         return outcome;
     }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+struct CompiledTaskFinds;
+
 // How a run ended, for front ends that report it (the command line's exit code).
 struct RunOutcome {
     bool refused = false;  // a check refused it, or it was asked for while the driver was busy
@@ -75,6 +77,7 @@ private:
     RunSink& sink_;
     std::function<std::string()> shortDate_;
     std::string runBackupFolder_;
+    const CompiledTaskFinds* runFinds_ = nullptr;  // the run's find texts, compiled once for all its files
     std::vector<std::string> previewFiles_;
     bool runInProgress_ = false;
     bool busy_ = false;

@@ -1,5 +1,7 @@
 #include "run/validate_edit_task.h"
 
+#include "core/task_finds.h"
+
 #include <optional>
 
 namespace {
@@ -84,6 +86,27 @@ void CheckTask(const EditTask& task, std::vector<Refusal>& refusals)
         refusals.push_back(*refusal);
 }
 
+// The boxes as the window's labels name them.
+std::string_view FindBoxName(FindBox box)
+{
+    switch (box) {
+    case FindBox::OldWord1: return "Old word1";
+    case FindBox::OldWord2: return "Old word2";
+    case FindBox::BetweenFirst: return "Replace content between";
+    case FindBox::BetweenSecond: return "Replace content between (second word)";
+    case FindBox::OldText: return "Old text";
+    case FindBox::RangeFrom: return "From text";
+    case FindBox::RangeTo: return "To text";
+    case FindBox::LineTerm1: return "Lines including (first word)";
+    case FindBox::LineTerm2: return "Lines including (second word)";
+    case FindBox::AnchorWord: return "The existing word";
+    case FindBox::NewWord1: return "New word1";
+    case FindBox::NewWord2: return "New word2";
+    case FindBox::NewText: return "New text";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string TrimControls(const std::string& text)
@@ -109,5 +132,17 @@ std::vector<Refusal> ValidateEditTask(const EditTask& task)
 {
     std::vector<Refusal> refusals;
     CheckTask(task, refusals);
+    // Only a task that passes the page's checks is compiled: an empty box is told first.
+    if (refusals.empty() && TaskPatternError(task))
+        refusals.push_back(Refusal::InvalidPattern);
     return refusals;
+}
+
+std::string PatternRefusalText(const EditTask& task)
+{
+    const std::optional<FindBoxError> error = TaskPatternError(task);
+    if (!error)
+        return {};
+    return std::string(RefusalText(Refusal::InvalidPattern)) + "\n" + std::string(FindBoxName(error->box)) +
+           ", position " + std::to_string(error->error.position) + ": " + error->error.reason;
 }

@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   clang libclang-rt-14-dev
-  qt6-base-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev nlohmann-json3-dev libpcre2-dev
+  libgtest-dev libgmock-dev libbenchmark-dev ripgrep
   xvfb xauth x11-utils xdotool shared-mime-info
   locales
   g++-mingw-w64-x86-64-posix wine wine64

@@ -54,6 +54,7 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     restoreWindowPlacement();
     restoreResultsFolder();
     restoreSaveForm();
+    restoreMatchOptions();
     createDialogs();
     startStartupTimer();
 }

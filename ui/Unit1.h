@@ -70,6 +70,19 @@ public:
     QCheckBox* CheckBox7 = nullptr;
     QCheckBox* CheckBox10 = nullptr;
     QCheckBox* CheckBoxKeepFormat = nullptr;  // "Keep format": the default save form
+
+    // "Regular expression", "Match case" and "Whole word" of one task page, and its "?" button.
+    struct MatchOptionBoxes {
+        QCheckBox* RegularExpression = nullptr;
+        QCheckBox* MatchCase = nullptr;
+        QCheckBox* WholeWord = nullptr;
+        QToolButton* SyntaxButton = nullptr;
+    };
+    MatchOptionBoxes WordMatchOptions;
+    MatchOptionBoxes LineMatchOptions;
+    MatchOptionBoxes TextMatchOptions;
+    MatchOptionBoxes InsertMatchOptions;
+    QCheckBox* CheckBoxEveryOccurrence = nullptr;  // the Text page's one-line old text
     QCheckBox* CheckBox6 = nullptr;
     QWidget* Panel11 = nullptr;
     QLineEdit* Edit44 = nullptr;
@@ -312,6 +325,12 @@ private:
     void restoreWindowPlacement();
     void saveWindowPlacement();
     void buildShortcuts();
+    // A row of the page's match options, remembered in the settings under the page's name.
+    QWidget* buildMatchOptions(MatchOptionBoxes& boxes, const char* page);
+    void restoreMatchOptions();
+    void ShowRegexSyntax();
+    // The match options of the page the task runs.
+    MatchOptions MatchOptionsOfTask() const;
     void startStartupTimer();
 
     // A page switch made by the program: it does not run PageControl1Change.

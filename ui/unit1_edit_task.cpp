@@ -109,5 +109,6 @@ EditTask TForm1::ReadEditTask() const
     save.KeepFormat = CheckBoxKeepFormat->isChecked();
     save.SaveToSubfolders = CheckBox6->isChecked();
     save.RenameConflict = CheckBox7->isChecked();
+    task.match = MatchOptionsOfTask();
     return task;
 }

@@ -46,6 +46,7 @@ QWidget* TForm1::buildWordPage()
     words->addWidget(LabelFor("New word2: ", Edit16), 1, 2);
     words->addWidget(Edit16, 1, 3);
     words->addWidget(Hint(kHintLeaveNewWordEmpty), 2, 2, 1, 2);
+    words->addWidget(buildMatchOptions(WordMatchOptions, "Word"), 3, 0, 1, 4);
     column->addWidget(RadioButton5);
     column->addWidget(Indented(words));
 
@@ -111,6 +112,7 @@ QWidget* TForm1::buildLinePage()
     content->addWidget(Edit4, 0, 3);
     content->addWidget(Label12, 1, 0);
     content->addWidget(Edit21, 1, 1, 1, 3);
+    content->addWidget(buildMatchOptions(LineMatchOptions, "Line"), 2, 0, 1, 4);
     column->addWidget(Indented(content));
 
     RadioButton12 = RadioButton("RadioButton12", "Replace lines by position:", modes);
@@ -151,6 +153,11 @@ QWidget* TForm1::buildTextPage()
     RadioButton7 = RadioButton("RadioButton7", "Replace text", modes, true);
     RadioButton8 = RadioButton("RadioButton8", "Replace range", modes);
     column->addLayout(Row({RadioButton7, RadioButton8}));
+    QWidget* textOptions = buildMatchOptions(TextMatchOptions, "Text");
+    CheckBoxEveryOccurrence = CheckBox("CheckBoxEveryOccurrence", "Every occurrence", false);
+    auto* textOptionsRow = static_cast<QHBoxLayout*>(textOptions->layout());
+    textOptionsRow->insertWidget(textOptionsRow->count() - 1, CheckBoxEveryOccurrence);  // before the stretch
+    column->addWidget(textOptions);
 
     RichEdit2 = TextBox("RichEdit2");
     auto* oldText = new QGridLayout;
@@ -210,7 +217,11 @@ QWidget* TForm1::buildInsertPage()
     auto* sideRow = Row({RadioButton3, RadioButton4}, false);
     sideRow->setContentsMargins(4, 1, 4, 1);
     side->setLayout(sideRow);
-    Panel1 = Panel("Panel1", Row({LabelFor("The existing word: ", Edit43), Edit43, side}));
+    auto* wordRows = new QVBoxLayout;
+    wordRows->setContentsMargins(0, 0, 0, 0);
+    wordRows->addLayout(Row({LabelFor("The existing word: ", Edit43), Edit43, side}));
+    wordRows->addWidget(buildMatchOptions(InsertMatchOptions, "Insert"));
+    Panel1 = Panel("Panel1", wordRows);
     column->addWidget(Panel1);
 
     ComboBox5 = ComboBox("ComboBox5", {"From Head of each line", "From End of each line", "From Top of the file",

@@ -2,6 +2,7 @@
 
 #include "ui/Unit1.h"
 #include "ui/file_list_model.h"
+#include "run/validate_edit_task.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -30,7 +31,9 @@ void WindowFrontEnd::refused(const std::vector<Refusal>& refusals)
 {
     bool folderRefused = false;
     for (Refusal refusal : refusals) {
-        const std::string text(RefusalText(refusal));
+        // A bad pattern is told with its box, position and reason.
+        const std::string text = refusal == Refusal::InvalidPattern ? PatternRefusalText(form_.ReadEditTask())
+                                                                    : std::string(RefusalText(refusal));
         // The two refusals of Run and Preview come in the system message box; every other notice in the information dialog.
         if (IsCommandRefusal(refusal))
             services_.dialogs.showMessage("Information", text, MessageIcon::Information);

@@ -1,6 +1,7 @@
 #include "platform/local_file_system.h"
 #include "run/paths.h"
 #include "run/run_driver.h"
+#include "run/validate_edit_task.h"
 #include "tests/fakes/faulty_file_system.h"
 #include "tests/fakes/recording_sink.h"
 
@@ -173,6 +174,46 @@ TEST_F(RunDriverTest, FailedReadOrSaveFailsTheRowAndAsks)
     EXPECT_EQ(sink.events.back(), "finished Process done. Modified: 0, Unchanged: 2");
     EXPECT_FALSE(driver.RunInProgress());
     EXPECT_FALSE(driver.busy());
+}
+
+// A runaway pattern fails its file, which stays as it was, and the run goes on.
+TEST_F(RunDriverTest, RunawayMatchFailsItsFileUnwritten)
+{
+    const std::string runaway = std::string(5000, 'a') + "!";
+    const std::string a = write("a.txt", "aa\n" + runaway + "\n"), b = write("b.txt", "aa\n");
+    list.AddFile(a);
+    list.AddFile(b);
+    task.save.MakeBackup = false;
+    task.match.RegularExpression = true;
+    task.text.OldText = {u"(a+)+$"};
+    sink.answers = {Answer::No};
+
+    const RunOutcome outcome = driver.run(list, task);
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(list.row(0).Status, RowStatus::Failed);
+    EXPECT_NE(list.row(0).Reason.find("limit"), std::string::npos) << list.row(0).Reason;
+    EXPECT_EQ(read(a), "aa\n" + runaway + "\n");
+    EXPECT_EQ(list.row(1).Status, RowStatus::Changed);
+    EXPECT_EQ(read(b), "bye\r\n");
+
+    list.setStatus(0, RowStatus::New, "");
+    const PreviewOutcome preview = driver.preview(list, NoSelection(), task);
+    EXPECT_TRUE(preview.failed);
+    EXPECT_FALSE(preview.previewPath.has_value());
+}
+
+TEST_F(RunDriverTest, BadPatternIsRefusedBeforeAnyFile)
+{
+    const std::string a = write("a.txt", "hello\n");
+    list.AddFile(a);
+    task.match.RegularExpression = true;
+    task.text.OldText = {u"hel(lo"};
+    const RunOutcome outcome = driver.run(list, task);
+    EXPECT_TRUE(outcome.refused);
+    EXPECT_TRUE(sink.saw("refused The regular expression is not valid!"));
+    EXPECT_EQ(read(a), "hello\n");
+    EXPECT_EQ(PatternRefusalText(task),
+              "The regular expression is not valid!\nOld text, position 7: missing closing parenthesis");
 }
 
 TEST_F(RunDriverTest, PreviewTakesTheSelectedRowAndRecordsItsFile)

@@ -79,6 +79,14 @@ TEST(ValidateEditTask, TaskChecks)
              t.insert.InsertFrom = InsertFrom::FileBottom, t.insert.InsertText = {u"x"};
          },
          {}},
+        {"bad pattern", [](EditTask& t) { t.word.OldWord1 = u"(", t.match.RegularExpression = true; },
+         {"The regular expression is not valid!"}},
+        {"bad pattern after an empty box", [](EditTask& t) {
+             t.ReplaceKind = ReplaceKind::Line, t.line.LineJoin = LineJoin::And, t.line.LineTerm1 = u"(";
+             t.match.RegularExpression = true;
+         },
+         {"No both words for removing lines!"}},
+        {"pattern text as a literal", [](EditTask& t) { t.word.OldWord1 = u"(", t.match.MatchCase = false; }, {}},
     };
     for (const Case& c : cases) {
         EditTask task;

@@ -1,0 +1,9 @@
+#pragma once
+
+// How the find texts of a task match. The defaults are the classic exact match.
+struct MatchOptions {
+    bool RegularExpression = false;
+    bool MatchCase = true;
+    bool WholeWord = false;        // neither neighbour of a match is a letter, digit or '_'
+    bool EveryOccurrence = false;  // the Text page's one-line old text, at every place in a line
+};

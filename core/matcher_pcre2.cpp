@@ -1,0 +1,262 @@
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include "core/matcher.h"
+
+#include <pcre2.h>
+
+#include <algorithm>
+
+namespace {
+
+// A runaway match ends here, well within a second, and fails its file.
+constexpr uint32_t kMatchLimit = 5'000'000;
+constexpr uint32_t kDepthLimit = 100'000;
+constexpr uint32_t kHeapLimitKiB = 64 * 1024;
+constexpr std::size_t kJitStackMax = 1024 * 1024;
+
+// A letter, a digit or '_': what a whole word must not touch.
+constexpr std::u16string_view kWordEdgeBefore = u"(?<![\\p{L}\\p{Nd}_])(?:";
+constexpr std::u16string_view kWordEdgeAfter = u")(?![\\p{L}\\p{Nd}_])";
+
+PCRE2_SPTR16 unitsOf(std::u16string_view text)
+{
+    return reinterpret_cast<PCRE2_SPTR16>(text.data());
+}
+
+std::string errorText(int code)
+{
+    PCRE2_UCHAR16 buffer[256];
+    const int length = pcre2_get_error_message(code, buffer, 256);
+    std::string text;
+    for (int i = 0; i < length; ++i)
+        text += buffer[i] < 0x80 ? static_cast<char>(buffer[i]) : '?';
+    return text;
+}
+
+// The literal as a pattern: ASCII punctuation escaped; letters, digits and every other
+// character stand for themselves.
+std::u16string escapeLiteral(std::u16string_view text)
+{
+    std::u16string pattern;
+    pattern.reserve(text.size() * 2);
+    for (char16_t unit : text) {
+        const bool asciiPunctuation = unit < 0x80 && !(unit >= u'0' && unit <= u'9') &&
+                                      !(unit >= u'a' && unit <= u'z') && !(unit >= u'A' && unit <= u'Z') &&
+                                      unit > u' ';
+        if (asciiPunctuation)
+            pattern += u'\\';
+        pattern += unit;
+    }
+    return pattern;
+}
+
+struct CodeDeleter {
+    void operator()(pcre2_code_16* code) const { pcre2_code_free_16(code); }
+};
+struct ContextDeleter {
+    void operator()(pcre2_match_context_16* context) const { pcre2_match_context_free_16(context); }
+};
+struct DataDeleter {
+    void operator()(pcre2_match_data_16* data) const { pcre2_match_data_free_16(data); }
+};
+struct StackDeleter {
+    void operator()(pcre2_jit_stack_16* stack) const { pcre2_jit_stack_free_16(stack); }
+};
+
+class Pcre2Find;
+
+class Pcre2Matcher final : public Matcher {
+public:
+    Pcre2Matcher(const pcre2_code_16* code, bool expandsReplacement)
+        : code_(code),
+          expands_(expandsReplacement),
+          data_(pcre2_match_data_create_from_pattern_16(code, nullptr)),
+          context_(pcre2_match_context_create_16(nullptr)),
+          stack_(pcre2_jit_stack_create_16(32 * 1024, kJitStackMax, nullptr))
+    {
+        pcre2_set_match_limit_16(context_.get(), kMatchLimit);
+        pcre2_set_depth_limit_16(context_.get(), kDepthLimit);
+        pcre2_set_heap_limit_16(context_.get(), kHeapLimitKiB);
+        if (stack_)
+            pcre2_jit_stack_assign_16(context_.get(), nullptr, stack_.get());
+    }
+
+    std::optional<MatchSpan> find(std::u16string_view line, std::size_t from) override
+    {
+        if (from > line.size())
+            return std::nullopt;
+        const int rc = pcre2_match_16(code_, unitsOf(line), line.size(), from, 0, data_.get(), context_.get());
+        if (rc == PCRE2_ERROR_NOMATCH)
+            return std::nullopt;
+        if (rc < 0)
+            throw MatchFailure(errorText(rc));
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_16(data_.get());
+        // \K may set the start behind the end; such a match is taken as empty at its end.
+        return MatchSpan{std::min(ovector[0], ovector[1]), ovector[1]};
+    }
+
+    void appendReplacement(std::u16string_view line, std::u16string_view replacement, std::u16string& out) override
+    {
+        if (!expands_) {
+            out.append(replacement);
+            return;
+        }
+        const uint32_t options = PCRE2_SUBSTITUTE_MATCHED | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY |
+                                 PCRE2_SUBSTITUTE_EXTENDED | PCRE2_SUBSTITUTE_UNSET_EMPTY |
+                                 PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (expanded_.size() < replacement.size() * 2 + 64)
+                expanded_.resize(replacement.size() * 2 + 64);
+            PCRE2_SIZE length = expanded_.size();
+            const int rc = pcre2_substitute_16(code_, unitsOf(line), line.size(), 0, options, data_.get(),
+                                               context_.get(), unitsOf(replacement), replacement.size(),
+                                               reinterpret_cast<PCRE2_UCHAR16*>(expanded_.data()), &length);
+            if (rc >= 0) {
+                out.append(expanded_.data(), length);
+                return;
+            }
+            if (rc != PCRE2_ERROR_NOMEMORY)
+                throw MatchFailure("new text: " + errorText(rc));
+            expanded_.resize(length);
+        }
+        throw MatchFailure(errorText(PCRE2_ERROR_NOMEMORY));
+    }
+
+private:
+    const pcre2_code_16* code_;
+    bool expands_;
+    std::unique_ptr<pcre2_match_data_16, DataDeleter> data_;
+    std::unique_ptr<pcre2_match_context_16, ContextDeleter> context_;
+    std::unique_ptr<pcre2_jit_stack_16, StackDeleter> stack_;
+    std::u16string expanded_;
+};
+
+std::optional<PatternError> checkReplacement(std::u16string_view bare, uint32_t flags,
+                                             std::u16string_view replacement);
+
+class Pcre2Find final : public CompiledFind {
+public:
+    Pcre2Find(pcre2_code_16* code, bool expandsReplacement, std::u16string bare, uint32_t flags)
+        : code_(code), expands_(expandsReplacement), bare_(std::move(bare)), flags_(flags)
+    {
+    }
+    std::unique_ptr<Matcher> newMatcher() const override
+    {
+        return std::make_unique<Pcre2Matcher>(code_.get(), expands_);
+    }
+    std::optional<PatternError> replacementError(std::u16string_view replacement) const override
+    {
+        if (!expands_)
+            return std::nullopt;
+        return checkReplacement(bare_, flags_, replacement);
+    }
+
+private:
+    std::unique_ptr<pcre2_code_16, CodeDeleter> code_;
+    bool expands_;
+    std::u16string bare_;
+    uint32_t flags_;
+};
+
+// The exact literal, found as the plain search finds it.
+class ExactMatcher final : public Matcher {
+public:
+    explicit ExactMatcher(std::u16string_view text) : text_(text) {}
+    std::optional<MatchSpan> find(std::u16string_view line, std::size_t from) override
+    {
+        if (text_.empty() || from > line.size())
+            return std::nullopt;
+        const std::size_t at = line.find(text_, from);
+        if (at == std::u16string_view::npos)
+            return std::nullopt;
+        return MatchSpan{at, at + text_.size()};
+    }
+    void appendReplacement(std::u16string_view, std::u16string_view replacement, std::u16string& out) override
+    {
+        out.append(replacement);
+    }
+
+private:
+    std::u16string text_;
+};
+
+// Compiles pattern; positions of errors count from the box text's start, 1-based.
+std::variant<pcre2_code_16*, PatternError> compile(std::u16string_view pattern, uint32_t options,
+                                                   std::size_t prefixLength)
+{
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    pcre2_code_16* code = pcre2_compile_16(unitsOf(pattern), pattern.size(), options, &error, &offset, nullptr);
+    if (code == nullptr)
+        return PatternError{offset >= prefixLength ? offset - prefixLength + 1 : 1, errorText(error)};
+    return code;
+}
+
+// Expands replacement for an empty match of the pattern made optional, where every
+// group exists and is unset: what a real match could not expand fails here as well.
+std::optional<PatternError> checkReplacement(std::u16string_view bare, uint32_t flags,
+                                             std::u16string_view replacement)
+{
+    const std::u16string optional = u"(?:" + std::u16string(bare) + u")?";
+    auto compiled = compile(optional, flags, 0);
+    if (!std::holds_alternative<pcre2_code_16*>(compiled))
+        return std::nullopt;
+    std::unique_ptr<pcre2_code_16, CodeDeleter> code(std::get<pcre2_code_16*>(compiled));
+    std::unique_ptr<pcre2_match_data_16, DataDeleter> data(pcre2_match_data_create_from_pattern_16(code.get(), nullptr));
+    const char16_t empty[1] = {0};
+    if (pcre2_match_16(code.get(), unitsOf({empty, 0}), 0, 0, 0, data.get(), nullptr) < 0)
+        return std::nullopt;
+    std::u16string out(replacement.size() * 2 + 64, u'\0');
+    PCRE2_SIZE length = out.size();
+    const uint32_t options = PCRE2_SUBSTITUTE_MATCHED | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY |
+                             PCRE2_SUBSTITUTE_EXTENDED | PCRE2_SUBSTITUTE_UNSET_EMPTY |
+                             PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
+    const int rc = pcre2_substitute_16(code.get(), unitsOf({empty, 0}), 0, 0, options, data.get(), nullptr,
+                                       unitsOf(replacement), replacement.size(),
+                                       reinterpret_cast<PCRE2_UCHAR16*>(out.data()), &length);
+    if (rc >= 0 || rc == PCRE2_ERROR_NOMEMORY)
+        return std::nullopt;
+    // The engine leaves the offset in the replacement where it stopped.
+    return PatternError{std::min<std::size_t>(length, replacement.size()) + 1, errorText(rc)};
+}
+
+}  // namespace
+
+CompileResult CompileFind(std::u16string_view text, const MatchOptions& options, bool patternAllowed)
+{
+    const bool isPattern = patternAllowed && options.RegularExpression;
+    if (text.empty() || (!isPattern && options.MatchCase && !options.WholeWord))
+        return std::shared_ptr<const CompiledFind>();
+    const uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF | (options.MatchCase ? 0 : PCRE2_CASELESS);
+    const std::u16string bare = isPattern ? std::u16string(text) : escapeLiteral(text);
+    // The pattern alone is checked first: wrapped in the word edges, a stray ')' could pass.
+    auto checked = compile(bare, flags, 0);
+    if (auto* error = std::get_if<PatternError>(&checked))
+        return *error;
+    pcre2_code_16* code = std::get<pcre2_code_16*>(checked);
+    if (options.WholeWord) {
+        pcre2_code_free_16(code);
+        std::u16string wrapped = std::u16string(kWordEdgeBefore) + bare + std::u16string(kWordEdgeAfter);
+        auto edged = compile(wrapped, flags, kWordEdgeBefore.size());
+        if (auto* error = std::get_if<PatternError>(&edged))
+            return *error;
+        code = std::get<pcre2_code_16*>(edged);
+    }
+    // Without JIT the interpreter still matches, only slower.
+    pcre2_jit_compile_16(code, PCRE2_JIT_COMPLETE);
+    return std::shared_ptr<const CompiledFind>(std::make_shared<Pcre2Find>(code, isPattern, bare, flags));
+}
+
+std::unique_ptr<Matcher> NewExactMatcher(std::u16string_view text)
+{
+    return std::make_unique<ExactMatcher>(text);
+}
+
+std::size_t NextSearchStart(std::u16string_view line, MatchSpan match)
+{
+    if (match.end > match.begin)
+        return match.end;
+    const std::size_t at = match.end;
+    const bool pair = at + 1 < line.size() && line[at] >= 0xD800 && line[at] <= 0xDBFF && line[at + 1] >= 0xDC00 &&
+                      line[at + 1] <= 0xDFFF;
+    return at + (pair ? 2 : 1);
+}

@@ -1,0 +1,80 @@
+#include "tests/ui/form_fixture.h"
+#include "tests/ui/ui_test_registry.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+class MatchOptionsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Each page keeps its own boxes; the task takes those of the page it runs.
+    void eachPageHasItsOwnRememberedOptions()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        const TForm1::MatchOptionBoxes* pages[] = {&w.WordMatchOptions, &w.LineMatchOptions, &w.TextMatchOptions,
+                                                   &w.InsertMatchOptions};
+        for (const auto* boxes : pages)
+            QVERIFY(!boxes->RegularExpression->isChecked() && boxes->MatchCase->isChecked() &&
+                    !boxes->WholeWord->isChecked());
+        QVERIFY(!w.CheckBoxEveryOccurrence->isChecked());
+
+        f.clickTab(w.PageControl1, 1);
+        f.clickTab(w.PageControl2, 2);
+        FormFixture::click(w.TextMatchOptions.RegularExpression);
+        FormFixture::click(w.CheckBoxEveryOccurrence);
+        FormFixture::click(w.WordMatchOptions.MatchCase);
+        EditTask task = w.ReadEditTask();
+        QCOMPARE(task.ReplaceKind, ReplaceKind::Text);
+        QVERIFY(task.match.RegularExpression && task.match.MatchCase && task.match.EveryOccurrence);
+
+        f.clickTab(w.PageControl2, 0);
+        task = w.ReadEditTask();
+        QVERIFY(!task.match.RegularExpression && !task.match.MatchCase && !task.match.EveryOccurrence);
+        QCOMPARE(f.settings.values["MatchTextRegularExpression"], std::string("1"));
+        QCOMPARE(f.settings.values["MatchTextEveryOccurrence"], std::string("1"));
+        QCOMPARE(f.settings.values["MatchWordMatchCase"], std::string("0"));
+
+        const auto restarted = f.makeForm(f.localFiles);
+        QVERIFY(restarted->TextMatchOptions.RegularExpression->isChecked());
+        QVERIFY(restarted->CheckBoxEveryOccurrence->isChecked());
+        QVERIFY(!restarted->WordMatchOptions.MatchCase->isChecked());
+        QVERIFY(!restarted->LineMatchOptions.RegularExpression->isChecked());
+        QVERIFY(restarted->InsertMatchOptions.MatchCase->isChecked());
+    }
+
+    void questionMarkShowsTheSyntax()
+    {
+        FormFixture f;
+        f.clickTab(f.form->PageControl1, 1);
+        FormFixture::click(f.form->WordMatchOptions.SyntaxButton);
+        QCOMPARE(f.dialogs.shown.size(), std::size_t(1));
+        QCOMPARE(f.dialogs.shown[0].kind, std::string("inform"));
+        QVERIFY(f.dialogs.shown[0].text.find("$1") != std::string::npos);
+    }
+
+    // A pattern that does not compile is told with its box, position and reason; no file is touched.
+    void badPatternIsRefusedNamingTheBox()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        const std::string path = f.writeFile(QStringLiteral("a.txt"), "abc\n");
+        w.AddFile(path);
+        w.Edit44->setText(f.folder.filePath(QStringLiteral("Backups")));
+        f.clickTab(w.PageControl1, 1);
+        f.clickTab(w.PageControl2, 0);
+        w.Edit8->setText(QStringLiteral("a(b"));
+        FormFixture::click(w.WordMatchOptions.RegularExpression);
+        w.SpeedButton1Click();
+        QVERIFY2(f.dialogs.shown.size() == 1, f.dialogs.shown.empty() ? "none" : f.dialogs.shown[0].text.c_str());
+        QCOMPARE(f.dialogs.shown[0].text,
+                 std::string("The regular expression is not valid!\nOld word1, position 4: missing closing parenthesis"));
+        QCOMPARE(FormFixture::readFile(path), QByteArray("abc\n"));
+    }
+};
+
+static RegisterUiTest<MatchOptionsTest> registerMatchOptionsTest;
+
+#include "match_options_test.moc"
