@@ -4,7 +4,12 @@
 #include "run/document_io.h"
 #include "run/output_files.h"
 #include "run/paths.h"
+#include "run/row_file_system.h"
 #include "run/validate_edit_task.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -100,22 +105,32 @@ void RunDriver::runRow(FileList& list, std::size_t row, const EditTask& task, Ru
     if (!files_.fileExists(path))
         return;
     sink_.rowStarted(row, path);
-    LineBuffer buffer;
-    if (const IoStatus loaded = LoadLineBuffer(files_, path, buffer); !loaded) {
+    RowFileSystem rowFiles(files_, path);
+    // One file too big for the memory left fails alone; its temporaries go as the stack unwinds.
+    try {
+        LineBuffer buffer;
+        if (const IoStatus loaded = LoadLineBuffer(rowFiles, path, buffer); !loaded) {
+            const std::string reason = CannotBeReadText(loaded.reason);
+            outcome.failed = true;
+            finishRow(list, row, RowStatus::Failed, reason);
+            askAbout({Question::FailedRead, path, reason});
+            return;
+        }
+        const bool changed = LineWalk(buffer, task, *this);
+        if (changed && !stopRequested_)
+            writeChangedFile(rowFiles, list, row, task, buffer, outcome);
+        else
+            finishRow(list, row, RowStatus::Unchanged);
+    } catch (const std::bad_alloc&) {
+        const std::string reason = std::strerror(ENOMEM);
         outcome.failed = true;
-        finishRow(list, row, RowStatus::Failed, loaded.reason);
-        askAbout({Question::FailedSave, path, loaded.reason});
-        return;
+        finishRow(list, row, RowStatus::Failed, reason);
+        askAbout({Question::FailedSave, path, reason});
     }
-    const bool changed = LineWalk(buffer, task, *this);
-    if (changed && !stopRequested_)
-        writeChangedFile(list, row, task, buffer, outcome);
-    else
-        finishRow(list, row, RowStatus::Unchanged);
 }
 
-void RunDriver::writeChangedFile(FileList& list, std::size_t row, const EditTask& task, const LineBuffer& buffer,
-                                 RunOutcome& outcome)
+void RunDriver::writeChangedFile(FileSystem& rowFiles, FileList& list, std::size_t row, const EditTask& task,
+                                 const LineBuffer& buffer, RunOutcome& outcome)
 {
     const std::string& path = list.row(row).Path;
     const std::string target = ResultPathFor(files_, task.save, path);
@@ -129,7 +144,7 @@ void RunDriver::writeChangedFile(FileList& list, std::size_t row, const EditTask
             }
         }
     }
-    if (const IoStatus saved = SaveLineBuffer(files_, target, buffer, task.save.SaveUnicode); !saved) {
+    if (const IoStatus saved = SaveLineBuffer(rowFiles, target, buffer, task.save.SaveUnicode); !saved) {
         outcome.failed = true;
         finishRow(list, row, RowStatus::Failed, saved.reason);
         askAbout({Question::FailedSave, target, saved.reason});
@@ -163,10 +178,11 @@ PreviewOutcome RunDriver::preview(const FileList& list, std::optional<std::size_
     if (!row || !files_.fileExists(list.row(*row).Path))
         return outcome;
     const std::string path = list.row(*row).Path;
+    RowFileSystem rowFiles(files_, path);
     LineBuffer buffer;
-    if (const IoStatus loaded = LoadLineBuffer(files_, path, buffer); !loaded) {
+    if (const IoStatus loaded = LoadLineBuffer(rowFiles, path, buffer); !loaded) {
         outcome.failed = true;
-        askAbout({Question::FailedSave, path, loaded.reason});
+        askAbout({Question::FailedRead, path, CannotBeReadText(loaded.reason)});
         return outcome;
     }
     if (!LineWalk(buffer, task, *this)) {
@@ -175,7 +191,7 @@ PreviewOutcome RunDriver::preview(const FileList& list, std::optional<std::size_
     }
     const std::string previewPath =
         PreviewPathFor(path, [this](const std::string& candidate) { return files_.fileExists(candidate); });
-    if (const IoStatus saved = SaveLineBuffer(files_, previewPath, buffer, task.save.SaveUnicode); !saved) {
+    if (const IoStatus saved = SaveLineBuffer(rowFiles, previewPath, buffer, task.save.SaveUnicode); !saved) {
         outcome.failed = true;
         askAbout({Question::FailedSave, previewPath, saved.reason});
         return outcome;

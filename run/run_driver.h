@@ -62,8 +62,8 @@ private:
     // The refusals of a task before anything is written; folders are made for a run.
     std::vector<Refusal> refusalsOf(const FileList& list, const EditTask& task, bool preview);
     void runRow(FileList& list, std::size_t row, const EditTask& task, RunOutcome& outcome);
-    void writeChangedFile(FileList& list, std::size_t row, const EditTask& task, const LineBuffer& buffer,
-                          RunOutcome& outcome);
+    void writeChangedFile(FileSystem& rowFiles, FileList& list, std::size_t row, const EditTask& task,
+                          const LineBuffer& buffer, RunOutcome& outcome);
     void finishRow(FileList& list, std::size_t row, RowStatus status, const std::string& reason = {});
     // Tells the sink that a file could not be handled; Yes stops the run.
     void askAbout(FileFailure failure);

@@ -37,4 +37,11 @@ public:
             return IoStatus::Failed(reason);
         return ForwardingFileSystem::replaceFileWith(path, writeContent);
     }
+    IoStatus replaceFileGuarded(const std::string& path, const ContentWriter& writeContent,
+                                const ReplaceGuard& guard) override
+    {
+        if (failEverySave || failWrites.count(path))
+            return IoStatus::Failed(reason);
+        return ForwardingFileSystem::replaceFileGuarded(path, writeContent, guard);
+    }
 };

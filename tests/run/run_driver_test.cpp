@@ -157,9 +157,10 @@ TEST_F(RunDriverTest, FailedReadOrSaveFailsTheRowAndAsks)
     const RunOutcome outcome = driver.run(list, task);
     EXPECT_TRUE(outcome.failed);
     EXPECT_FALSE(outcome.stopped);
-    EXPECT_TRUE(sink.saw("ask Failed Save Result,do you want to stop editing? " + a + ": refused"));
+    EXPECT_TRUE(sink.saw("ask Failed Read,do you want to stop editing? " + a + ": cannot be read: refused"))
+        << "a read failure has its own question and names the read";
     EXPECT_TRUE(sink.saw("ask Failed Save Result,do you want to stop editing? " + b + ": refused"));
-    EXPECT_TRUE(sink.saw("row 0 Failed: refused"));
+    EXPECT_TRUE(sink.saw("row 0 Failed: cannot be read: refused"));
     EXPECT_TRUE(sink.saw("row 1 Failed: refused"));
     EXPECT_EQ(list.row(0).Status, RowStatus::Failed);
     EXPECT_EQ(list.row(1).Status, RowStatus::Failed);
