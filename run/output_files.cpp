@@ -19,6 +19,21 @@ bool FolderExistsOrCreated(FileSystem& files, const std::string& folder)
     return files.folderExists(folder) || files.createFolder(folder);
 }
 
+// A link planted inside the results or backup folder could send a write anywhere.
+IoStatus NoLinkAt(const FileSystem& files, std::string folder, SeparatorStyle style)
+{
+    if (EndsWithSeparator(folder, style))
+        folder.pop_back();
+    if (files.isLink(folder))
+        return IoStatus::Failed(folder + " is a symbolic link; nothing is written through it");
+    return {};
+}
+
+bool NameTaken(const FileSystem& files, const std::string& path)
+{
+    return files.fileExists(path) || files.isLink(path) || files.folderExists(path);
+}
+
 }  // namespace
 
 std::vector<Refusal> PrepareOutputFolders(FileSystem& files, const SaveSettings& save)
@@ -44,39 +59,57 @@ std::string PrepareRunBackupFolder(FileSystem& files, const SaveSettings& save, 
 {
     std::string folder = save.BackupFolder + dateStamp;
     if (save.OverwriteOriginal && save.MakeBackup) {
-        for (int n = 2; files.folderExists(folder); ++n)
+        for (int n = 2; n <= kMaxNameAttempts && NameTaken(files, folder); ++n)
             folder = save.BackupFolder + dateStamp + "(" + std::to_string(n) + ")";
         files.createFolder(folder);
     }
     return folder + SeparatorOf(style);
 }
 
-std::string ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path, SeparatorStyle style)
+IoStatus ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path, std::string& target,
+                       SeparatorStyle style)
 {
     if (save.OverwriteOriginal) {
         files.resetAttributes(path);
-        return path;
+        target = path;
+        return {};
     }
     std::string folder = save.ResultsFolder;
     if (save.SaveToSubfolders) {
         folder += ParentFolderName(path, style);
+        if (IoStatus noLink = NoLinkAt(files, folder, style); !noLink)
+            return noLink;
         EnsureFolder(files, folder);
     }
     const std::string name = FileNameOf(path, style);
-    std::string target = folder + name;
-    if (save.RenameConflict)
-        for (int n = 2; files.fileExists(target); ++n)
-            target = folder + ConflictName(name, n);
-    return target;
+    target = folder + name;
+    if (save.RenameConflict) {
+        // A link at a name counts as taken: a result never replaces one the user may have made.
+        for (int n = 2; NameTaken(files, target); ++n) {
+            if (n > kMaxNameAttempts)
+                return IoStatus::Failed("no free name for " + folder + name);
+            target = folder + ConflictNameWithin(name, n);
+        }
+    }
+    return {};
 }
 
 IoStatus BackupOriginal(FileSystem& files, const std::string& runBackupFolder, const std::string& path,
                         SeparatorStyle style)
 {
     const std::string folder = runBackupFolder + ParentFolderName(path, style);
+    if (IoStatus noLink = NoLinkAt(files, folder, style); !noLink)
+        return noLink;
     EnsureFolder(files, folder);
-    std::string name = FileNameOf(path, style);
-    for (int n = 2; files.fileExists(folder + name); ++n)
-        name = ConflictName(name, n);
-    return files.copyFile(path, folder + name);
+    const std::string original = FileNameOf(path, style);
+    std::string name = original;
+    for (int n = 2; NameTaken(files, folder + name); ++n) {
+        if (n > kMaxNameAttempts)
+            return IoStatus::Failed("no free backup name for " + folder + original);
+        name = BackupName(original, n);
+    }
+    const std::string target = folder + name;
+    if (IoStatus copied = files.copyFile(path, target); !copied)
+        return IoStatus::Failed("cannot write the backup " + target + ": " + copied.reason);
+    return {};
 }

@@ -22,12 +22,14 @@ void NormaliseFolders(SaveSettings& save, SeparatorStyle style = NativeSeparator
 std::string PrepareRunBackupFolder(FileSystem& files, const SaveSettings& save, const std::string& dateStamp,
                                    SeparatorStyle style = NativeSeparatorStyle());
 
-// The path a changed document is written to: the original (made writable), or a
-// place in the results folder, with a conflict-free name when asked.
-std::string ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path,
-                          SeparatorStyle style = NativeSeparatorStyle());
+// The path a changed document is written to (target): the original (made writable), or a
+// place in the results folder, with a conflict-free name when asked. Fails when a
+// symbolic link stands in the results folder where the subfolder would be, or no free name is left.
+IoStatus ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path, std::string& target,
+                       SeparatorStyle style = NativeSeparatorStyle());
 
 // Copies the unedited original into the run's backup folder under its parent
-// folder's name, with accumulated "(n)" inserts on a clash.
+// folder's name, with accumulated "(n)" inserts on a clash (a plain counter once
+// those would pass the name limit). A failure names the backup.
 IoStatus BackupOriginal(FileSystem& files, const std::string& runBackupFolder, const std::string& path,
                         SeparatorStyle style = NativeSeparatorStyle());

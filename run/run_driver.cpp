@@ -101,6 +101,13 @@ RunOutcome RunDriver::run(FileList& list, const EditTask& givenTask)
 void RunDriver::runRow(FileList& list, std::size_t row, const EditTask& task, RunOutcome& outcome)
 {
     const std::string path = list.row(row).Path;
+    if (PathTooLong(path)) {
+        const std::string reason = CannotBeReadText(std::strerror(ENAMETOOLONG));
+        outcome.failed = true;
+        finishRow(list, row, RowStatus::Failed, reason);
+        askAbout({Question::FailedRead, path, reason});
+        return;
+    }
     // A file that is gone keeps its row as it was.
     if (!files_.fileExists(path))
         return;
@@ -133,7 +140,13 @@ void RunDriver::writeChangedFile(FileSystem& rowFiles, FileList& list, std::size
                                  const LineBuffer& buffer, RunOutcome& outcome)
 {
     const std::string& path = list.row(row).Path;
-    const std::string target = ResultPathFor(files_, task.save, path);
+    std::string target;
+    if (const IoStatus placed = ResultPathFor(files_, task.save, path, target); !placed) {
+        outcome.failed = true;
+        finishRow(list, row, RowStatus::Failed, placed.reason);
+        askAbout({Question::FailedSave, path, placed.reason});
+        return;
+    }
     if (task.save.OverwriteOriginal && task.save.MakeBackup) {
         if (const IoStatus backup = BackupOriginal(files_, runBackupFolder_, path); !backup) {
             outcome.failed = true;
@@ -189,16 +202,21 @@ PreviewOutcome RunDriver::preview(const FileList& list, std::optional<std::size_
         sink_.previewUnchanged(path);
         return outcome;
     }
-    const std::string previewPath =
-        PreviewPathFor(path, [this](const std::string& candidate) { return files_.fileExists(candidate); });
-    if (const IoStatus saved = SaveLineBuffer(rowFiles, previewPath, buffer, task.save.SaveUnicode); !saved) {
+    const std::optional<std::string> previewPath = PreviewPathFor(
+        path, [this](const std::string& candidate) { return files_.fileExists(candidate) || files_.isLink(candidate); });
+    if (!previewPath) {
         outcome.failed = true;
-        askAbout({Question::FailedSave, previewPath, saved.reason});
+        askAbout({Question::FailedSave, path, "no free preview name"});
         return outcome;
     }
-    previewFiles_.push_back(previewPath);
+    if (const IoStatus saved = SaveLineBuffer(rowFiles, *previewPath, buffer, task.save.SaveUnicode); !saved) {
+        outcome.failed = true;
+        askAbout({Question::FailedSave, *previewPath, saved.reason});
+        return outcome;
+    }
+    previewFiles_.push_back(*previewPath);
     outcome.previewPath = previewPath;
-    sink_.previewWritten(previewPath);
+    sink_.previewWritten(*previewPath);
     return outcome;
 }
 
