@@ -1,18 +1,28 @@
 #include "cli/file_list_builder.h"
 
+#include "cli/input_file.h"
 #include "cli/usage_error.h"
 #include "filelist/extension_list.h"
+#include "filelist/normal_path.h"
+
 
 namespace {
 
 constexpr const char* kNoValidFolderMessage = "You have not specified a valid folder, click Folder button to choose";
 
+// A file given in any spelling is listed once, under its absolute normal path.
+void AddPath(FileList& list, const std::string& path)
+{
+    if (path.find('\0') != std::string::npos)
+        throw UsageError("a path may not hold a NUL character");
+    list.AddFile(NormalPathFromHere(path));
+}
+
 void AddListFile(const std::string& listFile, FileList& list, FileSystem& files)
 {
-    std::string text;
-    if (const IoStatus read = files.readFile(listFile, text); !read || !files.fileExists(listFile))
-        throw UsageError("cannot read the list file " + listFile + (read ? "" : ": " + read.reason));
-    std::size_t start = 0;
+    std::string text = ReadInputFile(files, listFile, "list file");
+    // Editors on Windows start a UTF-8 file with a byte-order mark.
+    std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
@@ -21,7 +31,7 @@ void AddListFile(const std::string& listFile, FileList& list, FileSystem& files)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (!line.empty())
-            list.AddFile(line);
+            AddPath(list, line);
         start = end + 1;
     }
 }
@@ -39,12 +49,12 @@ void ScanFolder(const ListStep& step, FileList& list, FileSystem& files)
     }
     FolderScanObserver quiet;
     FolderScan scan(files, list, quiet);
-    scan.run(step.value, settings);
+    scan.run(NormalPathFromHere(step.value), settings);
 }
 
 std::size_t RowOf(const FileList& list, const std::string& option, const std::string& path)
 {
-    const std::size_t row = list.find(path);
+    const std::size_t row = list.find(NormalPathFromHere(path));
     if (row == list.size())
         throw UsageError(option + ": no row of the list has the path " + path);
     return row;
@@ -56,7 +66,7 @@ void BuildFileList(const std::vector<ListStep>& steps, FileList& list, FileSyste
 {
     for (const ListStep& step : steps) {
         switch (step.kind) {
-        case ListStep::Kind::AddPath: list.AddFile(step.value); break;
+        case ListStep::Kind::AddPath: AddPath(list, step.value); break;
         case ListStep::Kind::AddList: AddListFile(step.value, list, files); break;
         case ListStep::Kind::ScanFolder: ScanFolder(step, list, files); break;
         case ListStep::Kind::Uncheck: list.setChecked(RowOf(list, "--uncheck", step.value), false); break;

@@ -11,17 +11,6 @@ std::size_t LastSeparator(std::string_view path, SeparatorStyle style)
 
 }  // namespace
 
-SeparatorStyle NativeSeparatorStyle()
-{
-#ifdef _WIN32
-    return SeparatorStyle::Windows;
-#else
-    return SeparatorStyle::Posix;
-#endif
-}
-
-char SeparatorOf(SeparatorStyle style) { return style == SeparatorStyle::Windows ? '\\' : '/'; }
-
 std::string FileNameOf(std::string_view path, SeparatorStyle style)
 {
     const std::size_t at = LastSeparator(path, style);

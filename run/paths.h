@@ -1,15 +1,11 @@
 #pragma once
 
+#include "platform/separator_style.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-
-// How paths are split: at "/" (POSIX), or at "\" and ":" (Windows).
-enum class SeparatorStyle { Posix, Windows };
-
-SeparatorStyle NativeSeparatorStyle();
-char SeparatorOf(SeparatorStyle style);
 
 // The part after the last separator.
 std::string FileNameOf(std::string_view path, SeparatorStyle style = NativeSeparatorStyle());

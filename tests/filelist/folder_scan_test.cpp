@@ -210,7 +210,7 @@ TEST_F(FolderScanTest, TrailingSeparatorGivesTheSameRows)
     }
 }
 
-TEST_F(FolderScanTest, RowsDifferingOnlyInCaseAreSkippedAndNotCounted)
+TEST_F(FolderScanTest, RowsDifferingOnlyInCaseFollowTheFileSystemsRule)
 {
     makeFiles({"data/a.htm", "data/b.htm", "data/c.htm", "data/C.HTM"});
     FileList list;
@@ -220,15 +220,54 @@ TEST_F(FolderScanTest, RowsDifferingOnlyInCaseAreSkippedAndNotCounted)
     FolderScan scan(files, list, observer);
 
     scan.run(root(), FolderScanSettings{});
+#ifdef _WIN32
     // Of two files differing only in case, the one listed first is kept.
     EXPECT_EQ(rowPaths(list), paths({"Data/A.HTM", "data/C.HTM", "data/b.htm"}));
     EXPECT_EQ(scan.addedCount(), 2u);
     EXPECT_EQ(observer.added, paths({"data/C.HTM", "data/b.htm"}));
+#else
+    // Names are case-sensitive here: a.htm and C.HTM are files of their own.
+    EXPECT_EQ(rowPaths(list), paths({"Data/A.HTM", "data/C.HTM", "data/a.htm", "data/b.htm", "data/c.htm"}));
+    EXPECT_EQ(scan.addedCount(), 4u);
+#endif
+    const std::size_t rows = list.size();
 
     // A second scan finds only rows already there; its count starts again from 0.
     scan.run(root(), FolderScanSettings{});
-    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(list.size(), rows);
     EXPECT_EQ(scan.addedCount(), 0u);
+}
+
+TEST_F(FolderScanTest, EverySpellingOfTheFolderGivesTheSameAbsoluteRows)
+{
+    makeFiles({"site/a.htm", "site/sub/b.htm"});
+    const std::vector<std::string> expected = paths({"site/a.htm", "site/sub/b.htm"});
+    const fs::path here = fs::current_path();
+    fs::current_path(root_);
+    for (const std::string& folder : {std::string("site"), std::string("./site/"), std::string("site/sub/.."),
+                                      at("site/../site"), at("site")}) {
+        SortedFileSystem files;
+        FileList list;
+        RecordingObserver observer;
+        FolderScan scan(files, list, observer);
+        scan.run(folder, FolderScanSettings{});
+        EXPECT_EQ(rowPaths(list), expected) << folder;
+    }
+    fs::current_path(here);
+}
+
+TEST_F(FolderScanTest, TemporariesAndLinksToFilesOutsideAreNotListed)
+{
+    makeFiles({"site/a.htm", "site/.qb-Ab12Cd.tmp", "site/.qb-Ab12Cd.old", "site/.qb-x.htm", "secret/s.htm"});
+    fs::create_symlink(root_ / "secret/s.htm", root_ / "site/out.htm");
+    fs::create_symlink(root_ / "site/a.htm", root_ / "site/in.htm");
+    fs::create_symlink(root_ / "site/none.htm", root_ / "site/dangling.htm");
+    SortedFileSystem files;
+    FileList list;
+    RecordingObserver observer;
+    FolderScan scan(files, list, observer);
+    scan.run(at("site"), settingsFor(kTypeFilterAll));
+    EXPECT_EQ(rowPaths(list), paths({"site/.qb-x.htm", "site/a.htm", "site/in.htm"}));
 }
 
 TEST_F(FolderScanTest, StopEndsTheScanAtEveryDepthAndKeepsTheRowsFound)
