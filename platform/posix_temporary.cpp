@@ -49,7 +49,8 @@ IoStatus TemporaryFile::create(const std::string& folder, std::string_view suffi
         if (descriptor < 0 && errno == EEXIST)
             continue;
         if (descriptor < 0)
-            return IoStatus::Failed(std::strerror(errno));
+            return IoStatus::Failed("cannot make a temporary file in " + (folder.empty() ? std::string(".") : folder) +
+                                    ": " + std::strerror(errno));
         // A cleaner may have taken the name in the moment before the lock: then take another.
         struct stat opened {}, named {};
         if (flock(descriptor, LOCK_EX) != 0 || fstat(descriptor, &opened) != 0 ||

@@ -100,7 +100,9 @@ TEST_F(RunCli, BackupsAccumulateInTheDatedFolderAndEachRunGetsItsOwn)
     const std::vector<std::string> files = {path("x/site/index.html"), path("y/site/index.html"),
                                             path("z/site/index.html")};
     ASSERT_EQ(runCli(task, files).exitCode, 0);
-    ASSERT_EQ(runCli(Task(R"(,"OldText":"bye","BackupFolder":")" + path("backups") + "\""), files).exitCode, 0);
+    const std::string byeToBye = R"({"TaskKind":"Replace","ReplaceKind":"Text","OldText":"bye","NewText":"bye",)"
+                                 R"("BackupFolder":")" + path("backups") + "\"}";
+    ASSERT_EQ(runCli(byeToBye, files).exitCode, 0);
 
     std::vector<std::string> stamps;
     for (const auto& entry : fs::directory_iterator(file("backups")))
