@@ -17,10 +17,19 @@ std::string WithSeparator(std::string folder)
     return folder;
 }
 
-std::string Environment(const char* name)
+// A variable's value when it names an absolute folder: a relative one would put the
+// data wherever the program happens to be started, so it counts as unset.
+std::string AbsoluteFolderFrom(const char* name)
 {
     const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : std::string(value);
+    const std::string folder = value == nullptr ? std::string() : std::string(value);
+#ifdef _WIN32
+    const bool absolute = folder.starts_with("\\\\") ||
+                          (folder.size() >= 3 && folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/'));
+#else
+    const bool absolute = folder.starts_with('/');
+#endif
+    return absolute ? folder : std::string();
 }
 
 }  // namespace
@@ -28,11 +37,11 @@ std::string Environment(const char* name)
 std::string UserDataLocation()
 {
 #ifdef _WIN32
-    return WithSeparator(Environment("APPDATA"));
+    return WithSeparator(AbsoluteFolderFrom("APPDATA"));
 #else
-    if (const std::string xdg = Environment("XDG_DATA_HOME"); !xdg.empty())
+    if (const std::string xdg = AbsoluteFolderFrom("XDG_DATA_HOME"); !xdg.empty())
         return WithSeparator(xdg);
-    const std::string home = Environment("HOME");
+    const std::string home = AbsoluteFolderFrom("HOME");
     return home.empty() ? std::string() : WithSeparator(home) + ".local" + kSeparator + "share" + kSeparator;
 #endif
 }
