@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -27,6 +29,23 @@ constexpr const char* kNotRegularReason = "not a regular file";
 constexpr const char* kChangedWhileReadReason = "the file changed while it was read";
 
 std::string ErrnoText() { return std::strerror(errno); }
+
+// Memory for a whole file's bytes. A big block asks for huge pages, which spares most
+// of the page faults of reading a big file into fresh memory.
+std::shared_ptr<char[]> AllocateBytes(std::size_t size)
+{
+#ifdef __linux__
+    constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
+    if (size >= kHugePageBytes) {
+        void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            throw std::bad_alloc();
+        madvise(memory, size, MADV_HUGEPAGE);
+        return std::shared_ptr<char[]>(static_cast<char*>(memory), [size](char* block) { munmap(block, size); });
+    }
+#endif
+    return std::shared_ptr<char[]>(new char[size]);
+}
 
 // Closes a descriptor on every path out of a scope.
 class Descriptor {
@@ -258,6 +277,7 @@ IoStatus ReplaceInPlace(const std::string& target, const ContentWriter& writeCon
             if (CopyBytes(undo.descriptor(), file.get(), restored) && ftruncate(file.get(), oldSize) == 0) {
                 futimens(file.get(), times);
             } else {
+                status.reason += "; the old content is kept in " + undo.path();
                 undo.keep();
             }
         }
@@ -287,13 +307,19 @@ IoStatus LocalFileSystem::readDocument(const std::string& path, FileBytes& bytes
         static_cast<unsigned long long>(before.st_size) / memory.mem_unit > memory.totalram + memory.totalswap)
         return IoStatus::Failed(std::strerror(ENOMEM));
 #endif
-    // Read, not mapped: a mapped file that shrinks kills the process with SIGBUS.
-    auto text = std::make_shared<std::string>(static_cast<std::size_t>(before.st_size) + 1, '\0');
+    // Read, not mapped: a mapped file that shrinks kills the process with SIGBUS. One byte
+    // more than the size shows a file that grows; the memory is not cleared before the read fills it.
+    std::size_t capacity = static_cast<std::size_t>(before.st_size) + 1;
+    std::shared_ptr<char[]> text = AllocateBytes(capacity);
     std::size_t got = 0;
     for (;;) {
-        if (got == text->size())
-            text->resize(text->size() * 2);
-        const ssize_t step = read(file.get(), text->data() + got, text->size() - got);
+        if (got == capacity) {
+            std::shared_ptr<char[]> larger = AllocateBytes(capacity * 2);
+            std::memcpy(larger.get(), text.get(), got);
+            text = std::move(larger);
+            capacity *= 2;
+        }
+        const ssize_t step = read(file.get(), text.get() + got, capacity - got);
         if (step < 0 && errno == EINTR)
             continue;
         if (step < 0)
@@ -308,9 +334,8 @@ IoStatus LocalFileSystem::readDocument(const std::string& path, FileBytes& bytes
     const FileStamp stamp = StampOf(after);
     if (StampOf(before) != stamp || got != static_cast<std::size_t>(after.st_size))
         return IoStatus::Failed(kChangedWhileReadReason);
-    text->resize(got);
     bytes.size = got;
-    bytes.data = std::shared_ptr<const char[]>(text, text->data());
+    bytes.data = std::move(text);
     bytes.stamp = stamp;
     return {};
 }
