@@ -19,6 +19,13 @@ void CliSink::progress(std::size_t taken)
         err_ << '\r' << taken << '/' << rowCount_ << std::flush;
 }
 
+// A skipped row's reason goes to standard error; failures are told with their question.
+void CliSink::rowFinished(std::size_t, RowStatus status, const std::string& reason)
+{
+    if (status == RowStatus::Skipped)
+        err_ << rowPath_ << ": " << reason << '\n';
+}
+
 Answer CliSink::ask(const FileFailure& failure)
 {
     err_ << failure.path << ": " << failure.reason << '\n';
@@ -35,3 +42,8 @@ void CliSink::runFinished(const RunSummary&)
 void CliSink::previewWritten(const std::string& path) { out_ << path << '\n'; }
 
 void CliSink::previewUnchanged(const std::string& filePath) { out_ << NoChangeText(filePath) << '\n'; }
+
+void CliSink::previewSkipped(const std::string& filePath, const std::string& reason)
+{
+    err_ << filePath << ": " << reason << '\n';
+}

@@ -13,11 +13,14 @@ public:
 
     void refused(const std::vector<Refusal>& refusals) override;
     void runStarted(std::size_t rowCount) override { rowCount_ = rowCount; }
+    void rowStarted(std::size_t, const std::string& path) override { rowPath_ = path; }
     void progress(std::size_t taken) override;
+    void rowFinished(std::size_t row, RowStatus status, const std::string& reason) override;
     Answer ask(const FileFailure& failure) override;
     void runFinished(const RunSummary& summary) override;
     void previewWritten(const std::string& path) override;
     void previewUnchanged(const std::string& filePath) override;
+    void previewSkipped(const std::string& filePath, const std::string& reason) override;
 
 private:
     std::ostream& out_;
@@ -25,4 +28,5 @@ private:
     Answer onFailure_;
     bool showProgress_;
     std::size_t rowCount_ = 0;
+    std::string rowPath_;  // the row being processed
 };

@@ -2,13 +2,10 @@
 
 #include "cli/input_file.h"
 #include "cli/usage_error.h"
-#include "filelist/extension_list.h"
 #include "filelist/normal_path.h"
-
+#include "filelist/scan_setup.h"
 
 namespace {
-
-constexpr const char* kNoValidFolderMessage = "You have not specified a valid folder, click Folder button to choose";
 
 // A file given in any spelling is listed once, under its absolute normal path.
 void AddPath(FileList& list, const std::string& path)
@@ -38,18 +35,12 @@ void AddListFile(const std::string& listFile, FileList& list, FileSystem& files)
 
 void ScanFolder(const ListStep& step, FileList& list, FileSystem& files)
 {
-    if (!files.folderExists(step.value))
-        throw ScanRefusal(kNoValidFolderMessage);
-    FolderScanSettings settings = step.scan;
-    if (settings.TypeFilter == kTypeFilterOther) {
-        const CleanedExtensionList cleaned = CleanExtensionList(settings.ExtensionList);
-        if (!cleaned.accepted())
-            throw ScanRefusal(cleaned.refusal);
-        settings.ExtensionList = cleaned.text;
-    }
+    const ScanSetup setup = PrepareFolderScan(files, step.value, step.scan);
+    if (setup.refusal)
+        throw ScanRefused(std::string(ScanRefusalText(*setup.refusal)));
     FolderScanObserver quiet;
     FolderScan scan(files, list, quiet);
-    scan.run(NormalPathFromHere(step.value), settings);
+    scan.run(NormalPathFromHere(step.value), setup.settings);
 }
 
 std::size_t RowOf(const FileList& list, const std::string& option, const std::string& path)

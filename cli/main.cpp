@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     } catch (const UsageError& error) {
         std::cerr << "quenbrook-cli: " << error.what() << '\n';
         return kExitRefused;
-    } catch (const ScanRefusal& refusal) {
+    } catch (const ScanRefused& refusal) {
         std::cerr << refusal.what() << '\n';
         return kExitRefused;
     }

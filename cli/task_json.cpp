@@ -203,6 +203,7 @@ const std::map<std::string, Setter>& Setters()
         {"BackupFolder", Member(save, &S::BackupFolder, String)},
         {"ResultsFolder", Member(save, &S::ResultsFolder, String)},
         {"SaveUnicode", Member(save, &S::SaveUnicode, Flag)},
+        {"KeepFormat", Member(save, &S::KeepFormat, Flag)},
         {"SaveToSubfolders", Member(save, &S::SaveToSubfolders, Flag)},
         {"RenameConflict", Member(save, &S::RenameConflict, Flag)},
     };
@@ -256,6 +257,12 @@ EditTask ReadTaskJson(const std::string& jsonText, const std::string& defaultBac
         if (setter == setters.end())
             throw UsageError("unknown task key \"" + key + "\"");
         setter->second(task, value, key);
+    }
+    // "SaveUnicode" alone chooses the Unicode form; with "KeepFormat" also true it is a contradiction.
+    if (task.save.SaveUnicode && task.save.KeepFormat) {
+        if (document.contains("KeepFormat"))
+            throw UsageError("task keys \"KeepFormat\" and \"SaveUnicode\" cannot both be true");
+        task.save.KeepFormat = false;
     }
     if (task.line.RemoveEmptyLines && task.line.SqueezeEmptyLines)
         throw UsageError("task keys \"RemoveEmptyLines\" and \"SqueezeEmptyLines\" cannot both be true");

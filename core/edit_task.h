@@ -79,6 +79,7 @@ struct SaveSettings {
     std::string BackupFolder;
     std::string ResultsFolder;
     bool SaveUnicode = false;
+    bool KeepFormat = true;  // the encoding, the mark and each line's break as read; never with SaveUnicode
     bool SaveToSubfolders = true;
     bool RenameConflict = true;
 };

@@ -7,6 +7,9 @@ namespace {
 
 constexpr std::size_t kBlockUnits = 1 << 18;
 
+// Room beyond 32 bits is never needed to rewrite a line in place; less is only less reuse.
+std::uint32_t RoomFor(std::size_t units) { return static_cast<std::uint32_t>(std::min<std::size_t>(units, UINT32_MAX)); }
+
 }  // namespace
 
 LineBuffer::LineBuffer(const std::vector<std::u16string>& lines, bool endsWithBreak)
@@ -15,18 +18,19 @@ LineBuffer::LineBuffer(const std::vector<std::u16string>& lines, bool endsWithBr
     std::vector<Line> placed;
     placed.reserve(lines.size());
     for (const std::u16string& text : lines)
-        placed.push_back(place(text));
+        placed.push_back(place(text, LineBreak::LF));
     lines_.assign(std::move(placed));
 }
 
-LineBuffer::LineBuffer(std::shared_ptr<char16_t[]> text, std::vector<Line> lines, bool endsWithBreak)
-    : endsWithBreak_(endsWithBreak && !lines.empty())
+LineBuffer::LineBuffer(std::shared_ptr<char16_t[]> text, std::vector<Line> lines, bool endsWithBreak,
+                       LineBreak newLineBreak)
+    : endsWithBreak_(endsWithBreak && !lines.empty()), newLineBreak_(newLineBreak)
 {
     blocks_.push_back(std::move(text));
     lines_.assign(std::move(lines));
 }
 
-LineBuffer::Line LineBuffer::place(std::u16string_view text)
+LineBuffer::Line LineBuffer::place(std::u16string_view text, LineBreak lineBreak)
 {
     if (text.size() > blockFree_) {
         const std::size_t units = std::max(kBlockUnits, text.size());
@@ -38,7 +42,7 @@ LineBuffer::Line LineBuffer::place(std::u16string_view text)
     std::copy(text.begin(), text.end(), data);
     blockNext_ += text.size();
     blockFree_ -= text.size();
-    return {data, text.size(), text.size()};
+    return {data, text.size(), kNoSource, RoomFor(text.size()), lineBreak};
 }
 
 void LineBuffer::setLine(std::size_t i, std::u16string_view text)
@@ -49,9 +53,10 @@ void LineBuffer::setLine(std::size_t i, std::u16string_view text)
         // The text may be a view of this very line, hence move, not copy.
         std::char_traits<char16_t>::move(line.data, text.data(), text.size());
         line.size = text.size();
+        line.source = kNoSource;
         return;
     }
-    line = place(text);
+    line = place(text, line.lineBreak);
 }
 
 void LineBuffer::removeLine(std::size_t i)
@@ -69,9 +74,17 @@ void LineBuffer::insertLine(std::size_t i, std::u16string_view text)
 {
     if (i > count())
         return;
+    const LineBreak neighbour = i > 0 ? lines_[i - 1].lineBreak : i < count() ? lines_[i].lineBreak : newLineBreak_;
+    insertLine(i, text, neighbour);
+}
+
+void LineBuffer::insertLine(std::size_t i, std::u16string_view text, LineBreak lineBreak)
+{
+    if (i > count())
+        return;
     if (count() == 0)
         endsWithBreak_ = true;
-    lines_.insert(i, place(text));
+    lines_.insert(i, place(text, lineBreak));
 }
 
 void LineBuffer::clear()

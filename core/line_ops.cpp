@@ -3,6 +3,7 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -86,6 +87,10 @@ void ReplaceLineRange(LineBuffer& buffer, const EditTask& task, WalkState& state
 
     first = std::max(first, 0LL);
     last = std::min(last, lineTotal - 1);
+    // New lines take the break of the first line they replace.
+    std::optional<LineBreak> replacedBreak;
+    if (first <= last)
+        replacedBreak = buffer.lineBreak(static_cast<std::size_t>(first));
     // Removing at first again and again leaves the same lines as removing from
     // last upwards, and keeps the buffer's gap still.
     for (long long toRemove = last - first + 1; toRemove > 0; --toRemove)
@@ -94,8 +99,12 @@ void ReplaceLineRange(LineBuffer& buffer, const EditTask& task, WalkState& state
     if (first > static_cast<long long>(buffer.count()))
         return;
     std::size_t at = static_cast<std::size_t>(first);
-    for (const std::u16string& newLine : settings.LineNewText)
-        buffer.insertLine(at++, newLine);
+    for (const std::u16string& newLine : settings.LineNewText) {
+        if (replacedBreak)
+            buffer.insertLine(at++, newLine, *replacedBreak);
+        else
+            buffer.insertLine(at++, newLine);
+    }
 }
 
 void CleanBlankLine(LineBuffer& buffer, const EditTask& task, std::size_t index, WalkState& state)

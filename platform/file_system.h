@@ -39,7 +39,7 @@ inline constexpr const char* kChangedOnDiskReason = "the file was changed on dis
 struct FileBytes {
     std::shared_ptr<const char[]> data;
     std::size_t size = 0;
-    std::optional<FileStamp> stamp;  // the file as it was read, when the file system knows it
+    std::optional<FileStamp> stamp = std::nullopt;  // the file as it was read, when the file system knows it
     std::string_view view() const { return {data.get(), size}; }
 };
 

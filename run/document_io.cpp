@@ -10,32 +10,46 @@
 
 namespace {
 
-enum class Encoding { Utf16LittleEndian, Utf16BigEndian, Utf8, CodePage };
-
 using Line = LineBuffer::Line;
 
 bool StartsWith(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
 
-Encoding DetectEncoding(std::string_view bytes, std::size_t& markLength)
+TextEncoding DetectEncoding(std::string_view bytes)
 {
-    markLength = 2;
     if (StartsWith(bytes, "\xFF\xFE"))
-        return Encoding::Utf16LittleEndian;
+        return TextEncoding::Utf16LittleEndian;
     if (StartsWith(bytes, "\xFE\xFF"))
-        return Encoding::Utf16BigEndian;
-    markLength = 3;
+        return TextEncoding::Utf16BigEndian;
     if (StartsWith(bytes, "\xEF\xBB\xBF"))
-        return Encoding::Utf8;
-    markLength = 0;
-    return Encoding::CodePage;
+        return TextEncoding::Utf8WithMark;
+    return TextEncoding::CodePage;
 }
 
-// Calls addLine(from, to) for every line of [begin, end), where CR LF, LF and CR
-// each end a line, and answers whether the text ended with a line break. memchr
-// finds the breaks; both encodings keep CR and LF out of other characters.
-template <typename Unit, typename AddLine>
-bool SplitLines(const Unit* begin, const Unit* end, AddLine addLine)
+std::string_view MarkOf(TextEncoding encoding)
 {
+    switch (encoding) {
+    case TextEncoding::Utf16LittleEndian: return "\xFF\xFE";
+    case TextEncoding::Utf16BigEndian: return "\xFE\xFF";
+    case TextEncoding::Utf8WithMark: return "\xEF\xBB\xBF";
+    case TextEncoding::CodePage: break;
+    }
+    return {};
+}
+
+bool IsUtf16(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf16LittleEndian || encoding == TextEncoding::Utf16BigEndian;
+}
+
+// Calls addLine(from, to, break) for every line of [begin, end), where CR LF, LF
+// and CR each end a line (a last line without one gets the first break seen, LF
+// when there is none), and answers whether the text ended with a line break.
+// memchr finds the breaks; both encodings keep CR and LF out of other characters.
+template <typename Unit, typename AddLine>
+bool SplitLines(const Unit* begin, const Unit* end, AddLine addLine, LineBreak& firstBreak)
+{
+    firstBreak = LineBreak::LF;
+    bool sawBreak = false;
     const auto next = [end](const Unit* from, Unit unit) {
         if constexpr (sizeof(Unit) == 1) {
             const void* found = std::memchr(from, unit, static_cast<std::size_t>(end - from));
@@ -53,10 +67,16 @@ bool SplitLines(const Unit* begin, const Unit* end, AddLine addLine)
         if (nextCr < start)
             nextCr = next(start, Unit('\r'));
         const Unit* lineEnd = std::min(nextLf, nextCr);
-        addLine(start, lineEnd);
-        if (lineEnd == end)
+        if (lineEnd == end) {
+            addLine(start, lineEnd, firstBreak);
             return false;
-        start = lineEnd + (*lineEnd == Unit('\r') && lineEnd + 1 < end && lineEnd[1] == Unit('\n') ? 2 : 1);
+        }
+        const bool crLf = *lineEnd == Unit('\r') && lineEnd + 1 < end && lineEnd[1] == Unit('\n');
+        const LineBreak lineBreak = crLf ? LineBreak::CRLF : *lineEnd == Unit('\r') ? LineBreak::CR : LineBreak::LF;
+        if (!sawBreak)
+            firstBreak = lineBreak, sawBreak = true;
+        addLine(start, lineEnd, lineBreak);
+        start = lineEnd + (crLf ? 2 : 1);
     }
     return begin != end;
 }
@@ -72,23 +92,28 @@ std::size_t CountLineFeeds(std::string_view bytes)
 }
 
 // Each line is decoded into the next free part of one block, which never needs
-// more units than the bytes it comes from.
-LineBuffer DecodeEightBit(std::string_view bytes, std::size_t (*decodeInto)(char16_t*, std::string_view))
+// more units than the bytes it comes from. markLength bytes precede text in the file.
+LineBuffer DecodeEightBit(std::string_view text, std::size_t markLength,
+                          std::size_t (*decodeInto)(char16_t*, std::string_view))
 {
-    std::shared_ptr<char16_t[]> text = AllocateTextBlock(bytes.size());
-    char16_t* free = text.get();
+    std::shared_ptr<char16_t[]> block = AllocateTextBlock(text.size());
+    char16_t* free = block.get();
     std::vector<Line> lines;
-    lines.reserve(CountLineFeeds(bytes) + 1);
-    const bool endsWithBreak = SplitLines(bytes.data(), bytes.data() + bytes.size(), [&](const char* from, const char* to) {
+    lines.reserve(CountLineFeeds(text) + 1);
+    LineBreak firstBreak = LineBreak::LF;
+    const auto addLine = [&](const char* from, const char* to, LineBreak lineBreak) {
         const std::size_t units = decodeInto(free, std::string_view(from, static_cast<std::size_t>(to - from)));
-        lines.push_back({free, units, units});
+        const auto source = markLength + static_cast<std::size_t>(from - text.data());
+        lines.push_back({free, units, source, static_cast<std::uint32_t>(std::min<std::size_t>(units, UINT32_MAX)), lineBreak});
         free += units;
-    });
-    return LineBuffer(std::move(text), std::move(lines), endsWithBreak);
+    };
+    const bool endsWithBreak = SplitLines(text.data(), text.data() + text.size(), addLine, firstBreak);
+    return LineBuffer(std::move(block), std::move(lines), endsWithBreak, firstBreak);
 }
 
 LineBuffer DecodeUtf16(std::string_view bytes, bool bigEndian)
 {
+    constexpr std::size_t markLength = 2;
     const std::size_t size = (bytes.size() + 1) / 2;
     std::shared_ptr<char16_t[]> text = AllocateTextBlock(size);
     for (std::size_t i = 0; i < size; ++i) {
@@ -98,11 +123,15 @@ LineBuffer DecodeUtf16(std::string_view bytes, bool bigEndian)
         text[i] = bigEndian ? static_cast<char16_t>(first << 8 | second) : static_cast<char16_t>(second << 8 | first);
     }
     std::vector<Line> lines;
-    const bool endsWithBreak = SplitLines(text.get(), text.get() + size, [&](const char16_t* from, const char16_t* to) {
+    LineBreak firstBreak = LineBreak::LF;
+    const auto addLine = [&](const char16_t* from, const char16_t* to, LineBreak lineBreak) {
         const auto units = static_cast<std::size_t>(to - from);
-        lines.push_back({const_cast<char16_t*>(from), units, units});
-    });
-    return LineBuffer(std::move(text), std::move(lines), endsWithBreak);
+        const std::size_t source = markLength + 2 * static_cast<std::size_t>(from - text.get());
+        lines.push_back({const_cast<char16_t*>(from), units, source,
+                         static_cast<std::uint32_t>(std::min<std::size_t>(units, UINT32_MAX)), lineBreak});
+    };
+    const bool endsWithBreak = SplitLines(text.get(), text.get() + size, addLine, firstBreak);
+    return LineBuffer(std::move(text), std::move(lines), endsWithBreak, firstBreak);
 }
 
 // Collects encoded bytes and hands them on in pieces of about a megabyte.
@@ -144,20 +173,138 @@ void AppendLittleEndian(std::string& out, std::u16string_view text)
     }
 }
 
+void AppendUtf16(std::string& out, std::u16string_view text, bool bigEndian)
+{
+    if (!bigEndian) {
+        AppendLittleEndian(out, text);
+        return;
+    }
+    const std::size_t start = out.size();
+    out.resize(start + 2 * text.size());
+    char* write = out.data() + start;
+    for (char16_t unit : text) {
+        *write++ = static_cast<char>(unit >> 8);
+        *write++ = static_cast<char>(unit & 0xFF);
+    }
+}
+
+std::string_view BreakText(LineBreak lineBreak)
+{
+    switch (lineBreak) {
+    case LineBreak::LF: return "\n";
+    case LineBreak::CRLF: return "\r\n";
+    case LineBreak::CR: return "\r";
+    }
+    return "\n";
+}
+
+// The bytes a line no edit has touched came from. An 8-bit line ends at its
+// first CR or LF, which lies within three bytes a unit (or at the end).
+std::string_view SourceLine(const Document& document, std::size_t i, std::size_t offset)
+{
+    const std::string_view bytes = document.bytes.view();
+    const std::size_t units = document.buffer.line(i).size();
+    if (IsUtf16(document.encoding))
+        return bytes.substr(offset, 2 * units);
+    const std::string_view window = bytes.substr(offset, 3 * units + 1);
+    const char* lf = static_cast<const char*>(std::memchr(window.data(), '\n', window.size()));
+    const std::size_t beforeLf = lf == nullptr ? window.size() : static_cast<std::size_t>(lf - window.data());
+    const char* cr = static_cast<const char*>(std::memchr(window.data(), '\r', beforeLf));
+    return window.substr(0, cr == nullptr ? beforeLf : static_cast<std::size_t>(cr - window.data()));
+}
+
+void AppendEdited(std::string& out, TextEncoding encoding, std::u16string_view text)
+{
+    switch (encoding) {
+    case TextEncoding::Utf16LittleEndian: AppendUtf16(out, text, false); return;
+    case TextEncoding::Utf16BigEndian: AppendUtf16(out, text, true); return;
+    case TextEncoding::Utf8WithMark: AppendUtf16AsUtf8(out, text); return;
+    case TextEncoding::CodePage: AppendUtf16AsAnsi(out, text); return;
+    }
+}
+
+void EncodeKeepingFormat(const Document& document, const ByteSink& sink)
+{
+    ChunkedOutput output(sink);
+    std::string& out = output.buffer();
+    const LineBuffer& buffer = document.buffer;
+    const TextEncoding encoding = document.encoding;
+    out += MarkOf(encoding);
+    const bool wide = IsUtf16(encoding);
+    for (std::size_t i = 0; i < buffer.count(); ++i) {
+        if (const std::optional<std::size_t> source = buffer.sourceOf(i); source && !document.bytes.view().empty())
+            out += SourceLine(document, i, *source);
+        else
+            AppendEdited(out, encoding, buffer.line(i));
+        if (i + 1 < buffer.count() || buffer.EndsWithBreak()) {
+            const std::string_view lineBreak = BreakText(buffer.lineBreak(i));
+            if (wide)
+                AppendUtf16(out, std::u16string(lineBreak.begin(), lineBreak.end()),
+                            encoding == TextEncoding::Utf16BigEndian);
+            else
+                out += lineBreak;
+        }
+        output.flushWhenFull();
+    }
+    // A UTF-16 file's lone last byte can read as a break of its own; it is written back alone.
+    const std::size_t last = buffer.count() - 1;
+    if (wide && buffer.count() > 0 && buffer.EndsWithBreak() && buffer.sourceOf(last) &&
+        *buffer.sourceOf(last) + 2 * buffer.line(last).size() + 1 == document.bytes.size)
+        out.pop_back();
+}
+
 }  // namespace
+
+SaveForm SaveFormOf(const SaveSettings& save)
+{
+    if (save.KeepFormat)
+        return SaveForm::KeepFormat;
+    return save.SaveUnicode ? SaveForm::Unicode : SaveForm::Plain;
+}
+
+bool LooksBinary(std::string_view bytes)
+{
+    if (StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF"))
+        return false;
+    return bytes.substr(0, 8000).find('\0') != std::string_view::npos;
+}
+
+Document DecodeDocument(FileBytes bytes)
+{
+    Document document;
+    const std::string_view view = bytes.view();
+    document.encoding = DetectEncoding(view);
+    const std::size_t markLength = MarkOf(document.encoding).size();
+    const std::string_view text = view.substr(markLength);
+    switch (document.encoding) {
+    case TextEncoding::Utf16LittleEndian: document.buffer = DecodeUtf16(text, false); break;
+    case TextEncoding::Utf16BigEndian: document.buffer = DecodeUtf16(text, true); break;
+    case TextEncoding::Utf8WithMark: document.buffer = DecodeEightBit(text, markLength, DecodeUtf8Into); break;
+    case TextEncoding::CodePage: document.buffer = DecodeEightBit(text, markLength, DecodeAnsiInto); break;
+    }
+    document.bytes = std::move(bytes);
+    return document;
+}
 
 LineBuffer DecodeDocument(std::string_view bytes)
 {
-    std::size_t markLength = 0;
-    const Encoding encoding = DetectEncoding(bytes, markLength);
-    const std::string_view text = bytes.substr(markLength);
-    switch (encoding) {
-    case Encoding::Utf16LittleEndian: return DecodeUtf16(text, false);
-    case Encoding::Utf16BigEndian: return DecodeUtf16(text, true);
-    case Encoding::Utf8: return DecodeEightBit(text, DecodeUtf8Into);
-    case Encoding::CodePage: break;
-    }
-    return DecodeEightBit(text, DecodeAnsiInto);
+    auto copy = std::make_shared<std::string>(bytes);
+    return DecodeDocument(FileBytes{std::shared_ptr<const char[]>(copy, copy->data()), copy->size()}).buffer;
+}
+
+void EncodeDocumentTo(const Document& document, SaveForm form, const ByteSink& sink)
+{
+    if (form == SaveForm::KeepFormat)
+        EncodeKeepingFormat(document, sink);
+    else
+        EncodeDocumentTo(document.buffer, form == SaveForm::Unicode, sink);
+}
+
+std::string EncodeDocument(const Document& document, SaveForm form)
+{
+    std::string bytes;
+    EncodeDocumentTo(document, form, [&bytes](std::string_view piece) { bytes += piece; });
+    return bytes;
 }
 
 void EncodeDocumentTo(const LineBuffer& buffer, bool unicode, const ByteSink& sink)
@@ -190,16 +337,7 @@ std::string EncodeDocument(const LineBuffer& buffer, bool unicode)
     return bytes;
 }
 
-IoStatus LoadLineBuffer(FileSystem& files, const std::string& path, LineBuffer& buffer)
+IoStatus SaveDocument(FileSystem& files, const std::string& path, const Document& document, SaveForm form)
 {
-    FileBytes bytes;
-    if (IoStatus read = files.readDocument(path, bytes); !read)
-        return read;
-    buffer = DecodeDocument(bytes.view());
-    return {};
-}
-
-IoStatus SaveLineBuffer(FileSystem& files, const std::string& path, const LineBuffer& buffer, bool unicode)
-{
-    return files.replaceFileWith(path, [&](const ByteSink& sink) { EncodeDocumentTo(buffer, unicode, sink); });
+    return files.replaceFileWith(path, [&](const ByteSink& sink) { EncodeDocumentTo(document, form, sink); });
 }

@@ -1,22 +1,46 @@
 #pragma once
 
+#include "core/edit_task.h"
 #include "core/line_buffer.h"
 #include "platform/file_system.h"
 
 #include <string>
 #include <string_view>
 
+// How a file's text was stored, by its byte-order mark.
+enum class TextEncoding { Utf16LittleEndian, Utf16BigEndian, Utf8WithMark, CodePage };
+
+// A file read for editing: its lines, and the bytes they came from, which a save
+// in the Keep form copies for every line no edit has touched.
+struct Document {
+    LineBuffer buffer;
+    FileBytes bytes;
+    TextEncoding encoding = TextEncoding::CodePage;
+};
+
+// The three ways a changed file is written.
+enum class SaveForm {
+    Plain,       // the system code page, CR LF after every line but a last one without a break
+    Unicode,     // FF FE, then every line in UTF-16LE followed by CR LF
+    KeepFormat,  // the encoding, the mark and every line's own break, as read
+};
+SaveForm SaveFormOf(const SaveSettings& save);
+
+// A file with a NUL byte in its first 8,000 bytes and no UTF-16 byte-order mark is not text.
+bool LooksBinary(std::string_view bytes);
+
 // The document's lines from a file's bytes: the codec is chosen by byte-order
 // mark (UTF-16LE, UTF-16BE, UTF-8, else the system code page); CR LF, LF and CR
 // each end a line, and a final break sets EndsWithBreak.
+Document DecodeDocument(FileBytes bytes);
 LineBuffer DecodeDocument(std::string_view bytes);
 
-// The bytes of a save: the plain form (lines joined with CR LF, one more when
-// EndsWithBreak, in the system code page, no mark) or the Unicode form (FF FE,
-// then every line in UTF-16LE followed by CR LF).
-std::string EncodeDocument(const LineBuffer& buffer, bool unicode);
-// The same bytes handed on in pieces, so a big document is never held twice.
+// The bytes of a save in the given form, handed on in pieces so that a big
+// document is never held twice.
+void EncodeDocumentTo(const Document& document, SaveForm form, const ByteSink& sink);
+std::string EncodeDocument(const Document& document, SaveForm form);
+// The classic forms of a buffer: plain, or Unicode when unicode is set.
 void EncodeDocumentTo(const LineBuffer& buffer, bool unicode, const ByteSink& sink);
+std::string EncodeDocument(const LineBuffer& buffer, bool unicode);
 
-IoStatus LoadLineBuffer(FileSystem& files, const std::string& path, LineBuffer& buffer);
-IoStatus SaveLineBuffer(FileSystem& files, const std::string& path, const LineBuffer& buffer, bool unicode);
+IoStatus SaveDocument(FileSystem& files, const std::string& path, const Document& document, SaveForm form);

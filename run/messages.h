@@ -52,5 +52,7 @@ struct RunSummary {
 std::string SummaryText(const RunSummary& summary);
 // The status bar's text while a row is processed.
 std::string ProcessingText(std::size_t row, std::size_t rowCount, std::string_view path);
+// Why a row is skipped: it holds a NUL byte near its start and is no UTF-16 text.
+inline constexpr const char* kBinaryFileReason = "binary file";
 // A preview that changed nothing.
 std::string NoChangeText(std::string_view path);

@@ -1,7 +1,6 @@
 #include "run/run_driver.h"
 
 #include "core/line_walk.h"
-#include "run/document_io.h"
 #include "run/output_files.h"
 #include "run/paths.h"
 #include "run/row_file_system.h"
@@ -24,6 +23,22 @@ public:
 private:
     bool& flag_;
 };
+
+enum class LoadResult { Text, Binary, Failed };
+
+// Reads a file for editing; a binary file is recognised before any of it is decoded.
+LoadResult LoadText(FileSystem& files, const std::string& path, Document& document, std::string& reason)
+{
+    FileBytes bytes;
+    if (IoStatus read = files.readDocument(path, bytes); !read) {
+        reason = read.reason;
+        return LoadResult::Failed;
+    }
+    if (LooksBinary(bytes.view()))
+        return LoadResult::Binary;
+    document = DecodeDocument(std::move(bytes));
+    return LoadResult::Text;
+}
 
 // The refusals of the Run and Preview commands themselves.
 std::optional<Refusal> CommandRefusal(const FileList& list, const EditTask& task)
@@ -115,17 +130,21 @@ void RunDriver::runRow(FileList& list, std::size_t row, const EditTask& task, Ru
     RowFileSystem rowFiles(files_, path);
     // One file too big for the memory left fails alone; its temporaries go as the stack unwinds.
     try {
-        LineBuffer buffer;
-        if (const IoStatus loaded = LoadLineBuffer(rowFiles, path, buffer); !loaded) {
-            const std::string reason = CannotBeReadText(loaded.reason);
+        Document document;
+        std::string reason;
+        switch (LoadText(rowFiles, path, document, reason)) {
+        case LoadResult::Failed:
+            reason = CannotBeReadText(reason);
             outcome.failed = true;
             finishRow(list, row, RowStatus::Failed, reason);
             askAbout({Question::FailedRead, path, reason});
             return;
+        case LoadResult::Binary: finishRow(list, row, RowStatus::Skipped, kBinaryFileReason); return;
+        case LoadResult::Text: break;
         }
-        const bool changed = LineWalk(buffer, task, *this);
+        const bool changed = LineWalk(document.buffer, task, *this);
         if (changed && !stopRequested_)
-            writeChangedFile(rowFiles, list, row, task, buffer, outcome);
+            writeChangedFile(rowFiles, list, row, task, document, outcome);
         else
             finishRow(list, row, RowStatus::Unchanged);
     } catch (const std::bad_alloc&) {
@@ -137,7 +156,7 @@ void RunDriver::runRow(FileList& list, std::size_t row, const EditTask& task, Ru
 }
 
 void RunDriver::writeChangedFile(FileSystem& rowFiles, FileList& list, std::size_t row, const EditTask& task,
-                                 const LineBuffer& buffer, RunOutcome& outcome)
+                                 const Document& document, RunOutcome& outcome)
 {
     const std::string& path = list.row(row).Path;
     std::string target;
@@ -157,7 +176,7 @@ void RunDriver::writeChangedFile(FileSystem& rowFiles, FileList& list, std::size
             }
         }
     }
-    if (const IoStatus saved = SaveLineBuffer(rowFiles, target, buffer, task.save.SaveUnicode); !saved) {
+    if (const IoStatus saved = SaveDocument(rowFiles, target, document, SaveFormOf(task.save)); !saved) {
         outcome.failed = true;
         finishRow(list, row, RowStatus::Failed, saved.reason);
         askAbout({Question::FailedSave, target, saved.reason});
@@ -192,13 +211,17 @@ PreviewOutcome RunDriver::preview(const FileList& list, std::optional<std::size_
         return outcome;
     const std::string path = list.row(*row).Path;
     RowFileSystem rowFiles(files_, path);
-    LineBuffer buffer;
-    if (const IoStatus loaded = LoadLineBuffer(rowFiles, path, buffer); !loaded) {
+    Document document;
+    std::string reason;
+    switch (LoadText(rowFiles, path, document, reason)) {
+    case LoadResult::Failed:
         outcome.failed = true;
-        askAbout({Question::FailedRead, path, CannotBeReadText(loaded.reason)});
+        askAbout({Question::FailedRead, path, CannotBeReadText(reason)});
         return outcome;
+    case LoadResult::Binary: sink_.previewSkipped(path, kBinaryFileReason); return outcome;
+    case LoadResult::Text: break;
     }
-    if (!LineWalk(buffer, task, *this)) {
+    if (!LineWalk(document.buffer, task, *this)) {
         sink_.previewUnchanged(path);
         return outcome;
     }
@@ -209,7 +232,7 @@ PreviewOutcome RunDriver::preview(const FileList& list, std::optional<std::size_
         askAbout({Question::FailedSave, path, "no free preview name"});
         return outcome;
     }
-    if (const IoStatus saved = SaveLineBuffer(rowFiles, *previewPath, buffer, task.save.SaveUnicode); !saved) {
+    if (const IoStatus saved = SaveDocument(rowFiles, *previewPath, document, SaveFormOf(task.save)); !saved) {
         outcome.failed = true;
         askAbout({Question::FailedSave, *previewPath, saved.reason});
         return outcome;

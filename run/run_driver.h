@@ -5,6 +5,7 @@
 #include "core/walk_state.h"
 #include "filelist/file_list.h"
 #include "platform/file_system.h"
+#include "run/document_io.h"
 #include "run/run_sink.h"
 
 #include <functional>
@@ -63,7 +64,7 @@ private:
     std::vector<Refusal> refusalsOf(const FileList& list, const EditTask& task, bool preview);
     void runRow(FileList& list, std::size_t row, const EditTask& task, RunOutcome& outcome);
     void writeChangedFile(FileSystem& rowFiles, FileList& list, std::size_t row, const EditTask& task,
-                          const LineBuffer& buffer, RunOutcome& outcome);
+                          const Document& document, RunOutcome& outcome);
     void finishRow(FileList& list, std::size_t row, RowStatus status, const std::string& reason = {});
     // Tells the sink that a file could not be handled; Yes stops the run.
     void askAbout(FileFailure failure);

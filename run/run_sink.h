@@ -52,4 +52,9 @@ public:
     // A preview was written to path, or the previewed file would not change.
     virtual void previewWritten(const std::string& path) { (void)path; }
     virtual void previewUnchanged(const std::string& filePath) { (void)filePath; }
+    // The previewed file is not edited at all, for the reason given (a binary file).
+    virtual void previewSkipped(const std::string& filePath, const std::string& reason)
+    {
+        (void)filePath, (void)reason;
+    }
 };

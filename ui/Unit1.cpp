@@ -43,6 +43,7 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     connectHandlers();
     fitWindowSize();
     restoreResultsFolder();
+    restoreSaveForm();
     createDialogs();
     startStartupTimer();
 }

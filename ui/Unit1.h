@@ -63,6 +63,7 @@ public:
     QCheckBox* CheckBox4 = nullptr;
     QCheckBox* CheckBox7 = nullptr;
     QCheckBox* CheckBox10 = nullptr;
+    QCheckBox* CheckBoxKeepFormat = nullptr;  // "Keep format": the default save form
     QCheckBox* CheckBox6 = nullptr;
     QWidget* Panel11 = nullptr;
     QLineEdit* Edit44 = nullptr;
@@ -220,6 +221,7 @@ public:
 
     // Save options and the folder rows.
     void CheckBox11Click();
+    void CheckBoxKeepFormatClick();
     void CheckBox4Click();
     void BitBtn2Click();
     void BitBtn1Click();
@@ -295,6 +297,7 @@ private:
     void fitWindowSize();
     void createDialogs();
     void restoreResultsFolder();
+    void restoreSaveForm();
     void startStartupTimer();
 
     // A page switch made by the program: it does not run PageControl1Change.

@@ -1,6 +1,6 @@
 #include "ui/Unit4.h"
 
-#include "filelist/extension_list.h"
+#include "filelist/scan_setup.h"
 #include "ui/dialog_frame.h"
 #include "ui/scan_progress.h"
 
@@ -58,20 +58,8 @@ FolderScanSettings TForm4::readScanSettings() const
     settings.IncludeSubfolders = CheckBox1->isChecked();
     settings.NameFilter = Edit3->text().toStdString();
     settings.TypeFilter = ComboBox1->currentIndex();
+    settings.ExtensionList = Edit2->text().toStdString();
     return settings;
-}
-
-bool TForm4::cleanExtensionBox(FolderScanSettings& settings)
-{
-    const CleanedExtensionList cleaned = CleanExtensionList(Edit2->text().toStdString());
-    Edit2->setText(QString::fromStdString(cleaned.text));
-    if (!cleaned.accepted()) {
-        services_.dialogs.showMessage("Information", cleaned.refusal, MessageIcon::Information);
-        Edit2->setFocus();
-        return false;
-    }
-    settings.ExtensionList = cleaned.text;
-    return true;
 }
 
 void TForm4::Button1Click()
@@ -80,15 +68,18 @@ void TForm4::Button1Click()
     if (scanning())
         return;
     const std::string folder = Edit1->text().toStdString();
-    if (!services_.files.folderExists(folder)) {
-        services_.dialogs.showMessage("Information", kNoScanFolderMessage, MessageIcon::Information);
+    const ScanSetup setup = PrepareFolderScan(services_.files, folder, readScanSettings());
+    if (setup.refusal != ScanRefusal::NoValidFolder && setup.settings.TypeFilter == kTypeFilterOther)
+        Edit2->setText(QString::fromStdString(setup.settings.ExtensionList));
+    if (setup.refusal) {
+        services_.dialogs.showMessage("Information", std::string(ScanRefusalText(*setup.refusal)),
+                                      MessageIcon::Information);
+        if (setup.refusal == ScanRefusal::NoExtension)
+            Edit2->setFocus();
         return;
     }
-    FolderScanSettings settings = readScanSettings();
-    if (settings.TypeFilter == kTypeFilterOther && !cleanExtensionBox(settings))
-        return;
     services_.settings.writeString(kLastFindFolderSetting, folder);
-    scanIntoList(folder, settings);
+    scanIntoList(folder, setup.settings);
     progress_->clear();
     accept();
 }

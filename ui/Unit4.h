@@ -25,8 +25,6 @@ class QStatusBar;
 class QToolButton;
 class ScanProgressDisplay;
 
-inline constexpr const char* kNoScanFolderMessage =
-    "You have not specified a valid folder, click Folder button to choose";
 inline constexpr const char* kLastFindFolderSetting = "LastFindfolder";
 
 // The main window's list while a scan adds rows to its FileList behind its back.
@@ -89,8 +87,6 @@ protected:
 private:
     void buildLayout();
     FolderScanSettings readScanSettings() const;
-    // Cleans the "Other Files" extensions in their box; false (after telling the user) when none is left.
-    bool cleanExtensionBox(FolderScanSettings& settings);
     void scanIntoList(const std::string& folder, const FolderScanSettings& settings);
 
     FolderScanServices services_;

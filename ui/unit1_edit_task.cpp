@@ -106,6 +106,7 @@ EditTask TForm1::ReadEditTask() const
     save.BackupFolder = Edit44->text().toStdString();
     save.ResultsFolder = Edit1->text().toStdString();
     save.SaveUnicode = CheckBox10->isChecked();
+    save.KeepFormat = CheckBoxKeepFormat->isChecked();
     save.SaveToSubfolders = CheckBox6->isChecked();
     save.RenameConflict = CheckBox7->isChecked();
     return task;

@@ -132,9 +132,13 @@ QWidget* TForm1::buildFilesPage()
     CheckBox7 = CheckBox("CheckBox7", "Rename conflict", true, "Uncheck means replace same result file");
     CheckBox10 = CheckBox("CheckBox10", "Unicode", false, "Save files by Unicode");
     CheckBox6 = CheckBox("CheckBox6", "Save to subfolders", true, "Save to seperate subfolders of file");
+    CheckBoxKeepFormat = CheckBox("CheckBoxKeepFormat", "Keep format", true,
+                                  "Write each file in the encoding, byte-order mark and line breaks it was read with");
+    CheckBox10->setChecked(false);
+    CheckBox10->setEnabled(false);
     CheckBox7->hide();
     CheckBox6->hide();
-    column->addLayout(Row({Label("Save Options:"), CheckBox11, CheckBox4, CheckBox7, CheckBox10, CheckBox6}));
+    column->addLayout(Row({Label("Save Options:"), CheckBox11, CheckBox4, CheckBox7, CheckBoxKeepFormat, CheckBox10, CheckBox6}));
 
     const QIcon chooseIcon = ThemeIcon("folder", QStyle::SP_DirIcon);
     const QIcon openIcon = ThemeIcon("folder-open", QStyle::SP_DirOpenIcon);

@@ -13,6 +13,7 @@ const char* const kChooseResultsTitle = "Select a folder to save result";
 const char* const kChooseBackupTitle = "Select a folder to backup files";
 const char* const kNoResultsFolderMessage = "The results folder does not exist!";
 const char* const kNoBackupFolderMessage = "The backup folder does not exist!";
+const char* const kKeepFormatSetting = "KeepFormat";
 
 void ShowChosenFolder(QLineEdit* box, const std::string& chosen)
 {
@@ -30,10 +31,28 @@ void TForm1::connectSaveOptions()
     // toggled, not clicked: a change made by the program runs the handler as well.
     connect(CheckBox11, &QCheckBox::toggled, this, [this] { CheckBox11Click(); });
     connect(CheckBox4, &QCheckBox::toggled, this, [this] { CheckBox4Click(); });
+    connect(CheckBoxKeepFormat, &QCheckBox::toggled, this, [this] { CheckBoxKeepFormatClick(); });
     connect(BitBtn2, &QToolButton::clicked, this, [this] { BitBtn2Click(); });
     connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
     connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
     connect(SpeedButton7, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
+}
+
+// Checked on a first start; afterwards as the user left it.
+void TForm1::restoreSaveForm()
+{
+    if (const auto saved = services_.settings.readString(kKeepFormatSetting))
+        CheckBoxKeepFormat->setChecked(*saved != "0");
+}
+
+// "Unicode" is another save form, so it is off while the files keep their own.
+void TForm1::CheckBoxKeepFormatClick()
+{
+    const bool keep = CheckBoxKeepFormat->isChecked();
+    if (keep)
+        CheckBox10->setChecked(false);
+    CheckBox10->setEnabled(!keep);
+    services_.settings.writeString(kKeepFormatSetting, keep ? "1" : "0");
 }
 
 void TForm1::CheckBox11Click()

@@ -70,9 +70,11 @@ void WindowFrontEnd::rowStarted(std::size_t row, const std::string& path)
     setStatusText(ProcessingText(row, rowCount_, path));
 }
 
-void WindowFrontEnd::rowFinished(std::size_t row, RowStatus, const std::string&)
+void WindowFrontEnd::rowFinished(std::size_t row, RowStatus status, const std::string& reason)
 {
     form_.listModel_->rowStatusChanged(row);
+    if (status == RowStatus::Skipped)
+        setStatusText(form_.fileList().row(row).Path + ": " + reason);
 }
 
 void WindowFrontEnd::progress(std::size_t taken) { form_.ProgressBar1->setValue(ProgressValue(taken)); }
@@ -109,6 +111,11 @@ void WindowFrontEnd::unlockWindow()
 void WindowFrontEnd::previewWritten(const std::string& path) { services_.shell.openForViewing(path); }
 
 void WindowFrontEnd::previewUnchanged(const std::string& filePath) { services_.dialogs.inform(NoChangeText(filePath)); }
+
+void WindowFrontEnd::previewSkipped(const std::string& filePath, const std::string& reason)
+{
+    services_.dialogs.inform(filePath + ": " + reason);
+}
 
 void WindowFrontEnd::setStatusText(const std::string& text)
 {

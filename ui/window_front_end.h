@@ -22,6 +22,7 @@ public:
     void runFinished(const RunSummary& summary) override;
     void previewWritten(const std::string& path) override;
     void previewUnchanged(const std::string& filePath) override;
+    void previewSkipped(const std::string& filePath, const std::string& reason) override;
 
     // Gives the window back to the user after a run, whatever ended it.
     void unlockWindow();

@@ -121,7 +121,8 @@ protected:
 
     static std::string PageTask(const std::string& page, const std::string& settings)
     {
-        return "{" + page + ", " + settings + "}";
+        // The page tables check the classic plain form's bytes.
+        return "{" + page + ", \"KeepFormat\": false, " + settings + "}";
     }
 
     CliResult runRaw(const std::vector<std::string>& arguments) const

@@ -9,8 +9,9 @@ namespace {
 using cli_test::CliFixture;
 namespace fs = std::filesystem;
 
+// The classic save forms: these cases check their exact bytes.
 constexpr const char* kReplaceHello =
-    R"({"TaskKind":"Replace","ReplaceKind":"Text","OldText":"hello","NewText":"bye")";
+    R"({"TaskKind":"Replace","ReplaceKind":"Text","OldText":"hello","NewText":"bye","KeepFormat":false)";
 
 std::string Task(const std::string& extra = "") { return std::string(kReplaceHello) + extra + "}"; }
 

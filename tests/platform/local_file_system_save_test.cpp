@@ -113,8 +113,9 @@ TEST_F(LocalSaveTest, FullDiskLeavesTheOriginalAsItWas)
     for (const Case& c : {Case{"single name", false, 200 * 1024}, Case{"hard-linked", true, 36 * 1024}}) {
         const std::string big(c.newSize, 'x');
         const std::string file = write(std::string("small/") + c.name + ".txt", "old");
-        if (c.hardLinked)
+        if (c.hardLinked) {
             ASSERT_EQ(link(file.c_str(), path("small/second.txt").c_str()), 0);
+        }
         ASSERT_EQ(chmod(file.c_str(), 0444), 0);
         const struct stat before = StatOf(file);
         ReplaceGuard original;

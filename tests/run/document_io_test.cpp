@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,59 @@ TEST(DocumentIo, PlainRoundTripKeepsEveryByte)
     };
     for (const std::string& bytes : samples)
         EXPECT_EQ(EncodeDocument(DecodeDocument(bytes), false), bytes);
+}
+
+Document Decoded(const std::string& bytes)
+{
+    auto copy = std::make_shared<std::string>(bytes);
+    return DecodeDocument(FileBytes{std::shared_ptr<const char[]>(copy, copy->data()), copy->size()});
+}
+
+TEST(DocumentIo, KeepFormatGivesBackEveryByteOfAnUneditedFile)
+{
+    const std::string samples[] = {
+        "",
+        "\xEF\xBB\xBF",
+        "a\nb\r\nc\rd",
+        "a\r\n\r\n\n\r\r\n",
+        "no break at all",
+        "\x80\xFE\xFF\r\n\xC3(\xED\xA0\x80\xF4\x90\x80\x80\n",
+        "\xEF\xBB\xBF" "\xC3\xA9\xFF\r",
+        std::string("\xFF\xFE" "a\0\r\0\n\0b\0\r\0", 12),
+        std::string("\xFE\xFF\0a\0\n\0b", 8),
+        std::string("\xFF\xFE" "a\0\n\0b", 7),  // a lone last byte
+        std::string("\xFF\xFE" "a\0\n", 5),      // a lone last byte that reads as a break
+        std::string("\xFF\xFE\x00\xD8\n\0", 6),  // a lone surrogate
+    };
+    for (const std::string& bytes : samples)
+        EXPECT_EQ(EncodeDocument(Decoded(bytes), SaveForm::KeepFormat), bytes) << testing::PrintToString(bytes);
+}
+
+TEST(DocumentIo, KeepFormatEncodesOnlyEditedLines)
+{
+    Document cr = Decoded("one\rtwo\r\xFF");
+    cr.buffer.setLine(1, u"2");
+    EXPECT_EQ(EncodeDocument(cr, SaveForm::KeepFormat), "one\r2\r\xFF");
+
+    Document wide = Decoded(std::string("\xFE\xFF\0a\0\r\0\n\0b", 10));
+    wide.buffer.setLine(0, u"\u00e9");
+    wide.buffer.insertLine(1, u"c");
+    EXPECT_EQ(EncodeDocument(wide, SaveForm::KeepFormat), std::string("\xFE\xFF\0\xE9\0\r\0\n\0c\0\r\0\n\0b", 16));
+
+    Document marked = Decoded("\xEF\xBB\xBFx\n");
+    marked.buffer.setLine(0, u"\u00e9\xDCFF");
+    EXPECT_EQ(EncodeDocument(marked, SaveForm::KeepFormat), "\xEF\xBB\xBF\xC3\xA9\xFF\n");
+    EXPECT_EQ(EncodeDocument(marked, SaveForm::Plain), "\xC3\xA9\xFF\r\n") << "the classic forms stay as they were";
+}
+
+TEST(DocumentIo, BinaryMeansANulNearTheStartWithoutAUtf16Mark)
+{
+    EXPECT_TRUE(LooksBinary(std::string("a\0b", 3)));
+    EXPECT_TRUE(LooksBinary(std::string("\xEF\xBB\xBF\0", 4)));
+    EXPECT_FALSE(LooksBinary(std::string("\xFF\xFE" "a\0", 4)));
+    EXPECT_FALSE(LooksBinary(std::string("\xFE\xFF\0a", 4)));
+    EXPECT_TRUE(LooksBinary(std::string(7999, 'a') + '\0'));
+    EXPECT_FALSE(LooksBinary(std::string(8000, 'a') + '\0')) << "only the first 8,000 bytes are looked at";
 }
 
 }  // namespace

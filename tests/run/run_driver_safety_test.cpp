@@ -56,7 +56,7 @@ TEST(RunDriverSafety, AFileChangedDuringTheWalkIsNotOverwritten)
     EXPECT_EQ(list.row(0).Reason, kChangedOnDiskReason);
     EXPECT_TRUE(sink.saw(std::string("ask Failed Save Result,do you want to stop editing? /w/a.txt: ") +
                          kChangedOnDiskReason));
-    EXPECT_EQ(files.bytesOf("/w/b.txt"), "bye\r\n") << "the answer No goes on with the next file";
+    EXPECT_EQ(files.bytesOf("/w/b.txt"), "bye\n") << "the answer No goes on with the next file";
 }
 
 TEST(RunDriverSafety, OutOfMemoryForOneFileFailsThatFileOnly)
@@ -78,7 +78,7 @@ TEST(RunDriverSafety, OutOfMemoryForOneFileFailsThatFileOnly)
     EXPECT_TRUE(outcome.failed);
     EXPECT_TRUE(sink.saw("row 0 Failed: Cannot allocate memory"));
     EXPECT_EQ(list.row(1).Status, RowStatus::Changed);
-    EXPECT_EQ(memory.bytesOf("/w/b.txt"), "bye\r\n");
+    EXPECT_EQ(memory.bytesOf("/w/b.txt"), "bye\n");
     EXPECT_FALSE(driver.busy());
 }
 
@@ -143,7 +143,7 @@ TEST(RunDriverSafety, ResultsAndPreviewsGrantNoMoreThanTheOriginal)
     driver.run(list, task);
     const PreviewOutcome preview = driver.preview(list, std::nullopt, task);
     ASSERT_TRUE(preview.previewPath);
-    for (const fs::path written : {root / "out/secret.txt", fs::path(*preview.previewPath)}) {
+    for (const fs::path& written : {root / "out/secret.txt", fs::path(*preview.previewPath)}) {
         struct stat info {};
         ASSERT_EQ(stat(written.c_str(), &info), 0) << written;
         EXPECT_EQ(info.st_mode & 07777, 0600u) << written;

@@ -28,6 +28,7 @@ protected:
         task.text.OldText = {u"hello"};
         task.text.NewText = {u"bye"};
         task.save.BackupFolder = (root / "backups").string();
+        task.save.KeepFormat = false;  // these cases check the classic plain form's bytes
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -270,21 +271,28 @@ TEST_F(RunDriverTest, FolderCheckFailureRefusesBeforeTheTaskChecks)
 
 TEST_F(RunDriverTest, ReadsAndSavesASeveralMebibyteFileThroughTheRealFileSystem)
 {
-    // Large enough for the mapped read and for several pieces of the streamed save.
-    std::string before, after;
+    // Large enough for the mapped read and for several pieces of the streamed save, in both
+    // the Keep form (untouched lines copied) and the plain one (every line encoded).
+    std::string before, kept, plain;
     for (int i = 0; i < 400000; ++i) {
-        before += "line " + std::to_string(i) + " hello world\n";
-        after += "line " + std::to_string(i) + " bye world\r\n";
+        const std::string number = std::to_string(i);
+        before += i % 3 ? "line " + number + " hello world\n" : "line " + number + " \xC3\xA9\n";
+        kept += i % 3 ? "line " + number + " bye world\n" : "line " + number + " \xC3\xA9\n";
+        plain += i % 3 ? "line " + number + " bye world\r\n" : "line " + number + " \xC3\xA9\r\n";
     }
-    ASSERT_GT(before.size(), 8u << 20);
+    ASSERT_GT(before.size(), 4u << 20);
     const std::string a = write("big.txt", before);
     list.AddFile(a);
     task.save.MakeBackup = false;
     LocalFileSystem real;
     RunDriver realDriver{real, sink, [] { return std::string("12/14/2026"); }};
-    const RunOutcome outcome = realDriver.run(list, task);
-    EXPECT_EQ(outcome.summary.modified, 1u);
-    EXPECT_TRUE(read(a) == after) << "the saved file differs from the expected edit";
+    for (const bool keepFormat : {true, false}) {
+        write("big.txt", before);
+        task.save.KeepFormat = keepFormat;
+        const RunOutcome outcome = realDriver.run(list, task);
+        EXPECT_EQ(outcome.summary.modified, 1u);
+        EXPECT_TRUE(read(a) == (keepFormat ? kept : plain)) << "the saved file differs; Keep form: " << keepFormat;
+    }
 }
 
 }  // namespace

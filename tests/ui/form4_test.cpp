@@ -1,3 +1,4 @@
+#include "filelist/scan_setup.h"
 #include "filelist/extension_list.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fakes.h"
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+const std::string kNoScanFolderMessage(ScanRefusalText(ScanRefusal::NoValidFolder));
 
 // A folder tree held in memory, listed in the order it was built; every other
 // file operation fails, since the scan needs none.

@@ -38,6 +38,7 @@ struct RunFixture : FormFixture {
             form->AddFile(paths.back());
         }
         form->Edit44->setText(folder.filePath(QStringLiteral("Backups")));
+        form->CheckBoxKeepFormat->setChecked(false);  // these cases check the classic plain form's bytes
         chooseReplaceText("old", "new");
     }
 

@@ -39,6 +39,31 @@ constexpr SaveRows kResultsRows{true, false, false, true, true};
 class SaveOptionsTest : public QObject {
     Q_OBJECT
 private slots:
+    void keepFormatIsTheRememberedDefaultAndExcludesUnicode()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        QVERIFY(w.CheckBoxKeepFormat->isChecked());
+        QVERIFY(!w.CheckBox10->isChecked() && !w.CheckBox10->isEnabled());
+        QVERIFY(!w.CheckBoxKeepFormat->toolTip().isEmpty());
+        QVERIFY(w.ReadEditTask().save.KeepFormat);
+
+        FormFixture::click(w.CheckBoxKeepFormat);
+        QVERIFY(w.CheckBox10->isEnabled());
+        FormFixture::click(w.CheckBox10);
+        EditTask task = w.ReadEditTask();
+        QVERIFY(!task.save.KeepFormat && task.save.SaveUnicode);
+        QCOMPARE(f.settings.values["KeepFormat"], std::string("0"));
+
+        const auto restarted = f.makeForm(f.localFiles);
+        QVERIFY(!restarted->CheckBoxKeepFormat->isChecked() && restarted->CheckBox10->isEnabled());
+
+        FormFixture::click(w.CheckBoxKeepFormat);
+        task = w.ReadEditTask();
+        QVERIFY2(task.save.KeepFormat && !task.save.SaveUnicode, "checking it clears Unicode");
+        QCOMPARE(f.settings.values["KeepFormat"], std::string("1"));
+    }
+
     void clearingCoverWithAnEmptyResultsBoxOpensTheChooserAtOnce()
     {
         FormFixture f;

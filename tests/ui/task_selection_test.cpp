@@ -126,6 +126,7 @@ private slots:
         w.CheckBox4->setChecked(false);
         w.Edit44->setText(QStringLiteral("  /backups "));
         w.Edit1->setText(QStringLiteral("/results/\u00e9t\u00e9"));
+        w.CheckBoxKeepFormat->setChecked(false);
         w.CheckBox10->setChecked(true);
         w.CheckBox6->setChecked(false);
         w.CheckBox7->setChecked(false);
@@ -171,7 +172,7 @@ private slots:
         QVERIFY(!t.save.OverwriteOriginal && !t.save.MakeBackup);
         QCOMPARE(t.save.BackupFolder, std::string("  /backups "));  // trimmed by the validation, not here
         QCOMPARE(t.save.ResultsFolder, std::string("/results/\xc3\xa9t\xc3\xa9"));
-        QVERIFY(t.save.SaveUnicode && !t.save.SaveToSubfolders && !t.save.RenameConflict);
+        QVERIFY(t.save.SaveUnicode && !t.save.KeepFormat && !t.save.SaveToSubfolders && !t.save.RenameConflict);
     }
 
     void defaultsReadAsTheEditTaskDefaults()
@@ -190,6 +191,7 @@ private slots:
         QCOMPARE(t.save.SaveToSubfolders, defaults.save.SaveToSubfolders);
         QCOMPARE(t.save.RenameConflict, defaults.save.RenameConflict);
         QCOMPARE(t.save.SaveUnicode, defaults.save.SaveUnicode);
+        QCOMPARE(t.save.KeepFormat, defaults.save.KeepFormat);
         QVERIFY(t.text.OldText.empty() && t.insert.InsertText.empty() && t.line.LineNewText.empty());
     }
 
