@@ -2,6 +2,8 @@
 
 #include "cli/usage_error.h"
 
+#include <charconv>
+
 const char* const kUsageText =
     "Usage: quenbrook-cli --task FILE [OPTIONS] [PATH ...]\n"
     "\n"
@@ -18,6 +20,7 @@ const char* const kUsageText =
     "  --select PATH        select the row PATH (a preview takes the first selected row)\n"
     "  --preview            preview one file instead of running over all checked files\n"
     "  --on-failure stop|continue   the answer to a failed backup or save (default stop)\n"
+    "  --jobs N                     files worked on at once (default: the number of cores; 1 runs them in turn)\n"
     "  --help, --version\n"
     "\n"
     "Exit codes: 0 done, 1 stopped or a file could not be read or written, 2 refused or usage error.\n";
@@ -29,6 +32,15 @@ int TypeFilterNumber(const std::string& text)
     if (text.size() == 1 && text[0] >= '0' && text[0] <= '4')
         return text[0] - '0';
     throw UsageError("--type-filter takes a number from 0 to 4");
+}
+
+std::size_t JobCount(const std::string& text)
+{
+    std::size_t jobs = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+    if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > 1024)
+        throw UsageError("--jobs takes a whole number from 1 to 1024");
+    return jobs;
 }
 
 }  // namespace
@@ -78,6 +90,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             addStep(ListStep::Kind::Select, value());
         } else if (argument == "--preview") {
             line.preview = true;
+        } else if (argument == "--jobs") {
+            line.jobs = JobCount(value());
         } else if (argument == "--on-failure") {
             const std::string& answer = value();
             if (answer != "stop" && answer != "continue")

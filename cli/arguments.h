@@ -2,6 +2,7 @@
 
 #include "filelist/folder_scan.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct CommandLine {
     bool preview = false;
     bool stopOnFailure = true;
     bool hasTask = false;
+    std::size_t jobs = 0;  // 0: as many as the machine has cores
     std::string taskFile;  // "-" is standard input
     std::vector<ListStep> steps;
 };

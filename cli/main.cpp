@@ -12,6 +12,8 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <thread>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,7 @@ int Run(const CommandLine& line)
 
     CliSink sink(std::cout, std::cerr, line.stopOnFailure ? Answer::Yes : Answer::No, isatty(STDERR_FILENO) != 0);
     RunDriver driver(files, sink, TodayShortDate);
+    driver.setJobs(line.jobs != 0 ? line.jobs : std::max(1u, std::thread::hardware_concurrency()));
     if (line.preview) {
         const PreviewOutcome outcome = driver.preview(list, FirstSelected(list), task);
         return outcome.refused ? kExitRefused : outcome.failed ? kExitFailed : kExitDone;

@@ -29,9 +29,10 @@ IoStatus NoLinkAt(const FileSystem& files, std::string folder, SeparatorStyle st
     return {};
 }
 
-bool NameTaken(const FileSystem& files, const std::string& path)
+// A link at a name counts as taken: an output never replaces one the user may have made.
+bool Taken(const FileSystem& files, const NameTaken& taken, const std::string& path)
 {
-    return files.fileExists(path) || files.isLink(path) || files.folderExists(path);
+    return taken(path) || files.isLink(path) || files.folderExists(path);
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ std::string PrepareRunBackupFolder(FileSystem& files, const SaveSettings& save, 
 {
     std::string folder = save.BackupFolder + dateStamp;
     if (save.OverwriteOriginal && save.MakeBackup) {
-        for (int n = 2; n <= kMaxNameAttempts && NameTaken(files, folder); ++n)
+        for (int n = 2; n <= kMaxNameAttempts && (files.folderExists(folder) || files.isLink(folder)); ++n)
             folder = save.BackupFolder + dateStamp + "(" + std::to_string(n) + ")";
         files.createFolder(folder);
     }
@@ -68,6 +69,13 @@ std::string PrepareRunBackupFolder(FileSystem& files, const SaveSettings& save, 
 
 IoStatus ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path, std::string& target,
                        SeparatorStyle style)
+{
+    return ResultPathFor(files, save, path, [&files](const std::string& p) { return files.fileExists(p); }, target,
+                         style);
+}
+
+IoStatus ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path, const NameTaken& taken,
+                       std::string& target, SeparatorStyle style)
 {
     if (save.OverwriteOriginal) {
         files.resetAttributes(path);
@@ -84,8 +92,7 @@ IoStatus ResultPathFor(FileSystem& files, const SaveSettings& save, const std::s
     const std::string name = FileNameOf(path, style);
     target = folder + name;
     if (save.RenameConflict) {
-        // A link at a name counts as taken: a result never replaces one the user may have made.
-        for (int n = 2; NameTaken(files, target); ++n) {
+        for (int n = 2; Taken(files, taken, target); ++n) {
             if (n > kMaxNameAttempts)
                 return IoStatus::Failed("no free name for " + folder + name);
             target = folder + ConflictNameWithin(name, n);
@@ -94,8 +101,8 @@ IoStatus ResultPathFor(FileSystem& files, const SaveSettings& save, const std::s
     return {};
 }
 
-IoStatus BackupOriginal(FileSystem& files, const std::string& runBackupFolder, const std::string& path,
-                        SeparatorStyle style)
+IoStatus BackupPathFor(FileSystem& files, const std::string& runBackupFolder, const std::string& path,
+                       const NameTaken& taken, std::string& backup, SeparatorStyle style)
 {
     const std::string folder = runBackupFolder + ParentFolderName(path, style);
     if (IoStatus noLink = NoLinkAt(files, folder, style); !noLink)
@@ -103,13 +110,28 @@ IoStatus BackupOriginal(FileSystem& files, const std::string& runBackupFolder, c
     EnsureFolder(files, folder);
     const std::string original = FileNameOf(path, style);
     std::string name = original;
-    for (int n = 2; NameTaken(files, folder + name); ++n) {
+    for (int n = 2; Taken(files, taken, folder + name); ++n) {
         if (n > kMaxNameAttempts)
             return IoStatus::Failed("no free backup name for " + folder + original);
         name = BackupName(original, n);
     }
-    const std::string target = folder + name;
-    if (IoStatus copied = files.copyFile(path, target); !copied)
-        return IoStatus::Failed("cannot write the backup " + target + ": " + copied.reason);
+    backup = folder + name;
+    return {};
+}
+
+std::string BackupFailedReason(const std::string& backup, const std::string& reason)
+{
+    return "cannot write the backup " + backup + ": " + reason;
+}
+
+IoStatus BackupOriginal(FileSystem& files, const std::string& runBackupFolder, const std::string& path,
+                        SeparatorStyle style)
+{
+    const NameTaken exists = [&files](const std::string& p) { return files.fileExists(p); };
+    std::string backup;
+    if (IoStatus placed = BackupPathFor(files, runBackupFolder, path, exists, backup, style); !placed)
+        return placed;
+    if (IoStatus copied = files.copyFile(path, backup); !copied)
+        return IoStatus::Failed(BackupFailedReason(backup, copied.reason));
     return {};
 }

@@ -5,8 +5,12 @@
 #include "run/messages.h"
 #include "run/paths.h"
 
+#include <functional>
 #include <string>
 #include <vector>
+
+// Whether a name is already used: by a file, or by a result another row is about to write.
+using NameTaken = std::function<bool(const std::string& path)>;
 
 // Where a run writes: results, backups and their folders.
 
@@ -23,13 +27,21 @@ std::string PrepareRunBackupFolder(FileSystem& files, const SaveSettings& save, 
                                    SeparatorStyle style = NativeSeparatorStyle());
 
 // The path a changed document is written to (target): the original (made writable), or a
-// place in the results folder, with a conflict-free name when asked. Fails when a
-// symbolic link stands in the results folder where the subfolder would be, or no free name is left.
+// place in the results folder, with a conflict-free name when asked. A symbolic link counts
+// as a taken name; a link where the results subfolder would be, or no free name left, fails.
 IoStatus ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path, std::string& target,
                        SeparatorStyle style = NativeSeparatorStyle());
+IoStatus ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path, const NameTaken& taken,
+                       std::string& target, SeparatorStyle style = NativeSeparatorStyle());
+
+// Where BackupOriginal copies the file (backup): its folder made, the name free of clashes,
+// accumulated "(n)" inserts while they fit the name limit and a plain counter after.
+IoStatus BackupPathFor(FileSystem& files, const std::string& runBackupFolder, const std::string& path,
+                       const NameTaken& taken, std::string& backup, SeparatorStyle style = NativeSeparatorStyle());
+// A failed backup's reason, naming the backup.
+std::string BackupFailedReason(const std::string& backup, const std::string& reason);
 
 // Copies the unedited original into the run's backup folder under its parent
-// folder's name, with accumulated "(n)" inserts on a clash (a plain counter once
-// those would pass the name limit). A failure names the backup.
+// folder's name (BackupPathFor). A failure names the backup.
 IoStatus BackupOriginal(FileSystem& files, const std::string& runBackupFolder, const std::string& path,
                         SeparatorStyle style = NativeSeparatorStyle());

@@ -2,13 +2,11 @@
 
 #include "core/line_walk.h"
 #include "run/output_files.h"
+#include "run/parallel_rows.h"
+#include "run/row_job.h"
 #include "run/paths.h"
 #include "run/row_file_system.h"
 #include "run/validate_edit_task.h"
-
-#include <cerrno>
-#include <cstring>
-#include <new>
 
 namespace {
 
@@ -23,22 +21,6 @@ public:
 private:
     bool& flag_;
 };
-
-enum class LoadResult { Text, Binary, Failed };
-
-// Reads a file for editing; a binary file is recognised before any of it is decoded.
-LoadResult LoadText(FileSystem& files, const std::string& path, Document& document, std::string& reason)
-{
-    FileBytes bytes;
-    if (IoStatus read = files.readDocument(path, bytes); !read) {
-        reason = read.reason;
-        return LoadResult::Failed;
-    }
-    if (LooksBinary(bytes.view()))
-        return LoadResult::Binary;
-    document = DecodeDocument(std::move(bytes));
-    return LoadResult::Text;
-}
 
 // The refusals of the Run and Preview commands themselves.
 std::optional<Refusal> CommandRefusal(const FileList& list, const EditTask& task)
@@ -99,13 +81,7 @@ RunOutcome RunDriver::run(FileList& list, const EditTask& givenTask)
         NormaliseFolders(task.save);
         sink_.foldersUsed(task.save.ResultsFolder, task.save.BackupFolder);
         runBackupFolder_ = PrepareRunBackupFolder(files_, task.save, RunDateStamp(shortDate_()));
-        std::size_t taken = 0;
-        for (std::size_t row = 0; row < list.size() && !stopRequested_; ++row) {
-            if (!list.row(row).Checked)
-                continue;
-            runRow(list, row, task, outcome);
-            sink_.progress(++taken);
-        }
+        runRows(list, task, outcome);
     }
     outcome.stopped = stopRequested_;
     outcome.summary = {outcome.summary.modified, list.size() - outcome.summary.modified, stopRequested_};
@@ -113,77 +89,79 @@ RunOutcome RunDriver::run(FileList& list, const EditTask& givenTask)
     return outcome;
 }
 
-void RunDriver::runRow(FileList& list, std::size_t row, const EditTask& task, RunOutcome& outcome)
-{
-    const std::string path = list.row(row).Path;
-    if (PathTooLong(path)) {
-        const std::string reason = CannotBeReadText(std::strerror(ENAMETOOLONG));
-        outcome.failed = true;
-        finishRow(list, row, RowStatus::Failed, reason);
-        askAbout({Question::FailedRead, path, reason});
-        return;
-    }
-    // A file that is gone keeps its row as it was.
-    if (!files_.fileExists(path))
-        return;
-    sink_.rowStarted(row, path);
-    RowFileSystem rowFiles(files_, path);
-    // One file too big for the memory left fails alone; its temporaries go as the stack unwinds.
-    try {
-        Document document;
-        std::string reason;
-        switch (LoadText(rowFiles, path, document, reason)) {
-        case LoadResult::Failed:
-            reason = CannotBeReadText(reason);
-            outcome.failed = true;
-            finishRow(list, row, RowStatus::Failed, reason);
-            askAbout({Question::FailedRead, path, reason});
-            return;
-        case LoadResult::Binary: finishRow(list, row, RowStatus::Skipped, kBinaryFileReason); return;
-        case LoadResult::Text: break;
-        }
-        const bool changed = LineWalk(document.buffer, task, *this);
-        if (changed && !stopRequested_)
-            writeChangedFile(rowFiles, list, row, task, document, outcome);
-        else
-            finishRow(list, row, RowStatus::Unchanged);
-    } catch (const std::bad_alloc&) {
-        const std::string reason = std::strerror(ENOMEM);
-        outcome.failed = true;
-        finishRow(list, row, RowStatus::Failed, reason);
-        askAbout({Question::FailedSave, path, reason});
-    }
-}
+namespace {
 
-void RunDriver::writeChangedFile(FileSystem& rowFiles, FileList& list, std::size_t row, const EditTask& task,
-                                 const Document& document, RunOutcome& outcome)
-{
-    const std::string& path = list.row(row).Path;
-    std::string target;
-    if (const IoStatus placed = ResultPathFor(files_, task.save, path, target); !placed) {
-        outcome.failed = true;
-        finishRow(list, row, RowStatus::Failed, placed.reason);
-        askAbout({Question::FailedSave, path, placed.reason});
-        return;
+// The rows of a run of one file after another: the driver's own thread handles
+// events between lines, and questions are asked as they come.
+class InlineGate final : public RowGate {
+public:
+    InlineGate(FileSystem& files, RunSink& sink, std::size_t row, const std::string& path,
+               const std::function<void()>& stop)
+        : files_(files), sink_(sink), row_(row), path_(path), stop_(stop)
+    {
     }
-    if (task.save.OverwriteOriginal && task.save.MakeBackup) {
-        if (const IoStatus backup = BackupOriginal(files_, runBackupFolder_, path); !backup) {
-            outcome.failed = true;
-            askAbout({Question::FailedBackup, path, backup.reason});
-            if (stopRequested_) {
-                finishRow(list, row, RowStatus::Failed, backup.reason);
-                return;
-            }
+
+    void started() override { sink_.rowStarted(row_, path_); }
+    NameTaken beginNaming() override
+    {
+        return [this](const std::string& path) { return files_.fileExists(path); };
+    }
+    void reserve(const std::string&) override {}
+    void endNaming() override {}
+    Answer ask(const FileFailure& failure) override
+    {
+        const Answer answer = sink_.ask(failure);
+        if (answer == Answer::Yes)
+            stop_();
+        return answer;
+    }
+    bool mayWrite() override { return true; }
+
+private:
+    FileSystem& files_;
+    RunSink& sink_;
+    std::size_t row_;
+    const std::string& path_;
+    const std::function<void()>& stop_;
+};
+
+}  // namespace
+
+void RunDriver::runRows(FileList& list, const EditTask& task, RunOutcome& outcome)
+{
+    std::vector<std::size_t> rows;
+    std::vector<std::string> paths;
+    for (std::size_t row = 0; row < list.size(); ++row) {
+        if (list.row(row).Checked) {
+            rows.push_back(row);
+            paths.push_back(list.row(row).Path);
         }
     }
-    if (const IoStatus saved = SaveDocument(rowFiles, target, document, SaveFormOf(task.save)); !saved) {
-        outcome.failed = true;
-        finishRow(list, row, RowStatus::Failed, saved.reason);
-        askAbout({Question::FailedSave, target, saved.reason});
+    std::size_t taken = 0;
+    const auto finished = [&](std::size_t index, const RowOutcome& row) {
+        if (row.kind == RowOutcome::Kind::Abandoned)
+            return;
+        if (row.kind == RowOutcome::Kind::Done) {
+            outcome.failed = outcome.failed || row.status == RowStatus::Failed;
+            if (row.status == RowStatus::Changed)
+                ++outcome.summary.modified;
+            finishRow(list, rows[index], row.status, row.reason);
+        }
+        sink_.progress(++taken);
+    };
+    const RowContext context{files_, task, runBackupFolder_};
+    const std::size_t jobs = std::min(jobs_, rows.size());
+    if (jobs <= 1) {
+        const std::function<void()> stop = [this] { requestStop(); };
+        for (std::size_t index = 0; index < rows.size() && !stopRequested_; ++index) {
+            InlineGate gate(files_, sink_, rows[index], paths[index], stop);
+            finished(index, ProcessRow(context, paths[index], *this, gate));
+        }
         return;
     }
-    ++outcome.summary.modified;
-    finishRow(list, row, RowStatus::Changed);
+    RunRowsInParallel(context, paths, jobs, stopRequested_,
+                      {[&](std::size_t index) { sink_.rowStarted(rows[index], paths[index]); },
+                       [&](std::size_t, const FileFailure& failure) { return sink_.ask(failure); }, finished});
 }
 
 PreviewOutcome RunDriver::preview(const FileList& list, std::optional<std::size_t> firstSelected,

@@ -8,6 +8,7 @@
 #include "run/document_io.h"
 #include "run/run_sink.h"
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ public:
     // Writes the edit of one file (PreviewRow) beside it; the original is never touched.
     PreviewOutcome preview(const FileList& list, std::optional<std::size_t> firstSelected, const EditTask& task);
 
+    // How many files a run works on at once; 1 runs them one after another on this thread.
+    void setJobs(std::size_t jobs) { jobs_ = jobs; }
+
     // The answer Yes to Stop or Exit.
     void requestStop() { stopRequested_ = true; }
     bool StopRequested() const override { return stopRequested_; }
@@ -62,9 +66,7 @@ private:
 
     // The refusals of a task before anything is written; folders are made for a run.
     std::vector<Refusal> refusalsOf(const FileList& list, const EditTask& task, bool preview);
-    void runRow(FileList& list, std::size_t row, const EditTask& task, RunOutcome& outcome);
-    void writeChangedFile(FileSystem& rowFiles, FileList& list, std::size_t row, const EditTask& task,
-                          const Document& document, RunOutcome& outcome);
+    void runRows(FileList& list, const EditTask& task, RunOutcome& outcome);
     void finishRow(FileList& list, std::size_t row, RowStatus status, const std::string& reason = {});
     // Tells the sink that a file could not be handled; Yes stops the run.
     void askAbout(FileFailure failure);
@@ -76,5 +78,6 @@ private:
     std::vector<std::string> previewFiles_;
     bool runInProgress_ = false;
     bool busy_ = false;
-    bool stopRequested_ = false;
+    std::atomic<bool> stopRequested_ = false;
+    std::size_t jobs_ = 1;
 };

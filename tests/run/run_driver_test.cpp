@@ -6,7 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <functional>
+#include <map>
+#include <thread>
 #include <iterator>
 #include <random>
 #include <set>
@@ -292,6 +295,101 @@ TEST_F(RunDriverTest, ReadsAndSavesASeveralMebibyteFileThroughTheRealFileSystem)
         const RunOutcome outcome = realDriver.run(list, task);
         EXPECT_EQ(outcome.summary.modified, 1u);
         EXPECT_TRUE(read(a) == (keepFormat ? kept : plain)) << "the saved file differs; Keep form: " << keepFormat;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Many small files, several with the same name in different folders so that
+// results and backups need conflict names.
+class ParallelRunTest : public RunDriverTest {
+protected:
+    void writeTree(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            fs::create_directories(root / ("d" + std::to_string(i % 4)) / "same");
+            const std::string name = "d" + std::to_string(i % 4) + "/same/f" + std::to_string(i % 7) + ".txt";
+            if (!fs::exists(root / name)) {
+                write(name, i % 5 == 0 ? "nothing\n" : "hello " + std::to_string(i) + "\n");
+                list.AddFile((root / name).string());
+            }
+        }
+    }
+    // Every file under root, with its bytes, relative to root.
+    std::map<std::string, std::string> snapshot()
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            if (entry.is_regular_file())
+                files[fs::relative(entry.path(), root).string()] = read(entry.path().string());
+        return files;
+    }
+};
+
+TEST_F(ParallelRunTest, SeveralJobsGiveTheResultsAndEventsOfOneJob)
+{
+    for (const bool overwrite : {true, false}) {
+        std::vector<std::map<std::string, std::string>> trees;
+        std::vector<std::vector<std::string>> events;
+        for (const std::size_t jobs : {1u, 4u}) {
+            fs::remove_all(root);
+            fs::create_directories(root);
+            list.clear();
+            sink.events.clear();
+            writeTree(28);
+            task.save.OverwriteOriginal = overwrite;
+            task.save.ResultsFolder = (root / "out").string();
+            driver.setJobs(jobs);
+            const RunOutcome outcome = driver.run(list, task);
+            EXPECT_FALSE(outcome.refused);
+            trees.push_back(snapshot());
+            events.push_back(sink.events);
+        }
+        EXPECT_EQ(trees[0], trees[1]) << "overwrite " << overwrite;
+        EXPECT_EQ(events[0], events[1]) << "overwrite " << overwrite;
+    }
+}
+
+TEST_F(ParallelRunTest, StopAtRandomPointsLeavesEveryFileWholeAndItsRowTrue)
+{
+    std::mt19937 random(20261214);
+    for (int round = 0; round < 12; ++round) {
+        fs::remove_all(root);
+        fs::create_directories(root);
+        list.clear();
+        for (int i = 0; i < 200; ++i) {
+            write("f" + std::to_string(i) + ".txt", "hello " + std::to_string(i) + "\n");
+            list.AddFile((root / ("f" + std::to_string(i) + ".txt")).string());
+        }
+        task.save.MakeBackup = false;
+        driver.setJobs(3);
+        const int stopAfter = std::uniform_int_distribution<int>(0, 200)(random);
+        int finished = 0;
+        sink.events.clear();
+        sink.onYield = nullptr;
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(stopAfter * 20));
+            driver.requestStop();
+        });
+        const RunOutcome outcome = driver.run(list, task);
+        stopper.join();
+        for (std::size_t row = 0; row < list.size(); ++row) {
+            const std::string bytes = read(list.row(row).Path);
+            const std::string number = std::to_string(row);
+            if (list.row(row).Status == RowStatus::Changed) {
+                EXPECT_EQ(bytes, "bye " + number + "\r\n") << "round " << round << " row " << row;
+                ++finished;
+            } else {
+                EXPECT_EQ(bytes, "hello " + number + "\n") << "round " << round << " row " << row;
+            }
+        }
+        EXPECT_EQ(static_cast<std::size_t>(finished), outcome.summary.modified) << "round " << round;
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(root))
+            ++files;
+        EXPECT_EQ(files, 200u) << "no temporary file is left behind, round " << round;
     }
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "run/row_job.h"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+// What the rows' workers tell the thread that started them, always on that thread
+// and in list order: a row is reported once it and every row before it are done.
+struct RowReports {
+    std::function<void(std::size_t index)> started;
+    std::function<Answer(std::size_t index, const FileFailure& failure)> ask;
+    std::function<void(std::size_t index, const RowOutcome& outcome)> finished;
+};
+
+// Works through the files on several threads. Results and backups get the names a
+// run of one file after another would give; no new file starts while a failure
+// question waits, and once the run stops, files not yet written are abandoned.
+void RunRowsInParallel(const RowContext& context, const std::vector<std::string>& paths, std::size_t jobs,
+                       std::atomic<bool>& stop, const RowReports& reports);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/edit_task.h"
+#include "core/walk_state.h"
+#include "platform/file_system.h"
+#include "run/document_io.h"
+#include "run/messages.h"
+#include "run/output_files.h"
+#include "run/run_sink.h"
+
+#include <string>
+
+// How one row's work meets the rows before it in the list: outputs are named in
+// list order, and failure questions are answered in list order.
+class RowGate {
+public:
+    virtual ~RowGate() = default;
+    // The row's file exists and is about to be read.
+    virtual void started() {}
+    // Waits until every earlier row has named its outputs; answers which names are taken.
+    virtual NameTaken beginNaming() = 0;
+    // A name this row will write, so that later rows avoid it.
+    virtual void reserve(const std::string& path) = 0;
+    virtual void endNaming() = 0;
+    virtual Answer ask(const FileFailure& failure) = 0;
+    // Whether the row may still write its file: false once the run is stopping.
+    virtual bool mayWrite() = 0;
+};
+
+// What became of one row.
+struct RowOutcome {
+    enum class Kind {
+        Missing,    // the file is gone: the row keeps its status
+        Abandoned,  // the run stopped before the row was written: it keeps its status and is not counted
+        Done,
+    } kind = Kind::Done;
+    RowStatus status = RowStatus::Unchanged;
+    std::string reason;
+};
+
+// Everything one row's work reads, shared by every row of a run.
+struct RowContext {
+    FileSystem& files;
+    const EditTask& task;
+    const std::string& runBackupFolder;
+};
+
+enum class LoadResult { Text, Binary, Failed };
+// Reads a file for editing; a binary file is recognised before any of it is decoded.
+LoadResult LoadText(FileSystem& files, const std::string& path, Document& document, std::string& reason);
+
+// Loads, walks and writes one row's file.
+RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHost& host, RowGate& gate);
