@@ -71,7 +71,9 @@ public:
     virtual bool createFolder(const std::string& path) = 0;
     // Copies, replacing any file at target.
     virtual IoStatus copyFile(const std::string& source, const std::string& target) = 0;
-    // Lets the owner write the file again (clears read-only); failures are ignored.
+    // Lets the owner write the file again (clears read-only) before it is saved, where a
+    // save needs that; failures are ignored. A save that keeps the mode does nothing here
+    // and clears read-only only once the save succeeded (ReplaceGuard::ownerMayWrite).
     virtual void resetAttributes(const std::string& path) = 0;
     // Failures are ignored.
     virtual void deleteFile(const std::string& path) = 0;

@@ -53,8 +53,12 @@ IoStatus TemporaryFile::create(const std::string& folder, std::string_view suffi
                                     ": " + std::strerror(errno));
         // A cleaner may have taken the name in the moment before the lock: then take another.
         struct stat opened {}, named {};
-        if (flock(descriptor, LOCK_EX) != 0 || fstat(descriptor, &opened) != 0 ||
-            lstat(path.c_str(), &named) != 0 || !SameFile(opened, named)) {
+        const bool locked = flock(descriptor, LOCK_EX) == 0;
+        const bool stillNamed = fstat(descriptor, &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
+                                SameFile(opened, named);
+        if (!locked || !stillNamed) {
+            if (stillNamed)
+                unlink(path.c_str());
             close(descriptor);
             continue;
         }
