@@ -8,12 +8,7 @@
 namespace {
 
 // A file given in any spelling is listed once, under its absolute normal path.
-void AddPath(FileList& list, const std::string& path)
-{
-    if (path.find('\0') != std::string::npos)
-        throw UsageError("a path may not hold a NUL character");
-    list.AddFile(NormalPathFromHere(path));
-}
+void AddPath(FileList& list, const std::string& path) { list.AddFile(NormalPathFromHere(path)); }
 
 void AddListFile(const std::string& listFile, FileList& list, FileSystem& files)
 {
@@ -27,6 +22,9 @@ void AddListFile(const std::string& listFile, FileList& list, FileSystem& files)
         std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        // No file name holds a NUL; the system would see a different, shorter path.
+        if (line.find('\0') != std::string::npos)
+            throw UsageError("the list file " + listFile + " holds a path with a NUL character");
         if (!line.empty())
             AddPath(list, line);
         start = end + 1;

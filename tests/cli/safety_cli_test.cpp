@@ -82,6 +82,7 @@ TEST_F(SafetyCli, TaskAndListAreRegularFilesOrStandardInput)
     write("a.txt", "hello\r\n");
     write("task.json", Task());
     ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+    write("nul-list.txt", path("a.txt") + "\n" + path("a.txt") + std::string(1, '\0') + "x\n");
     struct Case {
         std::vector<std::string> arguments;
         std::string message;
@@ -92,6 +93,8 @@ TEST_F(SafetyCli, TaskAndListAreRegularFilesOrStandardInput)
         {{"--task", path("data"), path("a.txt")}, "the task file " + path("data") + " is not a regular file"},
         {{"--task", path("task.json"), "--list", path("pipe")}, "the list file " + path("pipe") + " is not a regular file"},
         {{"--task", "-", "--list", "-"}, "standard input can be read once"},
+        {{"--task", path("task.json"), "--list", path("nul-list.txt")},
+         "the list file " + path("nul-list.txt") + " holds a path with a NUL character"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> command = {QUENBROOK_CLI};
