@@ -33,6 +33,25 @@ TEST(BackupOriginal, EightyFilesOfOneNameAreAllBackedUp)
     EXPECT_EQ(backups.size(), 80u) << "every original has its own backup";
 }
 
+TEST(ResultPathFor, TheSearchForAFreeNameEnds)
+{
+    MemoryFileSystem files;
+    files.addFolder("/out");
+    SaveSettings save;
+    save.OverwriteOriginal = false;
+    save.SaveToSubfolders = false;
+    save.RenameConflict = true;
+    save.ResultsFolder = "/out/";
+    std::string target;
+    const IoStatus placed =
+        ResultPathFor(files, save, "/in/a.txt", [](const std::string&) { return true; }, target, SeparatorStyle::Posix);
+    EXPECT_FALSE(placed);
+    EXPECT_EQ(placed.reason, "no free name for /out/a.txt");
+    std::string backup;
+    EXPECT_FALSE(BackupPathFor(files, "/out/", "/in/a.txt", [](const std::string&) { return true; }, backup,
+                               SeparatorStyle::Posix));
+}
+
 class OutputLinksTest : public ::testing::Test {
 protected:
     void SetUp() override
