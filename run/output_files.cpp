@@ -29,6 +29,15 @@ IoStatus NoLinkAt(const FileSystem& files, std::string folder, SeparatorStyle st
     return {};
 }
 
+// Whether two paths name one file: the same spelling, or the same device and inode.
+bool SameFile(const FileSystem& files, const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    const std::optional<FileStamp> first = files.stampOf(a), second = files.stampOf(b);
+    return first && second && first->device == second->device && first->inode == second->inode;
+}
+
 // A link at a name counts as taken: an output never replaces one the user may have made.
 bool Taken(const FileSystem& files, const NameTaken& taken, const std::string& path)
 {
@@ -98,6 +107,9 @@ IoStatus ResultPathFor(FileSystem& files, const SaveSettings& save, const std::s
             target = folder + ConflictNameWithin(name, n);
         }
     }
+    // A results folder that holds the originals must not turn a result into an overwrite.
+    if (SameFile(files, target, path))
+        return IoStatus::Failed("the result " + target + " would replace the original");
     return {};
 }
 

@@ -89,6 +89,22 @@ TEST_F(OutputLinksTest, ALinkInTheResultsFolderIsNeverWrittenThrough)
     EXPECT_EQ(target, (root / "out/a(2).txt").string()) << "a dangling link still takes its name";
 }
 
+TEST_F(OutputLinksTest, AResultNeverReplacesTheOriginal)
+{
+    const std::string original = (root / "in/site/a.txt").string();
+    save.SaveToSubfolders = false;
+    save.RenameConflict = false;
+    fs::create_hard_link(original, root / "out/a.txt");
+    for (const std::string& folder : {(root / "in/site").string() + "/", (root / "in/site").string() + "//",
+                                      (root / "out").string() + "/"}) {
+        save.ResultsFolder = folder;
+        std::string target;
+        const IoStatus placed = ResultPathFor(files, save, original, target, SeparatorStyle::Posix);
+        EXPECT_FALSE(placed) << folder;
+        EXPECT_EQ(placed.reason, "the result " + target + " would replace the original") << folder;
+    }
+}
+
 TEST_F(OutputLinksTest, BackupSubfolderThatIsALinkFailsTheBackup)
 {
     fs::create_directories(root / "backup/run");
