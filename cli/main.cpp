@@ -5,6 +5,7 @@
 #include "cli/task_json.h"
 #include "cli/usage_error.h"
 #include "platform/app_data.h"
+#include "platform/command_line.h"
 #include "platform/local_file_system.h"
 #include "platform/short_date.h"
 #include "run/run_driver.h"
@@ -76,8 +77,9 @@ int Run(const CommandLine& line)
 int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
+    UseBinaryStandardStreams();
     try {
-        const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        const CommandLine line = ParseCommandLine(ProgramArguments(argc, argv));
         if (line.help) {
             std::cout << kUsageText;
             return kExitDone;

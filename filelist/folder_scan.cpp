@@ -1,6 +1,7 @@
 #include "filelist/folder_scan.h"
 
 #include "filelist/normal_path.h"
+#include "platform/native_path.h"
 #include "platform/temporary_name.h"
 
 #include <filesystem>
@@ -53,8 +54,8 @@ bool ScanFileFilter::typePasses(const std::string& foldedExtension) const
 std::string CanonicalFolder(const std::string& folder)
 {
     std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::canonical(folder, error);
-    return error ? folder : canonical.string();
+    const std::filesystem::path canonical = std::filesystem::canonical(NativePathOf(folder), error);
+    return error ? folder : ProgramPathOf(canonical);
 }
 
 FolderScan::FolderScan(FileSystem& files, FileList& list, FolderScanObserver& observer, FolderIdentity identity)
@@ -93,7 +94,7 @@ void FolderScan::scanFolder(const std::string& folder, const std::string& shownA
         return;
     observer_.folderStarted(shownAs);
     std::string prefix = folder;
-    if (prefix.empty() || prefix.back() != kScanSeparator)
+    if (prefix.empty() || !IsScanSeparator(prefix.back()))
         prefix += kScanSeparator;
 
     for (const FolderEntry& entry : files_.listFolder(prefix)) {

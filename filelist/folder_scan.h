@@ -33,6 +33,11 @@ inline constexpr char kScanSeparator = '\\';
 #else
 inline constexpr char kScanSeparator = '/';
 #endif
+// Windows takes "/" as well, so a folder typed with either ends in a separator.
+constexpr bool IsScanSeparator(char c)
+{
+    return c == kScanSeparator || (kScanSeparator == '\\' && c == '/');
+}
 
 struct FolderScanSettings {
     bool IncludeSubfolders = true;

@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#ifdef _WIN32
+#include "platform/native_path.h"
+#endif
+
 namespace {
 
 #ifdef _WIN32
@@ -17,12 +21,24 @@ std::string WithSeparator(std::string folder)
     return folder;
 }
 
-// A variable's value when it names an absolute folder: a relative one would put the
-// data wherever the program happens to be started, so it counts as unset.
-std::string AbsoluteFolderFrom(const char* name)
+#ifdef _WIN32
+std::string Environment(const wchar_t* name)
+{
+    const wchar_t* value = _wgetenv(name);
+    return value == nullptr ? std::string() : ProgramTextOf(value);
+}
+#else
+std::string Environment(const char* name)
 {
     const char* value = std::getenv(name);
-    const std::string folder = value == nullptr ? std::string() : std::string(value);
+    return value == nullptr ? std::string() : std::string(value);
+}
+#endif
+
+// The folder when it is absolute: a relative one would put the data wherever the
+// program happens to be started, so it counts as unset.
+std::string AbsoluteFolder(std::string folder)
+{
 #ifdef _WIN32
     const bool absolute = folder.starts_with("\\\\") ||
                           (folder.size() >= 3 && folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/'));
@@ -37,11 +53,11 @@ std::string AbsoluteFolderFrom(const char* name)
 std::string UserDataLocation()
 {
 #ifdef _WIN32
-    return WithSeparator(AbsoluteFolderFrom("APPDATA"));
+    return WithSeparator(AbsoluteFolder(Environment(L"APPDATA")));
 #else
-    if (const std::string xdg = AbsoluteFolderFrom("XDG_DATA_HOME"); !xdg.empty())
+    if (const std::string xdg = AbsoluteFolder(Environment("XDG_DATA_HOME")); !xdg.empty())
         return WithSeparator(xdg);
-    const std::string home = AbsoluteFolderFrom("HOME");
+    const std::string home = AbsoluteFolder(Environment("HOME"));
     return home.empty() ? std::string() : WithSeparator(home) + ".local" + kSeparator + "share" + kSeparator;
 #endif
 }

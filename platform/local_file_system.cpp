@@ -1,3 +1,6 @@
+// The POSIX side; Windows has local_file_system_windows.cpp.
+#ifndef _WIN32
+
 #include "platform/local_file_system.h"
 
 #include "platform/posix_metadata.h"
@@ -415,7 +418,9 @@ IoStatus LocalFileSystem::readFile(const std::string& path, std::string& bytes)
 
 IoStatus LocalFileSystem::replaceFileWith(const std::string& path, const ContentWriter& writeContent)
 {
-    return replaceFileGuarded(path, writeContent, {});
+    ReplaceGuard plain;
+    plain.ownerMayWrite = true;
+    return replaceFileGuarded(path, writeContent, plain);
 }
 
 IoStatus LocalFileSystem::replaceFileGuarded(const std::string& path, const ContentWriter& writeContent,
@@ -484,3 +489,5 @@ std::vector<FolderEntry> LocalFileSystem::listFolder(const std::string& folder)
     closedir(directory);
     return entries;
 }
+
+#endif

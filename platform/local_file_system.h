@@ -6,8 +6,9 @@
 #include <set>
 #include <string>
 
-// The real file system. Saves go through a locked temporary beside the target and keep
-// the replaced file's owner, mode, extended attributes and hard links.
+// The real file system: POSIX calls here, the wide Win32 API on Windows. POSIX saves go
+// through a locked temporary beside the target and keep the replaced file's owner, mode,
+// extended attributes and hard links.
 class LocalFileSystem final : public FileSystem {
 public:
     bool fileExists(const std::string& path) const override;
@@ -20,11 +21,12 @@ public:
     IoStatus readFile(const std::string& path, std::string& bytes) override;
     IoStatus readDocument(const std::string& path, FileBytes& bytes) override;
     IoStatus replaceFileWith(const std::string& path, const ContentWriter& writeContent) override;
+    std::vector<FolderEntry> listFolder(const std::string& folder) override;
+#ifndef _WIN32
     IoStatus replaceFileGuarded(const std::string& path, const ContentWriter& writeContent,
                                 const ReplaceGuard& guard) override;
     std::optional<FileStamp> stampOf(const std::string& path) const override;
     bool isLink(const std::string& path) const override;
-    std::vector<FolderEntry> listFolder(const std::string& folder) override;
 
 private:
     // A killed run's temporaries are looked for once per folder, not once per file saved.
@@ -32,4 +34,5 @@ private:
 
     std::mutex cleanedMutex_;
     std::set<std::string> cleanedFolders_;
+#endif
 };

@@ -1,5 +1,20 @@
 #include "platform/short_date.h"
 
+#ifdef _WIN32
+#include "platform/native_path.h"
+
+#include <windows.h>
+
+std::string TodayShortDate()
+{
+    // The C++ runtime here knows no user locale: the system's own call reads the user's format.
+    wchar_t date[128];
+    const int length = GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date,
+                                       static_cast<int>(std::size(date)), nullptr);
+    return length > 1 ? ProgramTextOf(std::wstring_view(date, static_cast<std::size_t>(length - 1))) : std::string();
+}
+
+#else
 #include <ctime>
 #include <iomanip>
 #include <locale>
@@ -9,11 +24,7 @@ std::string TodayShortDate()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
     localtime_r(&now, &local);
-#endif
     std::ostringstream out;
     try {
         out.imbue(std::locale(""));
@@ -23,3 +34,5 @@ std::string TodayShortDate()
     out << std::put_time(&local, "%x");
     return out.str();
 }
+
+#endif

@@ -2,5 +2,6 @@
 
 #include <string>
 
-// Today's date in the user's short date format (the locale's "%x").
+// Today's date in the user's short date format: the locale's "%x" here, the
+// user's short date setting on Windows.
 std::string TodayShortDate();

@@ -84,6 +84,7 @@ public:
     {
         for (std::size_t row = 0; row < outcomes_.size(); ++row) {
             bool started = false;
+            bool abandoned = false;
             std::unique_lock lock(mutex_);
             for (;;) {
                 changed_.wait(lock, [&] {
@@ -92,7 +93,7 @@ public:
                 if (!outcomes_[row] && !(questions_[row] && !answers_[row]))
                     return;  // stopped before this row was taken
                 const bool missing = outcomes_[row] && outcomes_[row]->kind == RowOutcome::Kind::Missing;
-                if (!started && !missing) {
+                if (!started && !missing && !stop_) {
                     started = true;
                     lock.unlock();
                     reports.started(row);
@@ -100,18 +101,29 @@ public:
                 }
                 if (outcomes_[row])
                     break;
-                const FileFailure failure = *questions_[row];
-                lock.unlock();
-                const Answer answer = reports.ask(row, failure);
-                lock.lock();
+                // Once the run stops, a later row's failure is not asked about: a run of one
+                // file after another would not have started that row.
+                Answer answer = Answer::Yes;
+                if (stop_) {
+                    abandoned = true;
+                } else {
+                    const FileFailure failure = *questions_[row];
+                    lock.unlock();
+                    answer = reports.ask(row, failure);
+                    lock.lock();
+                }
                 if (answer == Answer::Yes)
                     stop_ = true;
                 answers_[row] = answer;
                 asking_.erase(row);
                 changed_.notify_all();
             }
-            const RowOutcome outcome = *outcomes_[row];
+            RowOutcome outcome = *outcomes_[row];
+            if (abandoned)
+                outcome = {RowOutcome::Kind::Abandoned};
             lock.unlock();
+            if (!started && outcome.kind == RowOutcome::Kind::Done)
+                reports.started(row);
             reports.finished(row, outcome);
         }
     }

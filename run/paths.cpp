@@ -4,9 +4,15 @@
 
 namespace {
 
+// Windows takes "/" as a separator too, and "C:" ends a drive.
 std::size_t LastSeparator(std::string_view path, SeparatorStyle style)
 {
-    return style == SeparatorStyle::Windows ? path.find_last_of("\\:") : path.find_last_of('/');
+    return style == SeparatorStyle::Windows ? path.find_last_of("\\/:") : path.find_last_of('/');
+}
+
+bool IsSeparator(char c, SeparatorStyle style)
+{
+    return c == SeparatorOf(style) || (style == SeparatorStyle::Windows && c == '/');
 }
 
 }  // namespace
@@ -33,7 +39,7 @@ std::string ExtensionOf(std::string_view path, SeparatorStyle style)
 std::string ParentFolderName(std::string_view path, SeparatorStyle style)
 {
     std::string folder = FolderPartOf(path, style);
-    if (!folder.empty() && folder.back() == SeparatorOf(style))
+    if (!folder.empty() && IsSeparator(folder.back(), style))
         folder.pop_back();
     std::string name = FileNameOf(folder, style);
     if (name == "." || name == "..")
@@ -125,5 +131,5 @@ std::string RunDateStamp(std::string_view shortDate)
 
 bool EndsWithSeparator(std::string_view path, SeparatorStyle style)
 {
-    return !path.empty() && path.back() == SeparatorOf(style);
+    return !path.empty() && IsSeparator(path.back(), style);
 }

@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils shared-mime-info
+  locales
+  g++-mingw-w64-x86-64-posix wine wine64
 )
 
 missing=()

@@ -2,7 +2,10 @@
 
 // Runs the real quenbrook-cli over files in a fresh temporary folder.
 
+#include "cli_process.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,9 +15,17 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
 namespace cli_test {
+
+// A task member with a string value, escaped as JSON needs (Windows paths hold backslashes).
+inline std::string Member(const std::string& key, const std::string& value)
+{
+    std::string member(1, ',');
+    member += nlohmann::json(key).dump();
+    member += ':';
+    member += nlohmann::json(value).dump();
+    return member;
+}
 
 struct CliResult {
     int exitCode = -1;
@@ -34,12 +45,29 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-inline std::string ShellQuoted(const std::string& text)
+// The program's strings are UTF-8 on Windows and the system's bytes elsewhere, as u8string gives them.
+inline std::string ProgramString(const std::filesystem::path& path)
 {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// A path from a program string, "/" taken as the system's separator.
+inline std::filesystem::path PathOf(const std::string& text)
+{
+    return std::filesystem::path(std::u8string(text.begin(), text.end())).make_preferred();
+}
+
+// The quenbrook-cli built with the tests; on Windows it stands beside them.
+inline std::filesystem::path CliProgram()
+{
+#ifdef _WIN32
+    wchar_t self[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    return std::filesystem::path(std::wstring(self, length)).parent_path() / QUENBROOK_CLI;
+#else
+    return QUENBROOK_CLI;
+#endif
 }
 
 // One edit of a page, checked end to end on a file.
@@ -75,10 +103,11 @@ protected:
         std::filesystem::remove_all(root, ignored);
     }
 
-    std::filesystem::path file(const std::string& relative) const { return root / relative; }
-    std::string path(const std::string& relative) const { return (root / relative).string(); }
-    void write(const std::string& relative, const std::string& bytes) const { WriteBytes(root / relative, bytes); }
-    std::string read(const std::string& relative) const { return ReadBytes(root / relative); }
+    // relative is a program string with "/" between its parts; path() gives what the program prints.
+    std::filesystem::path file(const std::string& relative) const { return root / PathOf(relative); }
+    std::string path(const std::string& relative) const { return ProgramString(file(relative)); }
+    void write(const std::string& relative, const std::string& bytes) const { WriteBytes(file(relative), bytes); }
+    std::string read(const std::string& relative) const { return ReadBytes(file(relative)); }
 
     // Runs quenbrook-cli in the working folder with the task JSON given as text.
     CliResult runCli(const std::string& taskJson, const std::vector<std::string>& arguments) const
@@ -125,19 +154,18 @@ protected:
         return "{" + page + ", \"KeepFormat\": false, " + settings + "}";
     }
 
-    CliResult runRaw(const std::vector<std::string>& arguments) const
+    // Runs quenbrook-cli in the working folder, with environment set for it alone.
+    CliResult runRaw(const std::vector<std::string>& arguments,
+                     std::vector<std::pair<std::string, std::string>> environment = {}) const
     {
-        std::string command = "cd " + ShellQuoted(root.string()) + " && XDG_DATA_HOME=" +
-                              ShellQuoted((root / "data").string()) + " " + ShellQuoted(QUENBROOK_CLI);
-        for (const std::string& argument : arguments) {
-            command += ' ';
-            command += ShellQuoted(argument);
-        }
-        command += " > " + ShellQuoted((root / "stdout.txt").string()) + " 2> " +
-                   ShellQuoted((root / "stderr.txt").string()) + " < /dev/null";
-        const int status = std::system(command.c_str());
+#ifdef _WIN32
+        environment.emplace_back("APPDATA", ProgramString(root / "data"));
+#else
+        environment.emplace_back("XDG_DATA_HOME", ProgramString(root / "data"));
+#endif
         CliResult result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.exitCode =
+            RunProcess({CliProgram(), arguments, root, environment, root / "stdout.txt", root / "stderr.txt"});
         result.out = ReadBytes(root / "stdout.txt");
         result.err = ReadBytes(root / "stderr.txt");
         return result;

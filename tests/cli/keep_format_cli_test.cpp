@@ -8,6 +8,7 @@ namespace {
 
 using cli_test::CliFixture;
 using cli_test::CliResult;
+using cli_test::Member;
 
 std::string Utf16(const std::u16string& text, bool bigEndian)
 {
@@ -77,8 +78,8 @@ TEST_F(KeepFormatCli, OnlyTheEditedBytesChange)
 TEST_F(KeepFormatCli, ResultsAndPreviewsTakeTheSameForm)
 {
     write("in/a.txt", "hello\nx");
-    const std::string task = std::string("{") + kReplaceHello + R"(,"OverwriteOriginal":false,"ResultsFolder":")" +
-                             path("out") + "\"}";
+    const std::string task =
+        std::string("{") + kReplaceHello + R"(,"OverwriteOriginal":false)" + Member("ResultsFolder", path("out")) + "}";
     ASSERT_EQ(runCli(task, {path("in/a.txt")}).exitCode, 0);
     EXPECT_EQ(read("out/in/a.txt"), "bye\nx");
 

@@ -1,4 +1,7 @@
 #include "cli_harness.h"
+#include "code_page_text.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -7,6 +10,7 @@
 namespace {
 
 using cli_test::CliFixture;
+using cli_test::Member;
 namespace fs = std::filesystem;
 
 // The classic save forms: these cases check their exact bytes.
@@ -14,6 +18,7 @@ constexpr const char* kReplaceHello =
     R"({"TaskKind":"Replace","ReplaceKind":"Text","OldText":"hello","NewText":"bye","KeepFormat":false)";
 
 std::string Task(const std::string& extra = "") { return std::string(kReplaceHello) + extra + "}"; }
+
 
 class RunCli : public CliFixture {};
 
@@ -50,17 +55,17 @@ TEST_F(RunCli, FolderChecksShowAllThreeMessagesAndCreateOneLevel)
 {
     write("a.txt", "hello\r\n");
     const std::string same = path("same");
-    const std::string task = std::string(kReplaceHello) + R"(,"OverwriteOriginal":false,"ResultsFolder":")" + same +
-                             R"(","BackupFolder":"  )" + same + R"(  "})";
+    const std::string task = Task(R"(,"OverwriteOriginal":false)" + Member("ResultsFolder", same) +
+                                  Member("BackupFolder", "  " + same + "  "));
     const auto refused = runCli(task, {"a.txt"});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_EQ(refused.err, "Results folder can't be same as backup folder!\n");
     EXPECT_TRUE(fs::is_directory(file("same"))) << "the results folder is created even when a later check refuses";
 
     const std::string deep = path("no/such/folder");
-    const auto invalid = runCli(std::string(kReplaceHello) + R"(,"OverwriteOriginal":false,"ResultsFolder":")" +
-                                    deep + R"(","BackupFolder":")" + deep + R"("})",
-                                {"a.txt"});
+    const auto invalid =
+        runCli(Task(R"(,"OverwriteOriginal":false)" + Member("ResultsFolder", deep) + Member("BackupFolder", deep)),
+               {"a.txt"});
     EXPECT_EQ(invalid.err, "You have not set a valid results folder!\nResults folder can't be same as backup folder!\n");
 }
 
@@ -69,7 +74,7 @@ TEST_F(RunCli, RunPrintsEveryRowAndTheSummary)
     write("a.txt", "hello\r\n");
     write("b.txt", "nothing\r\n");
     write("c.txt", "hello again\r\n");
-    const auto result = runCli(Task(R"(,"OverwriteOriginal":false,"ResultsFolder":")" + path("out") + "\""),
+    const auto result = runCli(Task(R"(,"OverwriteOriginal":false)" + Member("ResultsFolder", path("out"))),
                                {path("a.txt"), path("b.txt"), path("missing.txt"), path("c.txt"), "--uncheck",
                                 path("c.txt")});
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -86,7 +91,7 @@ TEST_F(RunCli, ResultsGetConflictFreeNamesRunAfterRun)
 {
     write("site/a.html", "hello\r\n");
     write("site/README", "hello\r\n");
-    const std::string task = Task(R"(,"OverwriteOriginal":false,"ResultsFolder":")" + path("out") + "\"");
+    const std::string task = Task(R"(,"OverwriteOriginal":false)" + Member("ResultsFolder", path("out")));
     for (int run = 0; run < 3; ++run)
         ASSERT_EQ(runCli(task, {path("site/a.html"), path("site/README")}).exitCode, 0);
     for (const char* name : {"a.html", "a(2).html", "a(3).html", "README", "(2)README", "(3)README"})
@@ -97,12 +102,12 @@ TEST_F(RunCli, BackupsAccumulateInTheDatedFolderAndEachRunGetsItsOwn)
 {
     for (const char* folder : {"x/site", "y/site", "z/site"})
         write(std::string(folder) + "/index.html", std::string(folder) + " hello\r\n");
-    const std::string task = Task(R"(,"BackupFolder":")" + path("backups") + "\"");
+    const std::string task = Task(Member("BackupFolder", path("backups")));
     const std::vector<std::string> files = {path("x/site/index.html"), path("y/site/index.html"),
                                             path("z/site/index.html")};
     ASSERT_EQ(runCli(task, files).exitCode, 0);
-    const std::string byeToBye = R"({"TaskKind":"Replace","ReplaceKind":"Text","OldText":"bye","NewText":"bye",)"
-                                 R"("BackupFolder":")" + path("backups") + "\"}";
+    const std::string byeToBye =
+        R"({"TaskKind":"Replace","ReplaceKind":"Text","OldText":"bye","NewText":"bye")" + Member("BackupFolder", path("backups")) + "}";
     ASSERT_EQ(runCli(byeToBye, files).exitCode, 0);
 
     std::vector<std::string> stamps;
@@ -121,6 +126,8 @@ TEST_F(RunCli, BackupsAccumulateInTheDatedFolderAndEachRunGetsItsOwn)
 
 TEST_F(RunCli, EncodingsAndLineBreaks)
 {
+    if (!code_page_text::Known())
+        GTEST_SKIP() << code_page_text::UnknownReason();
     struct Case {
         const char* name;
         std::string before;
@@ -131,7 +138,8 @@ TEST_F(RunCli, EncodingsAndLineBreaks)
     const Case cases[] = {
         {"UTF-16BE to UTF-16LE", be, true, std::string("\xFF\xFE" "b\0y\0e\0\r\0\n\0x\0\r\0\n\0", 18)},
         {"UTF-16BE to plain", be, false, "bye\r\nx"},
-        {"UTF-8 mark dropped in plain", "\xEF\xBB\xBFhello \xC3\xA9\n", false, "bye \xC3\xA9\r\n"},
+        {"UTF-8 mark dropped in plain", "\xEF\xBB\xBFhello \xC3\xA9\n", false,
+         code_page_text::Bytes("bye \xC3\xA9\r\n", "bye \xE9\r\n")},
         {"mixed breaks become CR LF", "hello\ra\nb\r\nc", false, "bye\r\na\r\nb\r\nc"},
         {"invalid UTF-8 kept byte for byte", "hello \xFF\xFE\x80\r\n\xC3(\xED\xA0\x80\r\n", false,
          "bye \xFF\xFE\x80\r\n\xC3(\xED\xA0\x80\r\n"},
@@ -161,7 +169,10 @@ TEST_F(RunCli, ReadOnlyOriginalIsOverwrittenAndLeftWritable)
 TEST_F(RunCli, SaveThroughALinkKeepsTheLink)
 {
     write("real.txt", "hello\r\n");
-    fs::create_symlink(file("real.txt"), file("link.txt"));
+    std::error_code linkError;
+    fs::create_symlink(file("real.txt"), file("link.txt"), linkError);
+    if (linkError)
+        GTEST_SKIP() << "this system cannot create a symbolic link: " << linkError.message();
     ASSERT_EQ(runCli(Task(R"(,"MakeBackup":false)"), {path("link.txt")}).exitCode, 0);
     EXPECT_TRUE(fs::is_symlink(file("link.txt")));
     EXPECT_EQ(read("real.txt"), "bye\r\n");
@@ -173,7 +184,7 @@ TEST_F(RunCli, FailedSaveAsksAndTheAnswerDecides)
     write("in/a.txt", "hello\r\n");
     write("in/b.txt", "hello\r\n");
     write("out/in", "not a folder");
-    const std::string task = Task(R"(,"OverwriteOriginal":false,"ResultsFolder":")" + path("out") + "\"");
+    const std::string task = Task(R"(,"OverwriteOriginal":false)" + Member("ResultsFolder", path("out")));
     const std::vector<std::string> files = {path("in/a.txt"), path("in/b.txt")};
 
     const auto stopped = runCli(task, files);
@@ -197,7 +208,7 @@ TEST_F(RunCli, BackupFolderThatIsAFileIsRefused)
 {
     write("a.txt", "hello\r\n");
     write("backups", "a file where the backup folder should be");
-    const auto refused = runCli(Task(R"(,"BackupFolder":")" + path("backups") + "\""), {path("a.txt")});
+    const auto refused = runCli(Task(Member("BackupFolder", path("backups"))), {path("a.txt")});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_EQ(refused.err, "You have not set a valid backup folder!\n");
     EXPECT_EQ(read("a.txt"), "hello\r\n");

@@ -1,4 +1,5 @@
 #include "cli_harness.h"
+#include "code_page_text.h"
 
 #include <string>
 #include <vector>
@@ -13,14 +14,19 @@ const std::string kWordPage = R"("TaskKind": "Replace", "ReplaceKind": "Word", "
 
 TEST_F(WordCli, EditsFilesThroughTheWordPage)
 {
+    if (!code_page_text::Known())
+        GTEST_SKIP() << code_page_text::UnknownReason();
     const std::vector<cli_test::PageEdit> cases{
         {"chained word pairs", "cat dog\r\nno match\r\n",
          R"("OldWord1": "cat", "NewWord1": "dog", "OldWord2": "dog", "NewWord2": "cow")", "cow cow\r\nno match\r\n",
          true},
         {"no word anywhere leaves the file alone", "a\nb\n", R"("OldWord1": "cat", "NewWord1": "dog")", "a\nb\n",
          false},
-        {"text beyond ASCII", "caf\xC3\xA9 \xE2\x98\x95\r\n", "\"OldWord1\": \"\xE2\x98\x95\", \"NewWord1\": \"tea\"",
-         "caf\xC3\xA9 tea\r\n", true},
+        // The task's UTF-8 meets the file's code page; Windows has no cup of coffee in 1252, but a euro sign.
+        {"text beyond ASCII", code_page_text::Bytes("caf\xC3\xA9 \xE2\x98\x95\r\n", "caf\xE9 \x80\r\n"),
+         code_page_text::Bytes("\"OldWord1\": \"\xE2\x98\x95\", \"NewWord1\": \"tea\"",
+                               "\"OldWord1\": \"\xE2\x82\xAC\", \"NewWord1\": \"tea\""),
+         code_page_text::Bytes("caf\xC3\xA9 tea\r\n", "caf\xE9 tea\r\n"), true},
         {"equal delimiters", "a|x|b|y|c\r\n",
          R"("WordMode": "ContentBetween", "BetweenFirst": "|", "BetweenSecond": "|", "BetweenNewWord": "X")",
          "a||b|X|c\r\n", true},

@@ -8,14 +8,27 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Program strings are UTF-8 on Windows and the system's bytes elsewhere, as u8string gives them.
+std::string ProgramString(const fs::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// A relative path written with "/", in the system's separators.
+fs::path RelativePath(const std::string& relative)
+{
+    return fs::path(std::u8string(relative.begin(), relative.end())).make_preferred();
+}
 
 // The local file system with each folder's entries sorted by name, so that the
 // order of a scan can be asserted; optionally blind to links, as a junction is.
@@ -70,8 +83,8 @@ protected:
     {
         static std::atomic<int> serial{0};
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() /
-                ("quenbrook-scan-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + "-" + info->name());
+        root_ = fs::temp_directory_path() / ("quenbrook-scan-" + std::to_string(std::random_device{}()) + "-" +
+                                             std::to_string(serial++) + "-" + info->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
     }
@@ -81,13 +94,13 @@ protected:
         fs::remove_all(root_, ignored);
     }
 
-    std::string root() const { return root_.string(); }
-    std::string at(const std::string& relative) const { return root() + "/" + relative; }
+    std::string root() const { return ProgramString(root_); }
+    std::string at(const std::string& relative) const { return ProgramString(root_ / RelativePath(relative)); }
 
     void makeFiles(const std::vector<std::string>& relatives) const
     {
         for (const std::string& relative : relatives) {
-            const fs::path path = root_ / relative;
+            const fs::path path = root_ / RelativePath(relative);
             fs::create_directories(path.parent_path());
             std::ofstream(path) << "x";
         }
@@ -196,15 +209,22 @@ TEST_F(FolderScanTest, DepthFirstWithOrWithoutSubfolders)
 TEST_F(FolderScanTest, TrailingSeparatorGivesTheSameRows)
 {
     makeFiles({"a.htm", "sub/b.htm"});
-    const std::vector<std::string> expected = paths({"a.htm", "sub/b.htm"});
+    const std::string sub = std::string("sub") + kScanSeparator + "b.htm";
 
-    for (const std::string& folder : {root(), root() + "/"}) {
+    // Windows takes "/" as well as its own separator; the rows keep the folder as typed.
+    struct Case { std::string folder; std::string prefix; };
+    const Case cases[] = {
+        {root(), root() + kScanSeparator},
+        {root() + kScanSeparator, root() + kScanSeparator},
+        {root() + "/", root() + "/"},
+    };
+    for (const auto& [folder, prefix] : cases) {
         SortedFileSystem files;
         FileList list;
         RecordingObserver observer;
         FolderScan scan(files, list, observer);
         scan.run(folder, FolderScanSettings{});
-        EXPECT_EQ(rowPaths(list), expected) << folder;
+        EXPECT_EQ(rowPaths(list), (std::vector<std::string>{prefix + "a.htm", prefix + sub})) << folder;
         ASSERT_FALSE(observer.folders.empty());
         EXPECT_EQ(observer.folders.front(), folder);  // shown as typed
     }
@@ -213,6 +233,8 @@ TEST_F(FolderScanTest, TrailingSeparatorGivesTheSameRows)
 TEST_F(FolderScanTest, RowsDifferingOnlyInCaseFollowTheFileSystemsRule)
 {
     makeFiles({"data/a.htm", "data/b.htm", "data/c.htm", "data/C.HTM"});
+    if (std::distance(fs::directory_iterator(root_ / "data"), fs::directory_iterator()) != 4)
+        GTEST_SKIP() << "this file system cannot hold two names that differ only in case";
     FileList list;
     list.AddFile(at("Data/A.HTM"));
     SortedFileSystem files;
@@ -339,7 +361,10 @@ TEST_F(FolderScanTest, SecondRunWhileScanningIsIgnored)
 TEST_F(FolderScanTest, LinkBackUpTheTreeEnds)
 {
     makeFiles({"a.htm", "sub/b.htm", "outside/o.htm"});
-    fs::create_directory_symlink(root_, root_ / "sub" / "up");
+    std::error_code linkError;
+    fs::create_directory_symlink(root_, root_ / "sub" / "up", linkError);
+    if (linkError)
+        GTEST_SKIP() << "this system cannot create a symbolic link: " << linkError.message();
     fs::create_directory_symlink(root_ / "outside", root_ / "sub" / "elsewhere");
     fs::create_symlink(root_ / "outside" / "o.htm", root_ / "sub" / "linked.htm");
     const std::vector<std::string> expected = paths({"a.htm", "outside/o.htm", "sub/b.htm", "sub/linked.htm"});
@@ -365,6 +390,27 @@ TEST_F(FolderScanTest, LinkBackUpTheTreeEnds)
         EXPECT_EQ(observer.folders, (std::vector<std::string>{root(), at("outside"), at("sub")}));
         EXPECT_EQ(files.listings, 3);
     }
+}
+
+TEST_F(FolderScanTest, NamesBeyondAsciiAreListedAsTheyAreAndCanBeRead)
+{
+    const std::vector<std::string> names = {"caf\xC3\xA9.html", "sub/\xE2\x82\xACuro.html",
+                                            "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.html"};
+    makeFiles(names);
+    SortedFileSystem files;
+    FileList list;
+    RecordingObserver observer;
+    FolderScan scan(files, list, observer);
+    scan.run(root(), FolderScanSettings{});
+    EXPECT_EQ(rowPaths(list), paths({"caf\xC3\xA9.html", "sub/\xE2\x82\xACuro.html",
+                                     "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.html"}));
+    for (const std::string& path : rowPaths(list)) {
+        std::string bytes;
+        EXPECT_TRUE(files.readFile(path, bytes)) << path;
+        EXPECT_EQ(bytes, "x") << path;
+        EXPECT_TRUE(files.fileExists(path)) << path;
+    }
+    EXPECT_TRUE(files.folderExists(at("sub")));
 }
 
 TEST_F(FolderScanTest, UnreadableFolderAddsNothing)

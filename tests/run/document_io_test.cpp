@@ -1,3 +1,4 @@
+#include "code_page_text.h"
 #include "run/document_io.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,14 @@ TEST(DocumentIo, DecodeByMarkAndSplitLines)
         {"UTF-8 mark", "\xEF\xBB\xBF\xC3\xA9\n", {u"\u00e9"}, true},
         {"UTF-16LE", std::string("\xFF\xFE" "a\0\r\0\n\0\xe9\0", 10), {u"a", u"\u00e9"}, false},
         {"UTF-16BE", std::string("\xFE\xFF\0a\0\n", 6), {u"a"}, true},
+#ifdef _WIN32
+        {"code page without a mark", "\xFF\x80" "a", {u"\u00FF\u20AC" u"a"}, false},
+#else
         {"invalid UTF-8 kept as escapes", "\xFF" "a", {u"\xDCFF" u"a"}, false},
+#endif
     };
+    if (!code_page_text::Known())
+        GTEST_SKIP() << code_page_text::UnknownReason();
     for (const Case& c : cases) {
         const LineBuffer buffer = DecodeDocument(c.bytes);
         EXPECT_EQ(buffer.lines(), c.lines) << c.name;
@@ -39,14 +46,22 @@ TEST(DocumentIo, DecodeByMarkAndSplitLines)
 
 TEST(DocumentIo, EncodeBothForms)
 {
+    if (!code_page_text::Known())
+        GTEST_SKIP() << code_page_text::UnknownReason();
     EXPECT_EQ(EncodeDocument(LineBuffer({u"ab", u"c"}, false), true),
               std::string("\xFF\xFE" "a\0b\0\r\0\n\0c\0\r\0\n\0", 16));
     EXPECT_EQ(EncodeDocument(LineBuffer({u"ab", u"c"}, false), false), "ab\r\nc");
     EXPECT_EQ(EncodeDocument(LineBuffer({u"ab", u"c"}, true), false), "ab\r\nc\r\n");
     EXPECT_EQ(EncodeDocument(LineBuffer(), false), "");
     EXPECT_EQ(EncodeDocument(LineBuffer(), true), "\xFF\xFE");
+#ifdef _WIN32
+    EXPECT_EQ(EncodeDocument(LineBuffer({u"\u00E9\u20AC", u"\U0001F600", u"\xD800?"}, false), false),
+              "\xE9\x80\r\n??\r\n??")
+        << "what the code page cannot hold is written as ?";
+#else
     EXPECT_EQ(EncodeDocument(LineBuffer({u"\U0001F600", u"\xD800?"}, false), false), "\xF0\x9F\x98\x80\r\n??")
         << "a character UTF-8 cannot hold is written as ?";
+#endif
 }
 
 TEST(DocumentIo, PlainRoundTripKeepsEveryByte)

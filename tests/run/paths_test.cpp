@@ -24,11 +24,17 @@ TEST(Paths, SplittingInBothStyles)
         {"C:\\index.html", W, "index.html", "C:\\", ".html", "\\"},
         {"C:a.b.txt", W, "a.b.txt", "C:", ".txt", "\\"},
         {"C:\\web.d\\README", W, "README", "C:\\web.d\\", "", "web.d\\"},
+        {"C:/web/site/index.html", W, "index.html", "C:/web/site/", ".html", "site\\"},
+        {"C:\\web/site\\index.html", W, "index.html", "C:\\web/site\\", ".html", "site\\"},
+        {"C:/index.html", W, "index.html", "C:/", ".html", "\\"},
+        {"//server/share/a.txt", W, "a.txt", "//server/share/", ".txt", "share\\"},
+        {"C:\\caf\xC3\xA9\\\xD0\x9F.html", W, "\xD0\x9F.html", "C:\\caf\xC3\xA9\\", ".html", "caf\xC3\xA9\\"},
         {"/web/site/index.html", P, "index.html", "/web/site/", ".html", "site/"},
         {"/index.html", P, "index.html", "/", ".html", "/"},
         {"/web.d/README", P, "README", "/web.d/", "", "web.d/"},
         {"/a/b\\c.txt", P, "b\\c.txt", "/a/", ".txt", "a/"},
         {"/a/.profile", P, ".profile", "/a/", ".profile", "a/"},
+        {"/a:b/c.txt", P, "c.txt", "/a:b/", ".txt", "a:b/"},
         {"../a.txt", P, "a.txt", "../", ".txt", "/"},
         {"./a.txt", P, "a.txt", "./", ".txt", "/"},
         {"a.txt", P, "a.txt", "", ".txt", "/"},
@@ -40,6 +46,18 @@ TEST(Paths, SplittingInBothStyles)
         EXPECT_EQ(ExtensionOf(c.path, c.style), c.extension) << c.path;
         EXPECT_EQ(ParentFolderName(c.path, c.style), c.parent) << c.path;
     }
+}
+
+TEST(Paths, EndsWithSeparatorKnowsBothSlashesOnWindows)
+{
+    const auto W = SeparatorStyle::Windows;
+    const auto P = SeparatorStyle::Posix;
+    EXPECT_TRUE(EndsWithSeparator("C:\\out\\", W));
+    EXPECT_TRUE(EndsWithSeparator("C:/out/", W));
+    EXPECT_FALSE(EndsWithSeparator("C:\\out", W));
+    EXPECT_TRUE(EndsWithSeparator("/out/", P));
+    EXPECT_FALSE(EndsWithSeparator("/out\\", P));
+    EXPECT_FALSE(EndsWithSeparator("", W));
 }
 
 TEST(Paths, ConflictNameInsertsBeforeTheFirstDot)

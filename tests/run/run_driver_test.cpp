@@ -1,3 +1,5 @@
+#include "platform/local_file_system.h"
+#include "run/paths.h"
 #include "run/run_driver.h"
 #include "tests/fakes/faulty_file_system.h"
 #include "tests/fakes/recording_sink.h"
@@ -68,7 +70,7 @@ TEST_F(RunDriverTest, UncheckedRowIsSkippedAndProgressEndsShort)
     const std::vector<std::string> expected = {
         "folders |" + task.save.BackupFolder,
         "started 3",
-        "folders |" + task.save.BackupFolder + "/",
+        "folders |" + task.save.BackupFolder + SeparatorOf(NativeSeparatorStyle()),
         "row started 0 " + a,
         "row 0 Changed",
         "progress 1",

@@ -1,3 +1,4 @@
+#include "platform/local_file_system.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fakes.h"
 #include "platform/local_file_system.h"
