@@ -1,3 +1,6 @@
+// POSIX behaviour: FIFOs, devices, hard links, setpriv and a shell with timeout.
+#ifndef _WIN32
+
 #include "tests/cli/cli_harness.h"
 
 #include <sys/stat.h>
@@ -168,3 +171,5 @@ TEST_F(SafetyCli, AsAnOrdinaryUserFailuresAreNamedAndNothingIsHarmed)
 }
 
 }  // namespace
+
+#endif

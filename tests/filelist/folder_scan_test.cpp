@@ -260,6 +260,8 @@ TEST_F(FolderScanTest, RowsDifferingOnlyInCaseFollowTheFileSystemsRule)
     EXPECT_EQ(scan.addedCount(), 0u);
 }
 
+#ifndef _WIN32
+// POSIX spellings, and links as POSIX systems make them.
 TEST_F(FolderScanTest, EverySpellingOfTheFolderGivesTheSameAbsoluteRows)
 {
     makeFiles({"site/a.htm", "site/sub/b.htm"});
@@ -291,6 +293,7 @@ TEST_F(FolderScanTest, TemporariesAndLinksToFilesOutsideAreNotListed)
     scan.run(at("site"), settingsFor(kTypeFilterAll));
     EXPECT_EQ(rowPaths(list), paths({"site/.qb-x.htm", "site/a.htm", "site/in.htm"}));
 }
+#endif
 
 TEST_F(FolderScanTest, StopEndsTheScanAtEveryDepthAndKeepsTheRowsFound)
 {

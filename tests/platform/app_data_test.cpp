@@ -1,3 +1,6 @@
+// POSIX behaviour: Windows keeps its own data location and file calls.
+#ifndef _WIN32
+
 #include "platform/app_data.h"
 
 #include <gtest/gtest.h>
@@ -49,3 +52,5 @@ TEST(UserDataLocation, OnlyAbsoluteFoldersCount)
 }
 
 }  // namespace
+
+#endif

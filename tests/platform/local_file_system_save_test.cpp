@@ -1,3 +1,6 @@
+// POSIX behaviour: Windows keeps its own data location and file calls.
+#ifndef _WIN32
+
 #include "platform/local_file_system.h"
 #include "tests/platform/scratch_folder.h"
 
@@ -196,3 +199,5 @@ TEST_F(LocalSaveTest, AFileChangedSinceItsReadIsNotOverwritten)
 }
 
 }  // namespace
+
+#endif

@@ -1,3 +1,6 @@
+// POSIX behaviour: Windows keeps its own data location and file calls.
+#ifndef _WIN32
+
 #include "platform/local_file_system.h"
 #include "platform/temporary_name.h"
 #include "tests/platform/scratch_folder.h"
@@ -131,3 +134,5 @@ TEST_F(LocalTemporaryTest, AFileShrinkingWhileItIsReadFailsCleanlyOrReadsWhole)
 }
 
 }  // namespace
+
+#endif

@@ -52,6 +52,8 @@ TEST(ResultPathFor, TheSearchForAFreeNameEnds)
                                SeparatorStyle::Posix));
 }
 
+#ifndef _WIN32
+// Symbolic and hard links as POSIX systems make them.
 class OutputLinksTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -114,5 +116,7 @@ TEST_F(OutputLinksTest, BackupSubfolderThatIsALinkFailsTheBackup)
     EXPECT_FALSE(backup);
     EXPECT_TRUE(fs::is_empty(root / "elsewhere"));
 }
+
+#endif
 
 }  // namespace

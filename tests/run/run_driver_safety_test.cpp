@@ -10,7 +10,9 @@
 #include <iterator>
 #include <random>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -123,6 +125,7 @@ TEST(RunDriverSafety, APathTooLongIsReportedNotPassedOver)
     EXPECT_TRUE(sink.saw("ask Failed Read,do you want to stop editing? " + path + ": cannot be read: File name too long"));
 }
 
+#ifndef _WIN32
 TEST(RunDriverSafety, ResultsAndPreviewsGrantNoMoreThanTheOriginal)
 {
     const fs::path root = fs::temp_directory_path() / ("quenbrook-safety-" + std::to_string(std::random_device{}()));
@@ -150,5 +153,7 @@ TEST(RunDriverSafety, ResultsAndPreviewsGrantNoMoreThanTheOriginal)
     }
     fs::remove_all(root);
 }
+
+#endif
 
 }  // namespace
