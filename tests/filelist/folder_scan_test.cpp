@@ -211,12 +211,12 @@ TEST_F(FolderScanTest, TrailingSeparatorGivesTheSameRows)
     makeFiles({"a.htm", "sub/b.htm"});
     const std::string sub = std::string("sub") + kScanSeparator + "b.htm";
 
-    // Windows takes "/" as well as its own separator; the rows keep the folder as typed.
+    // Windows takes "/" as well as its own separator; the rows get the folder's normal spelling.
     struct Case { std::string folder; std::string prefix; };
     const Case cases[] = {
         {root(), root() + kScanSeparator},
         {root() + kScanSeparator, root() + kScanSeparator},
-        {root() + "/", root() + "/"},
+        {root() + "/", root() + kScanSeparator},
     };
     for (const auto& [folder, prefix] : cases) {
         SortedFileSystem files;

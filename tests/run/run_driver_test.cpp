@@ -135,7 +135,7 @@ TEST_F(RunDriverTest, FailedBackupAnswers)
     sink.answers = {Answer::No};
     driver.run(list, task);
     const std::string backupFailure =
-        "cannot write the backup " + (root / "backups/12142026" / root.filename() / "a.txt").string() + ": refused";
+        "cannot write the backup " + (root / "backups" / "12142026" / root.filename() / "a.txt").string() + ": refused";
     EXPECT_TRUE(sink.saw("ask Failed Backup,do you want to stop editing? " + a + ": " + backupFailure))
         << "the reason names the backup";
     EXPECT_EQ(read(a), "bye\r\n") << "No writes the file without a backup";
@@ -150,7 +150,7 @@ TEST_F(RunDriverTest, FailedBackupAnswers)
     EXPECT_EQ(read(a), "hello\n");
     EXPECT_EQ(list.row(0).Status, RowStatus::Failed) << "a row whose backup failed never reads as unchanged";
     EXPECT_EQ(list.row(0).Reason, "cannot write the backup " +
-                                      (root / "backups/12142026(2)" / root.filename() / "a.txt").string() +
+                                      (root / "backups" / "12142026(2)" / root.filename() / "a.txt").string() +
                                       ": refused");
     EXPECT_EQ(read(b), "hello\n") << "the loop ends before the next row";
 }
