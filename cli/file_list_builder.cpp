@@ -1,18 +1,22 @@
 #include "cli/file_list_builder.h"
 
+#include "cli/input_file.h"
 #include "cli/usage_error.h"
+#include "filelist/normal_path.h"
 #include "filelist/scan_setup.h"
 
 #include <algorithm>
 
 namespace {
 
+// A file given in any spelling is listed once, under its absolute normal path.
+void AddPath(FileList& list, const std::string& path) { list.AddFile(NormalPathFromHere(path)); }
+
 void AddListFile(const std::string& listFile, FileList& list, FileSystem& files)
 {
-    std::string text;
-    if (const IoStatus read = files.readFile(listFile, text); !read || !files.fileExists(listFile))
-        throw UsageError("cannot read the list file " + listFile + (read ? "" : ": " + read.reason));
-    std::size_t start = 0;
+    std::string text = ReadInputFile(files, listFile, "list file");
+    // Editors on Windows start a UTF-8 file with a byte-order mark.
+    std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
@@ -20,8 +24,11 @@ void AddListFile(const std::string& listFile, FileList& list, FileSystem& files)
         std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        // No file name holds a NUL; the system would see a different, shorter path.
+        if (line.find('\0') != std::string::npos)
+            throw UsageError("the list file " + listFile + " holds a path with a NUL character");
         if (!line.empty())
-            list.AddFile(line);
+            AddPath(list, line);
         start = end + 1;
     }
 }
@@ -33,12 +40,12 @@ void ScanFolder(const ListStep& step, FileList& list, FileSystem& files)
         throw ScanRefused(std::string(ScanRefusalText(*setup.refusal)));
     FolderScanObserver quiet;
     FolderScan scan(files, list, quiet);
-    scan.run(step.value, setup.settings);
+    scan.run(NormalPathFromHere(step.value), setup.settings);
 }
 
 std::size_t RowOf(const FileList& list, const std::string& option, const std::string& path)
 {
-    const std::size_t row = list.find(path);
+    const std::size_t row = list.find(NormalPathFromHere(path));
     if (row == list.size())
         throw UsageError(option + ": no row of the list has the path " + path);
     return row;
@@ -51,7 +58,7 @@ std::optional<std::size_t> BuildFileList(const std::vector<ListStep>& steps, Fil
     std::optional<std::size_t> firstSelected;
     for (const ListStep& step : steps) {
         switch (step.kind) {
-        case ListStep::Kind::AddPath: list.AddFile(step.value); break;
+        case ListStep::Kind::AddPath: AddPath(list, step.value); break;
         case ListStep::Kind::AddList: AddListFile(step.value, list, files); break;
         case ListStep::Kind::ScanFolder: ScanFolder(step, list, files); break;
         case ListStep::Kind::Uncheck: list.setChecked(RowOf(list, "--uncheck", step.value), false); break;

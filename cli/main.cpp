@@ -1,6 +1,7 @@
 #include "cli/arguments.h"
 #include "cli/cli_sink.h"
 #include "cli/file_list_builder.h"
+#include "cli/input_file.h"
 #include "cli/task_json.h"
 #include "cli/usage_error.h"
 #include "platform/app_data.h"
@@ -31,16 +32,6 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitRefused = 2;
 
-std::string ReadTaskText(const std::string& taskFile, FileSystem& files)
-{
-    if (taskFile == "-")
-        return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    std::string text;
-    if (const IoStatus read = files.readFile(taskFile, text); !read || !files.fileExists(taskFile))
-        throw UsageError("cannot read the task file " + taskFile + (read ? "" : ": " + read.reason));
-    return text;
-}
-
 void PrintRows(const FileList& list, const RunSummary& summary)
 {
     for (const FileEntry& row : list.rows())
@@ -52,11 +43,14 @@ int Run(const CommandLine& line)
 {
     LocalFileSystem files;
     FileList list;
+    for (const ListStep& step : line.steps)
+        if (step.kind == ListStep::Kind::AddList && step.value == "-" && line.taskFile == "-")
+            throw UsageError("standard input can be read once: --task - and --list - cannot both use it");
     const std::optional<std::size_t> firstSelected = BuildFileList(line.steps, list, files);
 
     const std::string appDataFolder = PrepareAppDataFolder(files, UserDataLocation());
     const EditTask task =
-        ReadTaskJson(ReadTaskText(line.taskFile, files), appDataFolder.empty() ? "" : appDataFolder + "Backups");
+        ReadTaskJson(ReadInputFile(files, line.taskFile, "task file"), appDataFolder.empty() ? "" : appDataFolder + "Backups");
 
     CliSink sink(std::cout, std::cerr, line.stopOnFailure ? Answer::Yes : Answer::No, isatty(STDERR_FILENO) != 0);
     RunDriver driver(files, sink, TodayShortDate);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -44,7 +45,11 @@ std::string String(const Json& value, const std::string& key)
 {
     if (!value.is_string())
         Refuse(key, "expected a string");
-    return value.get<std::string>();
+    std::string text = value.get<std::string>();
+    // A NUL would cut the text short wherever it meets the system (a folder name above all).
+    if (text.find('\0') != std::string::npos)
+        Refuse(key, "a text may not hold a NUL character");
+    return text;
 }
 
 std::u16string OneLine(const Json& value, const std::string& key)
@@ -213,16 +218,42 @@ const std::map<std::string, Setter>& Setters()
     return setters;
 }
 
+
+// Parses the task text, refusing a key given twice in one object and naming the key
+// whose value the parser cannot hold (a number past the range of a double).
+Json ParseTask(const std::string& jsonText)
+{
+    std::vector<std::set<std::string>> keysOfOpenObjects;
+    std::string lastKey;
+    const Json::parser_callback_t watchKeys = [&](int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+        case Json::parse_event_t::object_start: keysOfOpenObjects.emplace_back(); break;
+        case Json::parse_event_t::object_end: keysOfOpenObjects.pop_back(); break;
+        case Json::parse_event_t::key:
+            lastKey = parsed.get<std::string>();
+            if (!keysOfOpenObjects.back().insert(lastKey).second)
+                throw UsageError("task key \"" + lastKey + "\" is given twice");
+            break;
+        default: break;
+        }
+        return true;
+    };
+    try {
+        return Json::parse(jsonText, watchKeys);
+    } catch (const Json::out_of_range& error) {
+        if (lastKey.empty())
+            throw UsageError(std::string("the task file is not valid JSON: ") + error.what());
+        Refuse(lastKey, "the number is out of range");
+    } catch (const Json::exception& error) {
+        throw UsageError(std::string("the task file is not valid JSON: ") + error.what());
+    }
+}
+
 }  // namespace
 
 EditTask ReadTaskJson(const std::string& jsonText, const std::string& defaultBackupFolder)
 {
-    Json document;
-    try {
-        document = Json::parse(jsonText);
-    } catch (const Json::exception& error) {  // a syntax error, or a number too big for a double
-        throw UsageError(std::string("the task file is not valid JSON: ") + error.what());
-    }
+    const Json document = ParseTask(jsonText);
     if (!document.is_object())
         throw UsageError("the task file must hold one JSON object");
 

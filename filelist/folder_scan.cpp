@@ -1,6 +1,8 @@
 #include "filelist/folder_scan.h"
 
+#include "filelist/normal_path.h"
 #include "platform/native_path.h"
+#include "platform/temporary_name.h"
 
 #include <filesystem>
 #include <system_error>
@@ -79,15 +81,18 @@ void FolderScan::run(const std::string& folder, const FolderScanSettings& settin
             scan.visitedFolders_.clear();
         }
     } endOfRun{*this};
-    scanFolder(folder);
+    // Rows get absolute, normal paths whatever spelling of the folder was given.
+    const std::string normal = NormalPathFromHere(folder);
+    rootIdentity_ = identity_(normal);
+    scanFolder(normal, folder);
 }
 
-void FolderScan::scanFolder(const std::string& folder)
+void FolderScan::scanFolder(const std::string& folder, const std::string& shownAs)
 {
     // A second way into a folder already scanned (a junction, a bind mount) would repeat it, or loop.
     if (!visitedFolders_.insert(identity_(folder)).second)
         return;
-    observer_.folderStarted(folder);
+    observer_.folderStarted(shownAs);
     std::string prefix = folder;
     if (prefix.empty() || !IsScanSeparator(prefix.back()))
         prefix += kScanSeparator;
@@ -99,18 +104,37 @@ void FolderScan::scanFolder(const std::string& folder)
         if (entry.isFolder) {
             // A link may point back up the tree; the folder it names is scanned where it lives.
             if (includeSubfolders_ && !entry.isLink)
-                scanFolder(prefix + entry.name);
-        } else {
+                scanFolder(prefix + entry.name, prefix + entry.name);
+        } else if (IsTemporaryName(entry.name)) {
+            continue;  // a save in progress, or the old content a crashed one left
+        } else if (!entry.isLink || linkStaysInside(prefix + entry.name)) {
             considerFile(prefix, entry.name);
         }
     }
+}
+
+bool FolderScan::linkStaysInside(const std::string& link) const
+{
+    const std::string target = identity_(link);
+    if (target == link)
+        return false;  // dangling, or it cannot be resolved: nothing says where a write would go
+    std::string inside = rootIdentity_;
+    if (inside.empty() || inside.back() != kScanSeparator)
+        inside += kScanSeparator;
+    return target.starts_with(inside);
 }
 
 void FolderScan::considerFile(const std::string& prefix, const std::string& name)
 {
     if (!filter_->passes(name))
         return;
-    if (list_.AddFileIgnoringCase(prefix + name)) {
+#ifdef _WIN32
+    const bool added = list_.AddFileIgnoringCase(prefix + name);
+#else
+    // Names differing only in letter case are different files here.
+    const bool added = list_.AddFile(prefix + name);
+#endif
+    if (added) {
         ++ScanAddedCount;
         observer_.fileAdded(list_.row(list_.size() - 1).Path, ScanAddedCount);
     }

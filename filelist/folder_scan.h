@@ -79,8 +79,11 @@ using FolderIdentity = std::function<std::string(const std::string& folder)>;
 std::string CanonicalFolder(const std::string& folder);
 
 // Adds every passing file of a folder tree to the list, depth first, in the order
-// the file system lists the entries. Folder links are not followed and no folder
-// is scanned twice in one run, so every scan ends.
+// the file system lists the entries, each under its absolute normal path. Folder
+// links are not followed and no folder is scanned twice in one run, so every scan
+// ends; a link to a file outside the scanned folder is not listed, nor is a
+// temporary of a save. A row already listed under the same path (on Windows,
+// ignoring letter case) is not added again.
 class FolderScan {
 public:
     FolderScan(FileSystem& files, FileList& list, FolderScanObserver& observer,
@@ -97,8 +100,10 @@ public:
     std::size_t addedCount() const { return ScanAddedCount; }
 
 private:
-    void scanFolder(const std::string& folder);
+    void scanFolder(const std::string& folder, const std::string& shownAs);
     void considerFile(const std::string& prefix, const std::string& name);
+    // Whether a file link leads to a file inside the scanned folder.
+    bool linkStaysInside(const std::string& link) const;
 
     FileSystem& files_;
     FileList& list_;
@@ -108,6 +113,7 @@ private:
     std::optional<ScanFileFilter> filter_;  // set for the length of run()
     bool includeSubfolders_ = true;
     std::unordered_set<std::string> visitedFolders_;
+    std::string rootIdentity_;
     bool running_ = false;
     bool ScanStopRequested = false;
     std::size_t ScanAddedCount = 0;

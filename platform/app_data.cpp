@@ -35,16 +35,29 @@ std::string Environment(const char* name)
 }
 #endif
 
+// The folder when it is absolute: a relative one would put the data wherever the
+// program happens to be started, so it counts as unset.
+std::string AbsoluteFolder(std::string folder)
+{
+#ifdef _WIN32
+    const bool absolute = folder.starts_with("\\\\") ||
+                          (folder.size() >= 3 && folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/'));
+#else
+    const bool absolute = folder.starts_with('/');
+#endif
+    return absolute ? folder : std::string();
+}
+
 }  // namespace
 
 std::string UserDataLocation()
 {
 #ifdef _WIN32
-    return WithSeparator(Environment(L"APPDATA"));
+    return WithSeparator(AbsoluteFolder(Environment(L"APPDATA")));
 #else
-    if (const std::string xdg = Environment("XDG_DATA_HOME"); !xdg.empty())
+    if (const std::string xdg = AbsoluteFolder(Environment("XDG_DATA_HOME")); !xdg.empty())
         return WithSeparator(xdg);
-    const std::string home = Environment("HOME");
+    const std::string home = AbsoluteFolder(Environment("HOME"));
     return home.empty() ? std::string() : WithSeparator(home) + ".local" + kSeparator + "share" + kSeparator;
 #endif
 }

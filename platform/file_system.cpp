@@ -6,5 +6,18 @@ IoStatus FileSystem::readDocument(const std::string& path, FileBytes& bytes)
     IoStatus read = readFile(path, *text);
     bytes.size = text->size();
     bytes.data = std::shared_ptr<const char[]>(text, text->data());
+    bytes.stamp = stampOf(path);
     return read;
 }
+
+IoStatus FileSystem::replaceFileGuarded(const std::string& path, const ContentWriter& writeContent,
+                                        const ReplaceGuard& guard)
+{
+    if (guard.unchangedSince && stampOf(path) != guard.unchangedSince)
+        return IoStatus::Failed(kChangedOnDiskReason);
+    return replaceFileWith(path, writeContent);
+}
+
+std::optional<FileStamp> FileSystem::stampOf(const std::string&) const { return std::nullopt; }
+
+bool FileSystem::isLink(const std::string&) const { return false; }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,11 +22,35 @@ using ByteSink = std::function<void(std::string_view piece)>;
 // Produces a file's new content into the sink it is given.
 using ContentWriter = std::function<void(const ByteSink& sink)>;
 
+// Which file a path named and how it looked: a save compares it to catch a file
+// that was changed or replaced since it was read.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The reason a guarded save gives for a file changed on disk since it was read.
+inline constexpr const char* kChangedOnDiskReason = "the file was changed on disk after it was read";
+
 // A whole file's bytes, kept in whatever memory suits its size.
 struct FileBytes {
     std::shared_ptr<const char[]> data;
     std::size_t size = 0;
+    std::optional<FileStamp> stamp = std::nullopt;  // the file as it was read, when the file system knows it
     std::string_view view() const { return {data.get(), size}; }
+};
+
+// What a replace checks and how it treats a symbolic link at the path.
+struct ReplaceGuard {
+    std::optional<FileStamp> unchangedSince;  // refuse when the file is no longer this one
+    // true (an original): a symbolic link is followed and every hard link sees the new content;
+    // false (a result, a preview): whatever is at the path is replaced by a new file.
+    bool throughLink = true;
+    std::string accessOf;  // when set, the file written grants no more access than this one
+    bool ownerMayWrite = false;  // a read-only file is left writable by its owner once saved
 };
 
 struct FolderEntry {
@@ -45,7 +71,9 @@ public:
     virtual bool createFolder(const std::string& path) = 0;
     // Copies, replacing any file at target.
     virtual IoStatus copyFile(const std::string& source, const std::string& target) = 0;
-    // Lets the owner write the file again (clears read-only); failures are ignored.
+    // Lets the owner write the file again (clears read-only) before it is saved, where a
+    // save needs that; failures are ignored. A save that keeps the mode does nothing here
+    // and clears read-only only once the save succeeded (ReplaceGuard::ownerMayWrite).
     virtual void resetAttributes(const std::string& path) = 0;
     // Failures are ignored.
     virtual void deleteFile(const std::string& path) = 0;
@@ -54,6 +82,13 @@ public:
     virtual IoStatus readDocument(const std::string& path, FileBytes& bytes);
     // Replaces the file's content as a whole: the old content stays if anything fails.
     virtual IoStatus replaceFileWith(const std::string& path, const ContentWriter& writeContent) = 0;
+    // The same with the guard's checks; by default the stamp is compared before replaceFileWith.
+    virtual IoStatus replaceFileGuarded(const std::string& path, const ContentWriter& writeContent,
+                                        const ReplaceGuard& guard);
+    // The stamp of the file at path now; none when it is missing or the file system keeps none.
+    virtual std::optional<FileStamp> stampOf(const std::string& path) const;
+    // Whether the path itself is a symbolic link (dangling or not).
+    virtual bool isLink(const std::string& path) const;
     IoStatus replaceFile(const std::string& path, std::string_view bytes)
     {
         return replaceFileWith(path, [bytes](const ByteSink& sink) { sink(bytes); });

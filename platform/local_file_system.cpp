@@ -2,77 +2,327 @@
 #ifndef _WIN32
 
 #include "platform/local_file_system.h"
-#include "platform/native_path.h"
 
-#ifdef __linux__
+#include "platform/posix_metadata.h"
+#include "platform/posix_temporary.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/sysinfo.h>
 #endif
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <optional>
-#include <random>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr off_t kSmallDocumentBytes = 1 << 20;
-
-fs::path NativePath(const std::string& path) { return NativePathOf(path); }
+constexpr std::size_t kCopyChunkBytes = 1 << 16;
+constexpr const char* kNotRegularReason = "not a regular file";
+constexpr const char* kChangedWhileReadReason = "the file changed while it was read";
 
 std::string ErrnoText() { return std::strerror(errno); }
 
-// A name beside target that no other file uses, for writing before the rename.
-fs::path TemporaryBeside(const fs::path& target)
+// Memory for a whole file's bytes. A big block asks for huge pages, which spares most
+// of the page faults of reading a big file into fresh memory.
+std::shared_ptr<char[]> AllocateBytes(std::size_t size)
 {
-    fs::path temporary = target;
-    temporary += ".quenbrook-" + std::to_string(std::random_device{}()) + ".tmp";
-    return temporary;
+#ifdef __linux__
+    constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
+    if (size >= kHugePageBytes) {
+        void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            throw std::bad_alloc();
+        madvise(memory, size, MADV_HUGEPAGE);
+        return std::shared_ptr<char[]>(static_cast<char*>(memory), [size](char* block) { munmap(block, size); });
+    }
+#endif
+    return std::shared_ptr<char[]>(new char[size]);
 }
 
-IoStatus WriteNew(const fs::path& path, const ContentWriter& writeContent, std::optional<fs::perms> permissions)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wbx");
-    if (file == nullptr)
-        return IoStatus::Failed(ErrnoText());
-#ifndef _WIN32
-    if (permissions)
-        fchmod(fileno(file), static_cast<mode_t>(*permissions));
-#endif
-    std::string writeError;
-    writeContent([&](std::string_view piece) {
-        if (writeError.empty() && std::fwrite(piece.data(), 1, piece.size(), file) != piece.size())
-            writeError = ErrnoText();
-    });
-    const bool closed = std::fclose(file) == 0;
-    if (writeError.empty() && !closed)
-        writeError = ErrnoText();
-    if (!writeError.empty())
-        return IoStatus::Failed(writeError);
-#ifdef _WIN32
-    if (permissions) {
-        std::error_code ignored;
-        fs::permissions(path, *permissions, ignored);
+// Closes a descriptor on every path out of a scope.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (descriptor_ >= 0)
+            close(descriptor_);
     }
+    void reset(int descriptor)
+    {
+        if (descriptor_ >= 0)
+            close(descriptor_);
+        descriptor_ = descriptor;
+    }
+    int get() const { return descriptor_; }
+    bool valid() const { return descriptor_ >= 0; }
+
+private:
+    int descriptor_;
+};
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+IoStatus WriteAll(int descriptor, std::string_view bytes, off_t offset)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = pwrite(descriptor, bytes.data(), bytes.size(), offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return IoStatus::Failed(ErrnoText());
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        offset += written;
+    }
+    return {};
+}
+
+// Writes the content at the start of the file; the first failure stops further writes.
+IoStatus WriteContent(int descriptor, const ContentWriter& writeContent, off_t& size)
+{
+    IoStatus status;
+    size = 0;
+    writeContent([&](std::string_view piece) {
+        if (!status)
+            return;
+        status = WriteAll(descriptor, piece, size);
+        size += static_cast<off_t>(piece.size());
+    });
+    return status;
+}
+
+// Copies every byte of from over the start of to, leaving to's length to the caller.
+IoStatus CopyBytes(int from, int to, off_t& size)
+{
+    auto chunk = std::make_unique<char[]>(kCopyChunkBytes);
+    size = 0;
+    for (;;) {
+        const ssize_t got = pread(from, chunk.get(), kCopyChunkBytes, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return IoStatus::Failed(ErrnoText());
+        if (got == 0)
+            return {};
+        if (IoStatus written = WriteAll(to, {chunk.get(), static_cast<std::size_t>(got)}, size); !written)
+            return written;
+        size += got;
+    }
+}
+
+IoStatus Sync(int descriptor)
+{
+    if (fsync(descriptor) != 0 && errno != EINVAL)
+        return IoStatus::Failed(ErrnoText());
+    return {};
+}
+
+// Space for the new content is taken before the first byte of the old is overwritten,
+// so a full disk fails the save while the file is still whole.
+IoStatus Reserve(int descriptor, off_t size)
+{
+#ifdef __linux__
+    if (size > 0 && fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS)
+        return IoStatus::Failed(ErrnoText());
+#else
+    (void)descriptor, (void)size;
 #endif
     return {};
 }
 
-#ifdef __linux__
-// Reading is cheaper than setting up and tearing down a mapping for a small file.
-IoStatus ReadSmall(int descriptor, std::size_t size, FileBytes& bytes)
+// The permission bits a file may have when it must grant no more than accessOf.
+std::optional<mode_t> AccessLimit(const std::string& accessOf)
 {
-    auto text = std::make_shared<std::string>(size, '\0');
+    struct stat info {};
+    if (accessOf.empty() || stat(accessOf.c_str(), &info) != 0)
+        return std::nullopt;
+    return info.st_mode & 0777;
+}
+
+IoStatus CheckUnchanged(const std::string& target, const ReplaceGuard& guard)
+{
+    if (!guard.unchangedSince)
+        return {};
+    struct stat now {};
+    if (stat(target.c_str(), &now) != 0 || StampOf(now) != *guard.unchangedSince)
+        return IoStatus::Failed(kChangedOnDiskReason);
+    return {};
+}
+
+// The file a save writes: the path, or through a link at it the file the link names.
+std::string SaveTarget(const std::string& path, bool throughLink)
+{
+    std::error_code error;
+    if (!throughLink || !fs::is_symlink(fs::symlink_status(path, error)))
+        return path;
+    const fs::path resolved = fs::weakly_canonical(path, error);
+    return error ? path : resolved.string();
+}
+
+// The file replaced: its descriptor and metadata, when one is there.
+struct ExistingFile {
+    Descriptor descriptor;
+    struct stat info {};
+};
+
+IoStatus OpenExisting(const std::string& target, ExistingFile& existing)
+{
+    const int descriptor = open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno == ENOENT || errno == ELOOP ? IoStatus() : IoStatus::Failed(ErrnoText());
+    existing.descriptor.reset(descriptor);
+    if (fstat(descriptor, &existing.info) != 0)
+        return IoStatus::Failed(ErrnoText());
+    if (!S_ISREG(existing.info.st_mode))
+        return IoStatus::Failed(kNotRegularReason);
+    return {};
+}
+
+IoStatus ReplaceByRename(const std::string& target, const ContentWriter& writeContent, const ReplaceGuard& guard,
+                         const ExistingFile& existing)
+{
+    TemporaryFile temporary;
+    if (IoStatus created = temporary.create(FolderOf(target)); !created)
+        return created;
+    off_t size = 0;
+    if (IoStatus written = WriteContent(temporary.descriptor(), writeContent, size); !written)
+        return written;
+    if (existing.descriptor.valid()) {
+        if (IoStatus kept = KeepMetadata(existing.descriptor.get(), existing.info, temporary.descriptor()); !kept)
+            return kept;
+    } else if (fchmod(temporary.descriptor(), NewFileMode()) != 0) {
+        return IoStatus::Failed(ErrnoText());
+    }
+    struct stat written {};
+    if (fstat(temporary.descriptor(), &written) != 0)
+        return IoStatus::Failed(ErrnoText());
+    mode_t mode = written.st_mode & 07777;
+    if (const std::optional<mode_t> limit = AccessLimit(guard.accessOf))
+        mode &= *limit;
+    if (guard.ownerMayWrite)
+        mode |= S_IWUSR;
+    if (mode != (written.st_mode & 07777) && fchmod(temporary.descriptor(), mode) != 0)
+        return IoStatus::Failed(ErrnoText());
+    if (IoStatus unchanged = CheckUnchanged(target, guard); !unchanged)
+        return unchanged;
+    return temporary.renameOver(target);
+}
+
+// Rewrites a hard-linked file in place so that every name shows the new content. Both
+// contents are whole on disk beside it first: the new one in a temporary, the old one in
+// an undo copy that puts the file back when the rewrite fails and is left for the user
+// when the process dies in the middle.
+IoStatus ReplaceInPlace(const std::string& target, const ContentWriter& writeContent, const ReplaceGuard& guard,
+                        const ExistingFile& existing)
+{
+    const std::string folder = FolderOf(target);
+    TemporaryFile fresh, undo;
+    off_t newSize = 0, oldSize = 0;
+    if (IoStatus created = fresh.create(folder); !created)
+        return created;
+    if (IoStatus written = WriteContent(fresh.descriptor(), writeContent, newSize); !written)
+        return written;
+    if (IoStatus created = undo.create(folder, kUndoCopySuffix); !created)
+        return created;
+    if (IoStatus copied = CopyBytes(existing.descriptor.get(), undo.descriptor(), oldSize); !copied)
+        return copied;
+    if (IoStatus synced = Sync(undo.descriptor()); !synced)
+        return synced;
+    if (IoStatus synced = Sync(fresh.descriptor()); !synced)
+        return synced;
+
+    // The owner of a read-only file may write it for the moment of the rewrite.
+    const mode_t mode = existing.info.st_mode & 07777;
+    const bool madeWritable = access(target.c_str(), W_OK) != 0 && fchmod(existing.descriptor.get(), mode | S_IWUSR) == 0;
+    Descriptor file(open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    const int openError = errno;
+    IoStatus status;
+    if (!file.valid())
+        status = IoStatus::Failed(std::strerror(openError));
+    else if (struct stat info {}; fstat(file.get(), &info) != 0 || info.st_ino != existing.info.st_ino ||
+                                  info.st_dev != existing.info.st_dev)
+        status = IoStatus::Failed(kChangedOnDiskReason);
+    else if (IoStatus unchanged = CheckUnchanged(target, guard); !unchanged)
+        status = unchanged;
+    else if (IoStatus reserved = Reserve(file.get(), newSize); !reserved)
+        status = reserved;
+    else {
+        off_t copied = 0;
+        status = CopyBytes(fresh.descriptor(), file.get(), copied);
+        if (status && ftruncate(file.get(), newSize) != 0)
+            status = IoStatus::Failed(ErrnoText());
+        if (status)
+            status = Sync(file.get());
+        if (!status) {
+            // Put the old bytes and times back; the undo copy stays if even that fails.
+            off_t restored = 0;
+            const timespec times[2] = {existing.info.st_atim, existing.info.st_mtim};
+            if (CopyBytes(undo.descriptor(), file.get(), restored) && ftruncate(file.get(), oldSize) == 0) {
+                futimens(file.get(), times);
+            } else {
+                status.reason += "; the old content is kept in " + undo.path();
+                undo.keep();
+            }
+        }
+    }
+    if (status && guard.ownerMayWrite)
+        fchmod(existing.descriptor.get(), mode | S_IWUSR);
+    else if (madeWritable)
+        fchmod(existing.descriptor.get(), mode);
+    return status;
+}
+
+}  // namespace
+
+IoStatus LocalFileSystem::readDocument(const std::string& path, FileBytes& bytes)
+{
+    Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.valid())
+        return IoStatus::Failed(ErrnoText());
+    struct stat before {};
+    if (fstat(file.get(), &before) != 0)
+        return IoStatus::Failed(ErrnoText());
+    if (!S_ISREG(before.st_mode))
+        return IoStatus::Failed(kNotRegularReason);
+#ifdef __linux__
+    // Memory the system cannot give at all fails the file at once instead of waking the OOM killer.
+    if (struct sysinfo memory {}; sysinfo(&memory) == 0 &&
+        static_cast<unsigned long long>(before.st_size) / memory.mem_unit > memory.totalram + memory.totalswap)
+        return IoStatus::Failed(std::strerror(ENOMEM));
+#endif
+    // Read, not mapped: a mapped file that shrinks kills the process with SIGBUS. One byte
+    // more than the size shows a file that grows; the memory is not cleared before the read fills it.
+    std::size_t capacity = static_cast<std::size_t>(before.st_size) + 1;
+    std::shared_ptr<char[]> text = AllocateBytes(capacity);
     std::size_t got = 0;
-    while (got < size) {
-        const ssize_t step = read(descriptor, text->data() + got, size - got);
+    for (;;) {
+        if (got == capacity) {
+            std::shared_ptr<char[]> larger = AllocateBytes(capacity * 2);
+            std::memcpy(larger.get(), text.get(), got);
+            text = std::move(larger);
+            capacity *= 2;
+        }
+        const ssize_t step = read(file.get(), text.get() + got, capacity - got);
         if (step < 0 && errno == EINTR)
             continue;
         if (step < 0)
@@ -81,110 +331,83 @@ IoStatus ReadSmall(int descriptor, std::size_t size, FileBytes& bytes)
             break;
         got += static_cast<std::size_t>(step);
     }
-    text->resize(got);
-    bytes.size = got;
-    bytes.data = std::shared_ptr<const char[]>(text, text->data());
-    return {};
-}
-
-// Mapping a big file shares the system's cached pages instead of copying them into fresh memory.
-// A failed mapping answers a failure without a reason, so the caller falls back to reading.
-IoStatus MapLarge(int descriptor, std::size_t size, FileBytes& bytes)
-{
-    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
-    if (mapped == MAP_FAILED)
-        return IoStatus::Failed("");
-    bytes.data = std::shared_ptr<const char[]>(static_cast<const char*>(mapped),
-                                               [size](const char* block) { munmap(const_cast<char*>(block), size); });
-    bytes.size = size;
-    return {};
-}
-#endif
-
-}  // namespace
-
-IoStatus LocalFileSystem::readDocument(const std::string& path, FileBytes& bytes)
-{
-#ifdef __linux__
-    const int descriptor = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
+    struct stat after {};
+    if (fstat(file.get(), &after) != 0)
         return IoStatus::Failed(ErrnoText());
-    struct stat info {};
-    const bool regular = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
-    const auto size = static_cast<std::size_t>(info.st_size);
-    IoStatus status = IoStatus::Failed("");
-    if (regular && info.st_size < kSmallDocumentBytes)
-        status = ReadSmall(descriptor, size, bytes);
-    else if (regular)
-        status = MapLarge(descriptor, size, bytes);
-    close(descriptor);
-    if (status || !status.reason.empty())
-        return status;
-#endif
-    return FileSystem::readDocument(path, bytes);
+    const FileStamp stamp = StampOf(after);
+    if (StampOf(before) != stamp || got != static_cast<std::size_t>(after.st_size))
+        return IoStatus::Failed(kChangedWhileReadReason);
+    bytes.size = got;
+    bytes.data = std::move(text);
+    bytes.stamp = stamp;
+    return {};
 }
 
 bool LocalFileSystem::fileExists(const std::string& path) const
 {
     std::error_code error;
-    return !path.empty() && fs::is_regular_file(NativePath(path), error);
+    return !path.empty() && fs::is_regular_file(path, error);
 }
 
 bool LocalFileSystem::folderExists(const std::string& path) const
 {
     std::error_code error;
-    return !path.empty() && fs::is_directory(NativePath(path), error);
+    return !path.empty() && fs::is_directory(path, error);
 }
 
 bool LocalFileSystem::createFolder(const std::string& path)
 {
     std::error_code error;
-    return !path.empty() && fs::create_directory(NativePath(path), error);
+    return !path.empty() && fs::create_directory(path, error);
 }
 
 IoStatus LocalFileSystem::copyFile(const std::string& source, const std::string& target)
 {
-    std::error_code error;
-    fs::copy_file(NativePath(source), NativePath(target), fs::copy_options::overwrite_existing, error);
-    if (error)
-        return IoStatus::Failed(error.message());
-    return {};
+    Descriptor from(open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!from.valid() || fstat(from.get(), &info) != 0)
+        return IoStatus::Failed(ErrnoText());
+    if (!S_ISREG(info.st_mode))
+        return IoStatus::Failed(kNotRegularReason);
+    const std::string folder = FolderOf(target);
+    removeStaleTemporariesOnce(folder);
+    // Written whole under a temporary name, then renamed: a full disk leaves no cut-off copy,
+    // and a link at target is replaced, never written through.
+    TemporaryFile temporary;
+    if (IoStatus created = temporary.create(folder); !created)
+        return created;
+    off_t size = 0;
+    if (IoStatus copied = CopyBytes(from.get(), temporary.descriptor(), size); !copied)
+        return copied;
+    CopyExtendedAttributes(from.get(), temporary.descriptor());
+    const timespec times[2] = {info.st_atim, info.st_mtim};
+    if (fchmod(temporary.descriptor(), info.st_mode & 0777) != 0 || futimens(temporary.descriptor(), times) != 0)
+        return IoStatus::Failed(ErrnoText());
+    return temporary.renameOver(target);
 }
 
-void LocalFileSystem::resetAttributes(const std::string& path)
+void LocalFileSystem::resetAttributes(const std::string&)
 {
-    std::error_code error;
-    const fs::perms permissions = fs::status(NativePath(path), error).permissions();
-    if (!error && (permissions & fs::perms::owner_write) == fs::perms::none)
-        fs::permissions(NativePath(path), permissions | fs::perms::owner_write, fs::perm_options::replace, error);
+    // A save renames a new file into place and needs no write permission on the old one;
+    // keeping the mode leaves a read-only original read-only when the save fails.
 }
 
 void LocalFileSystem::deleteFile(const std::string& path)
 {
     std::error_code error;
-    fs::remove(NativePath(path), error);
+    fs::remove(path, error);
 }
 
 IoStatus LocalFileSystem::readFile(const std::string& path, std::string& bytes)
 {
     bytes.clear();
-    std::FILE* file = std::fopen(NativePath(path).c_str(), "rb");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
         return IoStatus::Failed(ErrnoText());
-    std::error_code error;
-    std::size_t size = fs::file_size(NativePath(path), error);
-    if (error)
-        size = 0;
-    // Read straight into the result; a file that grows meanwhile is read to its end.
-    bytes.resize(size);
-    const std::size_t got = std::fread(bytes.data(), 1, size, file);
-    bytes.resize(got);
-    if (got == size) {
-        char chunk[1 << 16];
-        std::size_t more;
-        while ((more = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-            bytes.append(chunk, more);
-    }
+    char chunk[1 << 16];
+    std::size_t more;
+    while ((more = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, more);
     const bool failed = std::ferror(file) != 0;
     const std::string reason = failed ? ErrnoText() : std::string();
     std::fclose(file);
@@ -195,36 +418,50 @@ IoStatus LocalFileSystem::readFile(const std::string& path, std::string& bytes)
 
 IoStatus LocalFileSystem::replaceFileWith(const std::string& path, const ContentWriter& writeContent)
 {
-    std::error_code error;
-    fs::path target = NativePath(path);
-    fs::file_status status = fs::symlink_status(target, error);
-    // Through a link, the file it points to is replaced and the link stays a link.
-    if (fs::is_symlink(status)) {
-        target = fs::weakly_canonical(target, error);
-        status = fs::status(target, error);
-    }
-    std::optional<fs::perms> permissions;
-    if (fs::exists(status))
-        permissions = status.permissions() | fs::perms::owner_write;
-    const fs::path temporary = TemporaryBeside(target);
-    if (IoStatus written = WriteNew(temporary, writeContent, permissions); !written) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return written;
-    }
-    fs::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return IoStatus::Failed(error.message());
-    }
-    return {};
+    ReplaceGuard plain;
+    plain.ownerMayWrite = true;
+    return replaceFileGuarded(path, writeContent, plain);
+}
+
+IoStatus LocalFileSystem::replaceFileGuarded(const std::string& path, const ContentWriter& writeContent,
+                                             const ReplaceGuard& guard)
+{
+    const std::string target = SaveTarget(path, guard.throughLink);
+    removeStaleTemporariesOnce(FolderOf(target));
+    ExistingFile existing;
+    if (IoStatus opened = OpenExisting(target, existing); !opened)
+        return opened;
+    if (guard.unchangedSince && (!existing.descriptor.valid() || StampOf(existing.info) != *guard.unchangedSince))
+        return IoStatus::Failed(kChangedOnDiskReason);
+    if (guard.throughLink && existing.descriptor.valid() && existing.info.st_nlink > 1)
+        return ReplaceInPlace(target, writeContent, guard, existing);
+    return ReplaceByRename(target, writeContent, guard, existing);
+}
+
+std::optional<FileStamp> LocalFileSystem::stampOf(const std::string& path) const
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return StampOf(info);
+}
+
+bool LocalFileSystem::isLink(const std::string& path) const
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+void LocalFileSystem::removeStaleTemporariesOnce(const std::string& folder)
+{
+    const std::lock_guard<std::mutex> lock(cleanedMutex_);
+    if (cleanedFolders_.insert(folder).second)
+        RemoveStaleTemporaries(folder);
 }
 
 std::vector<FolderEntry> LocalFileSystem::listFolder(const std::string& folder)
 {
     std::vector<FolderEntry> entries;
-#ifdef __linux__
     // readdir gives each entry's type without a further call for all but odd file systems.
     DIR* directory = opendir(folder.c_str());
     if (directory == nullptr)
@@ -250,18 +487,6 @@ std::vector<FolderEntry> LocalFileSystem::listFolder(const std::string& folder)
         entries.push_back(std::move(entry));
     }
     closedir(directory);
-#else
-    std::error_code error;
-    fs::directory_iterator it(NativePath(folder), error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        FolderEntry entry;
-        entry.name = it->path().filename().string();
-        std::error_code typeError;
-        entry.isLink = it->is_symlink(typeError);
-        entry.isFolder = it->is_directory(typeError);
-        entries.push_back(std::move(entry));
-    }
-#endif
     return entries;
 }
 

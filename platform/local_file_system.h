@@ -2,12 +2,19 @@
 
 #include "platform/file_system.h"
 
-// The real file system: POSIX calls here, the wide Win32 API on Windows.
+#include <mutex>
+#include <set>
+#include <string>
+
+// The real file system: POSIX calls here, the wide Win32 API on Windows. POSIX saves go
+// through a locked temporary beside the target and keep the replaced file's owner, mode,
+// extended attributes and hard links.
 class LocalFileSystem final : public FileSystem {
 public:
     bool fileExists(const std::string& path) const override;
     bool folderExists(const std::string& path) const override;
     bool createFolder(const std::string& path) override;
+    // Writes the copy whole under a temporary name first; it keeps the source's modification time.
     IoStatus copyFile(const std::string& source, const std::string& target) override;
     void resetAttributes(const std::string& path) override;
     void deleteFile(const std::string& path) override;
@@ -15,4 +22,17 @@ public:
     IoStatus readDocument(const std::string& path, FileBytes& bytes) override;
     IoStatus replaceFileWith(const std::string& path, const ContentWriter& writeContent) override;
     std::vector<FolderEntry> listFolder(const std::string& folder) override;
+#ifndef _WIN32
+    IoStatus replaceFileGuarded(const std::string& path, const ContentWriter& writeContent,
+                                const ReplaceGuard& guard) override;
+    std::optional<FileStamp> stampOf(const std::string& path) const override;
+    bool isLink(const std::string& path) const override;
+
+private:
+    // A killed run's temporaries are looked for once per folder, not once per file saved.
+    void removeStaleTemporariesOnce(const std::string& folder);
+
+    std::mutex cleanedMutex_;
+    std::set<std::string> cleanedFolders_;
+#endif
 };

@@ -30,9 +30,12 @@ std::string_view QuestionText(Question question)
     switch (question) {
     case Question::FailedBackup: return "Failed Backup,do you want to stop editing?";
     case Question::FailedSave: return "Failed Save Result,do you want to stop editing?";
+    case Question::FailedRead: return "Failed Read,do you want to stop editing?";
     }
     return {};
 }
+
+std::string CannotBeReadText(std::string_view reason) { return "cannot be read: " + std::string(reason); }
 
 std::string SummaryText(const RunSummary& summary)
 {

@@ -37,8 +37,10 @@ constexpr bool IsFolderRefusal(Refusal refusal)
 }
 
 // The questions a run asks when a file cannot be handled; Yes stops the run.
-enum class Question { FailedBackup, FailedSave };
+enum class Question { FailedBackup, FailedSave, FailedRead };
 std::string_view QuestionText(Question question);
+// A file's failure to load as a run shows it: "cannot be read: " and the system's reason.
+std::string CannotBeReadText(std::string_view reason);
 enum class Answer { Yes, No };
 
 // The counts a finished run reports.

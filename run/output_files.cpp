@@ -19,6 +19,31 @@ bool FolderExistsOrCreated(FileSystem& files, const std::string& folder)
     return files.folderExists(folder) || files.createFolder(folder);
 }
 
+// A link planted inside the results or backup folder could send a write anywhere.
+IoStatus NoLinkAt(const FileSystem& files, std::string folder, SeparatorStyle style)
+{
+    if (EndsWithSeparator(folder, style))
+        folder.pop_back();
+    if (files.isLink(folder))
+        return IoStatus::Failed(folder + " is a symbolic link; nothing is written through it");
+    return {};
+}
+
+// Whether two paths name one file: the same spelling, or the same device and inode.
+bool SameFile(const FileSystem& files, const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    const std::optional<FileStamp> first = files.stampOf(a), second = files.stampOf(b);
+    return first && second && first->device == second->device && first->inode == second->inode;
+}
+
+// A link at a name counts as taken: an output never replaces one the user may have made.
+bool Taken(const FileSystem& files, const NameTaken& taken, const std::string& path)
+{
+    return taken(path) || files.isLink(path) || files.folderExists(path);
+}
+
 }  // namespace
 
 std::vector<Refusal> PrepareOutputFolders(FileSystem& files, const SaveSettings& save)
@@ -44,52 +69,81 @@ std::string PrepareRunBackupFolder(FileSystem& files, const SaveSettings& save, 
 {
     std::string folder = save.BackupFolder + dateStamp;
     if (save.OverwriteOriginal && save.MakeBackup) {
-        for (int n = 2; files.folderExists(folder); ++n)
+        for (int n = 2; n <= kMaxNameAttempts && (files.folderExists(folder) || files.isLink(folder)); ++n)
             folder = save.BackupFolder + dateStamp + "(" + std::to_string(n) + ")";
         files.createFolder(folder);
     }
     return folder + SeparatorOf(style);
 }
 
-std::string ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path, SeparatorStyle style)
+IoStatus ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path, std::string& target,
+                       SeparatorStyle style)
 {
-    return ResultPathFor(files, save, path, [&files](const std::string& p) { return files.fileExists(p); }, style);
+    return ResultPathFor(files, save, path, [&files](const std::string& p) { return files.fileExists(p); }, target,
+                         style);
 }
 
-std::string ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path,
-                          const NameTaken& taken, SeparatorStyle style)
+IoStatus ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path, const NameTaken& taken,
+                       std::string& target, SeparatorStyle style)
 {
     if (save.OverwriteOriginal) {
         files.resetAttributes(path);
-        return path;
+        target = path;
+        return {};
     }
     std::string folder = save.ResultsFolder;
     if (save.SaveToSubfolders) {
         folder += ParentFolderName(path, style);
+        if (IoStatus noLink = NoLinkAt(files, folder, style); !noLink)
+            return noLink;
         EnsureFolder(files, folder);
     }
     const std::string name = FileNameOf(path, style);
-    std::string target = folder + name;
-    if (save.RenameConflict)
-        for (int n = 2; taken(target); ++n)
-            target = folder + ConflictName(name, n);
-    return target;
+    target = folder + name;
+    if (save.RenameConflict) {
+        for (int n = 2; Taken(files, taken, target); ++n) {
+            if (n > kMaxNameAttempts)
+                return IoStatus::Failed("no free name for " + folder + name);
+            target = folder + ConflictNameWithin(name, n);
+        }
+    }
+    // A results folder that holds the originals must not turn a result into an overwrite.
+    if (SameFile(files, target, path))
+        return IoStatus::Failed("the result " + target + " would replace the original");
+    return {};
 }
 
-std::string BackupPathFor(FileSystem& files, const std::string& runBackupFolder, const std::string& path,
-                          const NameTaken& taken, SeparatorStyle style)
+IoStatus BackupPathFor(FileSystem& files, const std::string& runBackupFolder, const std::string& path,
+                       const NameTaken& taken, std::string& backup, SeparatorStyle style)
 {
     const std::string folder = runBackupFolder + ParentFolderName(path, style);
+    if (IoStatus noLink = NoLinkAt(files, folder, style); !noLink)
+        return noLink;
     EnsureFolder(files, folder);
-    std::string name = FileNameOf(path, style);
-    for (int n = 2; taken(folder + name); ++n)
-        name = ConflictName(name, n);
-    return folder + name;
+    const std::string original = FileNameOf(path, style);
+    std::string name = original;
+    for (int n = 2; Taken(files, taken, folder + name); ++n) {
+        if (n > kMaxNameAttempts)
+            return IoStatus::Failed("no free backup name for " + folder + original);
+        name = BackupName(original, n);
+    }
+    backup = folder + name;
+    return {};
+}
+
+std::string BackupFailedReason(const std::string& backup, const std::string& reason)
+{
+    return "cannot write the backup " + backup + ": " + reason;
 }
 
 IoStatus BackupOriginal(FileSystem& files, const std::string& runBackupFolder, const std::string& path,
                         SeparatorStyle style)
 {
     const NameTaken exists = [&files](const std::string& p) { return files.fileExists(p); };
-    return files.copyFile(path, BackupPathFor(files, runBackupFolder, path, exists, style));
+    std::string backup;
+    if (IoStatus placed = BackupPathFor(files, runBackupFolder, path, exists, backup, style); !placed)
+        return placed;
+    if (IoStatus copied = files.copyFile(path, backup); !copied)
+        return IoStatus::Failed(BackupFailedReason(backup, copied.reason));
+    return {};
 }

@@ -26,18 +26,22 @@ void NormaliseFolders(SaveSettings& save, SeparatorStyle style = NativeSeparator
 std::string PrepareRunBackupFolder(FileSystem& files, const SaveSettings& save, const std::string& dateStamp,
                                    SeparatorStyle style = NativeSeparatorStyle());
 
-// The path a changed document is written to: the original (made writable), or a
-// place in the results folder, with a conflict-free name when asked.
-std::string ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path,
-                          SeparatorStyle style = NativeSeparatorStyle());
-std::string ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path,
-                          const NameTaken& taken, SeparatorStyle style = NativeSeparatorStyle());
+// The path a changed document is written to (target): the original (made writable), or a
+// place in the results folder, with a conflict-free name when asked. A symbolic link counts
+// as a taken name; a link where the results subfolder would be, or no free name left, fails.
+IoStatus ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path, std::string& target,
+                       SeparatorStyle style = NativeSeparatorStyle());
+IoStatus ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path, const NameTaken& taken,
+                       std::string& target, SeparatorStyle style = NativeSeparatorStyle());
 
-// Where BackupOriginal copies the file: its folder made, the name free of clashes.
-std::string BackupPathFor(FileSystem& files, const std::string& runBackupFolder, const std::string& path,
-                          const NameTaken& taken, SeparatorStyle style = NativeSeparatorStyle());
+// Where BackupOriginal copies the file (backup): its folder made, the name free of clashes,
+// accumulated "(n)" inserts while they fit the name limit and a plain counter after.
+IoStatus BackupPathFor(FileSystem& files, const std::string& runBackupFolder, const std::string& path,
+                       const NameTaken& taken, std::string& backup, SeparatorStyle style = NativeSeparatorStyle());
+// A failed backup's reason, naming the backup.
+std::string BackupFailedReason(const std::string& backup, const std::string& reason);
 
 // Copies the unedited original into the run's backup folder under its parent
-// folder's name, with accumulated "(n)" inserts on a clash.
+// folder's name (BackupPathFor). A failure names the backup.
 IoStatus BackupOriginal(FileSystem& files, const std::string& runBackupFolder, const std::string& path,
                         SeparatorStyle style = NativeSeparatorStyle());

@@ -112,14 +112,19 @@ public:
                     answer = reports.ask(row, failure);
                     lock.lock();
                 }
-                if (answer == Answer::Yes)
+                if (answer == Answer::Yes && !stop_) {
                     stop_ = true;
+                    stoppedAt_ = row;
+                }
                 answers_[row] = answer;
                 asking_.erase(row);
                 changed_.notify_all();
             }
             RowOutcome outcome = *outcomes_[row];
-            if (abandoned)
+            // A run of one file after another takes no row after the one whose failure
+            // stopped it; only a file already written here is reported as it is.
+            const bool afterStop = stoppedAt_ && row > *stoppedAt_ && outcome.status != RowStatus::Changed;
+            if (abandoned || afterStop)
                 outcome = {RowOutcome::Kind::Abandoned};
             lock.unlock();
             if (!started && outcome.kind == RowOutcome::Kind::Done)
@@ -139,6 +144,7 @@ private:
     std::set<std::string> reserved_;
     std::size_t next_ = 0;
     std::size_t namingTurn_ = 0;
+    std::optional<std::size_t> stoppedAt_;  // the row whose failure question was answered Yes
     std::atomic<bool>& stop_;
 };
 

@@ -17,17 +17,6 @@ bool IsSeparator(char c, SeparatorStyle style)
 
 }  // namespace
 
-SeparatorStyle NativeSeparatorStyle()
-{
-#ifdef _WIN32
-    return SeparatorStyle::Windows;
-#else
-    return SeparatorStyle::Posix;
-#endif
-}
-
-char SeparatorOf(SeparatorStyle style) { return style == SeparatorStyle::Windows ? '\\' : '/'; }
-
 std::string FileNameOf(std::string_view path, SeparatorStyle style)
 {
     const std::size_t at = LastSeparator(path, style);
@@ -53,6 +42,8 @@ std::string ParentFolderName(std::string_view path, SeparatorStyle style)
     if (!folder.empty() && IsSeparator(folder.back(), style))
         folder.pop_back();
     std::string name = FileNameOf(folder, style);
+    if (name == "." || name == "..")
+        name.clear();
     name.push_back(SeparatorOf(style));
     return name;
 }
@@ -69,15 +60,66 @@ std::string ConflictName(std::string_view name, int n)
     return result;
 }
 
-std::string PreviewPathFor(std::string_view path, const std::function<bool(const std::string&)>& exists,
-                           SeparatorStyle style)
+std::string ConflictNameWithin(std::string_view name, int n, std::size_t limit)
+{
+    std::string result = ConflictName(name, n);
+    if (result.size() <= limit)
+        return result;
+    const std::size_t dot = name.find('.');
+    std::string_view stem = name.substr(0, dot == std::string_view::npos ? 0 : dot);
+    const std::string_view rest = name.substr(stem.size());
+    const std::size_t over = result.size() - limit;
+    if (over > stem.size())
+        return result;  // only the extension is too long; the system will say so
+    stem.remove_suffix(over);
+    // Never end the stem inside a UTF-8 sequence.
+    while (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xC0) == 0x80)
+        stem.remove_suffix(1);
+    if (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xC0) == 0xC0)
+        stem.remove_suffix(1);
+    return ConflictName(std::string(stem) + std::string(rest), n);
+}
+
+std::string BackupName(std::string_view original, int n)
+{
+    std::string accumulated(original);
+    for (int k = 2; k <= n; ++k) {
+        accumulated = ConflictName(accumulated, k);
+        if (accumulated.size() > kMaxNameBytes)
+            return ConflictNameWithin(original, n);
+    }
+    return accumulated;
+}
+
+std::optional<std::string> PreviewPathFor(std::string_view path,
+                                          const std::function<bool(const std::string&)>& exists,
+                                          SeparatorStyle style)
 {
     const std::string extension = ExtensionOf(path, style);
-    for (int n = 1;; ++n) {
+    for (int n = 1; n <= kMaxNameAttempts; ++n) {
         std::string candidate = std::string(path) + "-Preview" + std::to_string(n) + extension;
         if (!exists(candidate))
             return candidate;
     }
+    return std::nullopt;
+}
+
+bool PathTooLong(std::string_view path, SeparatorStyle style)
+{
+    const std::size_t pathLimit = style == SeparatorStyle::Windows ? 32767 : 4095;
+    if (path.size() > pathLimit)
+        return true;
+    const std::string_view separators = style == SeparatorStyle::Windows ? "\\/" : "/";
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of(separators, start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (end - start > kMaxNameBytes)
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 std::string RunDateStamp(std::string_view shortDate)

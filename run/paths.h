@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/separator_style.h"
+
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
-
-// How paths are split: at "/" (POSIX), or at "\", "/" and ":" (Windows).
-enum class SeparatorStyle { Posix, Windows };
-
-SeparatorStyle NativeSeparatorStyle();
-char SeparatorOf(SeparatorStyle style);
 
 // The part after the last separator.
 std::string FileNameOf(std::string_view path, SeparatorStyle style = NativeSeparatorStyle());
@@ -17,14 +14,30 @@ std::string FolderPartOf(std::string_view path, SeparatorStyle style = NativeSep
 // From the last "." of the file name, the dot included; empty when there is none.
 std::string ExtensionOf(std::string_view path, SeparatorStyle style = NativeSeparatorStyle());
 // The name of the folder that holds the file, followed by a separator:
-// C:\web\site\index.html gives site\, a file at a root gives the separator alone.
+// C:\web\site\index.html gives site\; a file at a root, or under a "." or ".."
+// that is no folder name, gives the separator alone.
 std::string ParentFolderName(std::string_view path, SeparatorStyle style = NativeSeparatorStyle());
+
+// The longest file name the file systems take, in bytes.
+inline constexpr std::size_t kMaxNameBytes = 255;
+// How many names a search for a free one tries before it gives up.
+inline constexpr int kMaxNameAttempts = 10000;
 
 // name with "(n)" inserted before its first "." (at the front when it has none).
 std::string ConflictName(std::string_view name, int n);
-// path + "-Preview" + n + extension for the first n from 1 that does not exist.
-std::string PreviewPathFor(std::string_view path, const std::function<bool(const std::string&)>& exists,
-                           SeparatorStyle style = NativeSeparatorStyle());
+// ConflictName with the part before the first "." cut short, at a character boundary,
+// so that the whole fits limit bytes.
+std::string ConflictNameWithin(std::string_view name, int n, std::size_t limit = kMaxNameBytes);
+// The n-th name a backup tries (n from 2): the classic accumulation "a(2)(3)...(n).txt",
+// or, where that would pass the name limit, the plain counter ConflictNameWithin(original, n).
+std::string BackupName(std::string_view original, int n);
+// path + "-Preview" + n + extension for the first n from 1 that does not exist;
+// none when kMaxNameAttempts are taken.
+std::optional<std::string> PreviewPathFor(std::string_view path,
+                                          const std::function<bool(const std::string&)>& exists,
+                                          SeparatorStyle style = NativeSeparatorStyle());
+// Whether the system cannot name the path: a name past kMaxNameBytes, or a path past its length limit.
+bool PathTooLong(std::string_view path, SeparatorStyle style = NativeSeparatorStyle());
 // The short date with every "/" removed.
 std::string RunDateStamp(std::string_view shortDate);
 

@@ -1,6 +1,11 @@
 #include "run/row_job.h"
 
 #include "core/line_walk.h"
+#include "run/row_file_system.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
 
 LoadResult LoadText(FileSystem& files, const std::string& path, Document& document, std::string& reason)
 {
@@ -19,52 +24,88 @@ namespace {
 
 RowOutcome Failed(std::string reason) { return {RowOutcome::Kind::Done, RowStatus::Failed, std::move(reason)}; }
 
+// One file too big for the memory left fails alone; its temporaries went as the stack unwound.
+RowOutcome OutOfMemory(RowGate& gate, const std::string& path)
+{
+    const std::string reason = std::strerror(ENOMEM);
+    gate.ask({Question::FailedSave, path, reason});
+    return Failed(reason);
+}
+
 }  // namespace
 
 RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHost& host, RowGate& gate)
 {
     FileSystem& files = context.files;
     const SaveSettings& save = context.task.save;
+    if (PathTooLong(path)) {
+        const std::string reason = CannotBeReadText(std::strerror(ENAMETOOLONG));
+        gate.started();
+        gate.ask({Question::FailedRead, path, reason});
+        return Failed(reason);
+    }
     if (!files.fileExists(path))
         return {RowOutcome::Kind::Missing};
     gate.started();
+    // Loads and saves of the row go through it, so a file changed meanwhile is not overwritten.
+    RowFileSystem rowFiles(files, path);
     Document document;
-    std::string reason;
-    switch (LoadText(files, path, document, reason)) {
-    case LoadResult::Failed: gate.ask({Question::FailedSave, path, reason}); return Failed(reason);
-    case LoadResult::Binary: return {RowOutcome::Kind::Done, RowStatus::Skipped, kBinaryFileReason};
-    case LoadResult::Text: break;
+    try {
+        std::string reason;
+        switch (LoadText(rowFiles, path, document, reason)) {
+        case LoadResult::Failed:
+            reason = CannotBeReadText(reason);
+            gate.ask({Question::FailedRead, path, reason});
+            return Failed(reason);
+        case LoadResult::Binary: return {RowOutcome::Kind::Done, RowStatus::Skipped, kBinaryFileReason};
+        case LoadResult::Text: break;
+        }
+        const WalkOutcome walk = WalkDocument(document.buffer, context.task, host, context.finds);
+        // A walk that ran past the matcher's limits leaves its file as it was, and is
+        // asked about as a file that cannot be read is.
+        if (walk.failed()) {
+            gate.ask({Question::FailedSave, path, walk.failure});
+            return Failed(walk.failure);
+        }
+        if (!walk.changed || host.StopRequested())
+            return {RowOutcome::Kind::Done, RowStatus::Unchanged};
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory(gate, path);
     }
-    const WalkOutcome walk = WalkDocument(document.buffer, context.task, host, context.finds);
-    // A walk that ran past the matcher's limits leaves its file as it was, and is
-    // asked about as a file that cannot be read is.
-    if (walk.failed()) {
-        gate.ask({Question::FailedSave, path, walk.failure});
-        return Failed(walk.failure);
-    }
-    if (!walk.changed || host.StopRequested())
-        return {RowOutcome::Kind::Done, RowStatus::Unchanged};
 
     const NameTaken taken = gate.beginNaming();
-    const std::string target = ResultPathFor(files, save, path, taken);
-    gate.reserve(target);
+    std::string target, backup;
+    IoStatus placed = ResultPathFor(files, save, path, taken, target);
+    if (placed)
+        gate.reserve(target);
     const bool backUp = save.OverwriteOriginal && save.MakeBackup;
-    const std::string backup = backUp ? BackupPathFor(files, context.runBackupFolder, path, taken) : std::string();
-    if (backUp)
-        gate.reserve(backup);
+    if (placed && backUp) {
+        placed = BackupPathFor(files, context.runBackupFolder, path, taken, backup);
+        if (placed)
+            gate.reserve(backup);
+    }
     gate.endNaming();
+    if (!placed) {
+        gate.ask({Question::FailedSave, path, placed.reason});
+        return Failed(placed.reason);
+    }
 
     if (!gate.mayWrite())
         return {RowOutcome::Kind::Abandoned};
-    if (backUp) {
-        if (const IoStatus copied = files.copyFile(path, backup); !copied) {
-            if (gate.ask({Question::FailedBackup, path, copied.reason}) == Answer::Yes)
-                return Failed(copied.reason);
+    try {
+        if (backUp) {
+            if (const IoStatus copied = files.copyFile(path, backup); !copied) {
+                const std::string reason = BackupFailedReason(backup, copied.reason);
+                if (gate.ask({Question::FailedBackup, path, reason}) == Answer::Yes)
+                    return Failed(reason);
+            }
         }
-    }
-    if (const IoStatus saved = SaveDocument(files, target, document, SaveFormOf(save)); !saved) {
-        gate.ask({Question::FailedSave, target, saved.reason});
-        return Failed(saved.reason);
+        if (const IoStatus saved = SaveDocument(rowFiles, target, document, SaveFormOf(save)); !saved) {
+            gate.ask({Question::FailedSave, target, saved.reason});
+            return Failed(saved.reason);
+        }
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory(gate, path);
     }
     return {RowOutcome::Kind::Done, RowStatus::Changed};
 }

@@ -5,6 +5,7 @@
 #include "run/parallel_rows.h"
 #include "run/row_job.h"
 #include "run/paths.h"
+#include "run/row_file_system.h"
 #include "run/validate_edit_task.h"
 
 namespace {
@@ -191,12 +192,13 @@ PreviewOutcome RunDriver::preview(const FileList& list, std::optional<std::size_
     if (!row || !files_.fileExists(list.row(*row).Path))
         return outcome;
     const std::string path = list.row(*row).Path;
+    RowFileSystem rowFiles(files_, path);
     Document document;
     std::string reason;
-    switch (LoadText(files_, path, document, reason)) {
+    switch (LoadText(rowFiles, path, document, reason)) {
     case LoadResult::Failed:
         outcome.failed = true;
-        askAbout({Question::FailedSave, path, reason});
+        askAbout({Question::FailedRead, path, CannotBeReadText(reason)});
         return outcome;
     case LoadResult::Binary: sink_.previewSkipped(path, kBinaryFileReason); return outcome;
     case LoadResult::Text: break;
@@ -212,16 +214,21 @@ PreviewOutcome RunDriver::preview(const FileList& list, std::optional<std::size_
         sink_.previewUnchanged(path);
         return outcome;
     }
-    const std::string previewPath =
-        PreviewPathFor(path, [this](const std::string& candidate) { return files_.fileExists(candidate); });
-    if (const IoStatus saved = SaveDocument(files_, previewPath, document, SaveFormOf(task.save)); !saved) {
+    const std::optional<std::string> previewPath = PreviewPathFor(
+        path, [this](const std::string& candidate) { return files_.fileExists(candidate) || files_.isLink(candidate); });
+    if (!previewPath) {
         outcome.failed = true;
-        askAbout({Question::FailedSave, previewPath, saved.reason});
+        askAbout({Question::FailedSave, path, "no free preview name"});
         return outcome;
     }
-    previewFiles_.push_back(previewPath);
+    if (const IoStatus saved = SaveDocument(rowFiles, *previewPath, document, SaveFormOf(task.save)); !saved) {
+        outcome.failed = true;
+        askAbout({Question::FailedSave, *previewPath, saved.reason});
+        return outcome;
+    }
+    previewFiles_.push_back(*previewPath);
     outcome.previewPath = previewPath;
-    sink_.previewWritten(previewPath);
+    sink_.previewWritten(*previewPath);
     return outcome;
 }
 

@@ -10,9 +10,12 @@ using cli_test::CliFixture;
 class MatchOptionsCli : public CliFixture {
 protected:
     // The task in the default save form, Keep format, so each file keeps its encoding and breaks.
+    // A Replace task unless the settings name their own kind (a key may be given once only).
     static std::string Task(const std::string& settings)
     {
-        return R"j({"TaskKind": "Replace", "MakeBackup": false, )j" + settings + "}";
+        const bool ownKind = settings.find("\"TaskKind\"") != std::string::npos;
+        return std::string("{") + (ownKind ? "" : R"j("TaskKind": "Replace", )j") + R"j("MakeBackup": false, )j" +
+               settings + "}";
     }
 };
 

@@ -1,6 +1,7 @@
 // What the system decides: names beyond ASCII, paths written with "/", the user's date format.
 
 #include "cli_harness.h"
+#include "filelist/normal_path.h"
 
 #include <nlohmann/json.hpp>
 
@@ -104,8 +105,9 @@ TEST_F(NativeCli, PathsWrittenWithForwardSlashes)
     const CliResult toResults =
         runCli(Task({{"OverwriteOriginal", false}, {"ResultsFolder", slashed + "/out"}}), files);
     EXPECT_EQ(toResults.exitCode, 0) << toResults.err;
-    EXPECT_EQ(toResults.out, "Changed\t" + files[0] + "\nChanged\t" + files[1] +
-                                 "\nProcess done. Modified: 2, Unchanged: 0\n");
+    // Rows show each path's normal spelling.
+    EXPECT_EQ(toResults.out, "Changed\t" + NormalPathFromHere(files[0]) + "\nChanged\t" +
+                                 NormalPathFromHere(files[1]) + "\nProcess done. Modified: 2, Unchanged: 0\n");
     EXPECT_EQ(read("out/site/a.html"), "bye\r\n");
     EXPECT_EQ(read("out/site/" + kNames[0]), "bye\r\n");
 

@@ -106,7 +106,9 @@ TEST_F(RunCli, BackupsAccumulateInTheDatedFolderAndEachRunGetsItsOwn)
     const std::vector<std::string> files = {path("x/site/index.html"), path("y/site/index.html"),
                                             path("z/site/index.html")};
     ASSERT_EQ(runCli(task, files).exitCode, 0);
-    ASSERT_EQ(runCli(Task(R"(,"OldText":"bye")" + Member("BackupFolder", path("backups"))), files).exitCode, 0);
+    const std::string byeToBye =
+        R"({"TaskKind":"Replace","ReplaceKind":"Text","OldText":"bye","NewText":"bye")" + Member("BackupFolder", path("backups")) + "}";
+    ASSERT_EQ(runCli(byeToBye, files).exitCode, 0);
 
     std::vector<std::string> stamps;
     for (const auto& entry : fs::directory_iterator(file("backups")))
@@ -253,7 +255,7 @@ TEST_F(RunCli, UsageErrorsNameTheKeyAndRunNothing)
         {"both clean-ups", Task(R"(,"RemoveEmptyLines":true,"SqueezeEmptyLines":true)"), "SqueezeEmptyLines"},
         {"not JSON", "{", "JSON"},
         {"number beyond 32 bits", Task(R"(,"LineBegin":4294967297)"), "LineBegin"},
-        {"number beyond a double", Task(R"(,"LineBegin":1e400)"), "JSON"},
+        {"number beyond a double", Task(R"(,"LineBegin":1e400)"), "LineBegin"},
     };
     for (const Case& c : cases) {
         const auto result = runCli(c.task, {path("a.txt")});

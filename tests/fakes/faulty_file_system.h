@@ -2,6 +2,7 @@
 
 #include "tests/fakes/forwarding_file_system.h"
 
+#include <new>
 #include <set>
 #include <string>
 
@@ -13,6 +14,8 @@ public:
     std::set<std::string> failReads;       // paths whose reads fail
     std::set<std::string> failCopiesFrom;  // sources whose copies fail
     std::set<std::string> failWrites;      // targets whose saves fail
+    std::set<std::string> outOfMemoryReading;  // paths whose reads run out of memory
+    std::set<std::string> outOfMemoryWriting;  // targets whose saves run out of memory once written
     bool failEveryCopy = false;
     bool failEverySave = false;
     std::string reason = "refused";
@@ -29,12 +32,32 @@ public:
     }
     IoStatus readDocument(const std::string& path, FileBytes& bytes) override
     {
+        if (outOfMemoryReading.count(path))
+            throw std::bad_alloc();
         return failReads.count(path) ? IoStatus::Failed(reason) : ForwardingFileSystem::readDocument(path, bytes);
     }
+    // The content is written, then its producer runs out of memory before the save ends.
+    static ContentWriter OutOfMemoryAfterWriting(const ContentWriter& writeContent)
+    {
+        return [writeContent](const ByteSink& sink) {
+            writeContent(sink);
+            throw std::bad_alloc();
+        };
+    }
+
     IoStatus replaceFileWith(const std::string& path, const ContentWriter& writeContent) override
     {
         if (failEverySave || failWrites.count(path))
             return IoStatus::Failed(reason);
         return ForwardingFileSystem::replaceFileWith(path, writeContent);
+    }
+    IoStatus replaceFileGuarded(const std::string& path, const ContentWriter& writeContent,
+                                const ReplaceGuard& guard) override
+    {
+        if (failEverySave || failWrites.count(path))
+            return IoStatus::Failed(reason);
+        if (outOfMemoryWriting.count(path))
+            return ForwardingFileSystem::replaceFileGuarded(path, OutOfMemoryAfterWriting(writeContent), guard);
+        return ForwardingFileSystem::replaceFileGuarded(path, writeContent, guard);
     }
 };

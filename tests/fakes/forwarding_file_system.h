@@ -28,6 +28,13 @@ public:
     {
         return inner_.replaceFileWith(path, writeContent);
     }
+    IoStatus replaceFileGuarded(const std::string& path, const ContentWriter& writeContent,
+                                const ReplaceGuard& guard) override
+    {
+        return inner_.replaceFileGuarded(path, writeContent, guard);
+    }
+    std::optional<FileStamp> stampOf(const std::string& path) const override { return inner_.stampOf(path); }
+    bool isLink(const std::string& path) const override { return inner_.isLink(path); }
     std::vector<FolderEntry> listFolder(const std::string& folder) override { return inner_.listFolder(folder); }
 
 private:

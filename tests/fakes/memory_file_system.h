@@ -3,13 +3,15 @@
 #include "platform/file_system.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 // Files and folders in memory, with "/" between names. A folder can be made when
-// its parent exists; folders list their entries in the order they were made.
+// its parent exists; folders list their entries in the order they were made. Every
+// write gives a file a new stamp, so a save can tell that a file changed.
 class MemoryFileSystem final : public FileSystem {
 public:
     MemoryFileSystem() { folders_.insert("/"); }
@@ -19,6 +21,7 @@ public:
     {
         addEntry(path, false);
         files_[path] = std::move(bytes);
+        versions_[path] = ++writes_;
     }
     const std::string& bytesOf(const std::string& path) const { return files_.at(path); }
 
@@ -66,6 +69,16 @@ public:
         addFile(path, std::move(bytes));
         return {};
     }
+    std::optional<FileStamp> stampOf(const std::string& path) const override
+    {
+        const auto found = files_.find(path);
+        if (found == files_.end())
+            return std::nullopt;
+        FileStamp stamp;
+        stamp.inode = versions_.at(path);
+        stamp.size = found->second.size();
+        return stamp;
+    }
     std::vector<FolderEntry> listFolder(const std::string& folder) override
     {
         const auto found = entries_.find(withoutSlash(folder));
@@ -95,5 +108,7 @@ private:
 
     std::set<std::string> folders_;
     std::map<std::string, std::string> files_;
+    std::map<std::string, std::uint64_t> versions_;
+    std::uint64_t writes_ = 0;
     std::map<std::string, std::vector<FolderEntry>> entries_;
 };

@@ -211,12 +211,12 @@ TEST_F(FolderScanTest, TrailingSeparatorGivesTheSameRows)
     makeFiles({"a.htm", "sub/b.htm"});
     const std::string sub = std::string("sub") + kScanSeparator + "b.htm";
 
-    // Windows takes "/" as well as its own separator; the rows keep the folder as typed.
+    // Windows takes "/" as well as its own separator; the rows get the folder's normal spelling.
     struct Case { std::string folder; std::string prefix; };
     const Case cases[] = {
         {root(), root() + kScanSeparator},
         {root() + kScanSeparator, root() + kScanSeparator},
-        {root() + "/", root() + "/"},
+        {root() + "/", root() + kScanSeparator},
     };
     for (const auto& [folder, prefix] : cases) {
         SortedFileSystem files;
@@ -230,7 +230,7 @@ TEST_F(FolderScanTest, TrailingSeparatorGivesTheSameRows)
     }
 }
 
-TEST_F(FolderScanTest, RowsDifferingOnlyInCaseAreSkippedAndNotCounted)
+TEST_F(FolderScanTest, RowsDifferingOnlyInCaseFollowTheFileSystemsRule)
 {
     // Zeta and zeta: the last letter folds like the others.
     makeFiles({"data/a.htm", "data/b.htm", "data/c.htm", "data/C.HTM", "data/Zeta.htm", "data/zeta.htm"});
@@ -243,16 +243,59 @@ TEST_F(FolderScanTest, RowsDifferingOnlyInCaseAreSkippedAndNotCounted)
     FolderScan scan(files, list, observer);
 
     scan.run(root(), FolderScanSettings{});
+#ifdef _WIN32
     // Of two files differing only in case, the one listed first is kept.
     EXPECT_EQ(rowPaths(list), paths({"Data/A.HTM", "data/C.HTM", "data/Zeta.htm", "data/b.htm"}));
     EXPECT_EQ(scan.addedCount(), 3u);
     EXPECT_EQ(observer.added, paths({"data/C.HTM", "data/Zeta.htm", "data/b.htm"}));
+#else
+    // Names are case-sensitive here: a.htm and C.HTM, Zeta.htm and zeta.htm are files of their own.
+    EXPECT_EQ(rowPaths(list), paths({"Data/A.HTM", "data/C.HTM", "data/Zeta.htm", "data/a.htm", "data/b.htm",
+                                     "data/c.htm", "data/zeta.htm"}));
+    EXPECT_EQ(scan.addedCount(), 6u);
+#endif
+    const std::size_t rows = list.size();
 
     // A second scan finds only rows already there; its count starts again from 0.
     scan.run(root(), FolderScanSettings{});
-    EXPECT_EQ(list.size(), 4u);
+    EXPECT_EQ(list.size(), rows);
     EXPECT_EQ(scan.addedCount(), 0u);
 }
+
+#ifndef _WIN32
+// POSIX spellings, and links as POSIX systems make them.
+TEST_F(FolderScanTest, EverySpellingOfTheFolderGivesTheSameAbsoluteRows)
+{
+    makeFiles({"site/a.htm", "site/sub/b.htm"});
+    const std::vector<std::string> expected = paths({"site/a.htm", "site/sub/b.htm"});
+    const fs::path here = fs::current_path();
+    fs::current_path(root_);
+    for (const std::string& folder : {std::string("site"), std::string("./site/"), std::string("site/sub/.."),
+                                      at("site/../site"), at("site")}) {
+        SortedFileSystem files;
+        FileList list;
+        RecordingObserver observer;
+        FolderScan scan(files, list, observer);
+        scan.run(folder, FolderScanSettings{});
+        EXPECT_EQ(rowPaths(list), expected) << folder;
+    }
+    fs::current_path(here);
+}
+
+TEST_F(FolderScanTest, TemporariesAndLinksToFilesOutsideAreNotListed)
+{
+    makeFiles({"site/a.htm", "site/.qb-Ab12Cd.tmp", "site/.qb-Ab12Cd.old", "site/.qb-x.htm", "secret/s.htm"});
+    fs::create_symlink(root_ / "secret/s.htm", root_ / "site/out.htm");
+    fs::create_symlink(root_ / "site/a.htm", root_ / "site/in.htm");
+    fs::create_symlink(root_ / "site/none.htm", root_ / "site/dangling.htm");
+    SortedFileSystem files;
+    FileList list;
+    RecordingObserver observer;
+    FolderScan scan(files, list, observer);
+    scan.run(at("site"), settingsFor(kTypeFilterAll));
+    EXPECT_EQ(rowPaths(list), paths({"site/.qb-x.htm", "site/a.htm", "site/in.htm"}));
+}
+#endif
 
 TEST_F(FolderScanTest, StopEndsTheScanAtEveryDepthAndKeepsTheRowsFound)
 {

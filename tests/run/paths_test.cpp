@@ -35,6 +35,10 @@ TEST(Paths, SplittingInBothStyles)
         {"/a/b\\c.txt", P, "b\\c.txt", "/a/", ".txt", "a/"},
         {"/a/.profile", P, ".profile", "/a/", ".profile", "a/"},
         {"/a:b/c.txt", P, "c.txt", "/a:b/", ".txt", "a:b/"},
+        {"../a.txt", P, "a.txt", "../", ".txt", "/"},
+        {"./a.txt", P, "a.txt", "./", ".txt", "/"},
+        {"a.txt", P, "a.txt", "", ".txt", "/"},
+        {"..\\a.txt", W, "a.txt", "..\\", ".txt", "\\"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FileNameOf(c.path, c.style), c.name) << c.path;
@@ -65,6 +69,38 @@ TEST(Paths, ConflictNameInsertsBeforeTheFirstDot)
     EXPECT_EQ(ConflictName(ConflictName("a.html", 2), 3), "a(2)(3).html");
 }
 
+TEST(Paths, ConflictNamesStayWithinTheNameLimit)
+{
+    const std::string long254 = std::string(250, 'a') + ".txt";
+    EXPECT_EQ(ConflictNameWithin("a.txt", 2), "a(2).txt");
+    EXPECT_EQ(ConflictNameWithin(long254, 2), std::string(248, 'a') + "(2).txt");
+    // A two-byte letter at the cut is dropped whole.
+    const std::string accented = std::string(246, 'a') + "\xC3\xA9\xC3\xA9.txt";
+    EXPECT_EQ(ConflictNameWithin(accented, 12), std::string(246, 'a') + "(12).txt");
+
+    std::set<std::string> names;
+    for (int n = 2; n <= 80; ++n) {
+        const std::string name = BackupName("index.html", n);
+        EXPECT_LE(name.size(), kMaxNameBytes) << n;
+        EXPECT_TRUE(names.insert(name).second) << name;
+    }
+    EXPECT_EQ(BackupName("a.txt", 3), "a(2)(3).txt") << "the classic accumulation while it fits";
+    EXPECT_EQ(BackupName("index.html", 80), "index(80).html") << "a plain counter once it would not";
+    EXPECT_EQ(BackupName(long254, 2), std::string(248, 'a') + "(2).txt");
+}
+
+TEST(Paths, PathTooLongForTheSystem)
+{
+    EXPECT_FALSE(PathTooLong("/a/" + std::string(255, 'n'), SeparatorStyle::Posix));
+    EXPECT_TRUE(PathTooLong("/a/" + std::string(256, 'n') + "/b", SeparatorStyle::Posix));
+    std::string deep;
+    for (int i = 0; i < 30; ++i)
+        deep += "/" + std::string(200, 'd');
+    EXPECT_TRUE(PathTooLong(deep, SeparatorStyle::Posix));
+    EXPECT_TRUE(PathTooLong("C:\\" + std::string(256, 'n'), SeparatorStyle::Windows));
+    EXPECT_FALSE(PathTooLong("C:\\a\\b.txt", SeparatorStyle::Windows));
+}
+
 TEST(Paths, PreviewPathSkipsNamesThatExist)
 {
     std::set<std::string> existing;
@@ -74,6 +110,8 @@ TEST(Paths, PreviewPathSkipsNamesThatExist)
     existing = {"/w/index.html-Preview1.html", "/w/index.html-Preview2.html"};
     EXPECT_EQ(PreviewPathFor("/w/index.html", exists, SeparatorStyle::Posix), "/w/index.html-Preview3.html");
     EXPECT_EQ(PreviewPathFor("/w/README", exists, SeparatorStyle::Posix), "/w/README-Preview1");
+    EXPECT_EQ(PreviewPathFor("/w/x", [](const std::string&) { return true; }, SeparatorStyle::Posix), std::nullopt)
+        << "the search for a free name ends";
 }
 
 TEST(Paths, RunDateStampDropsSlashesOnly)

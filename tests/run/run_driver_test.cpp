@@ -135,7 +135,10 @@ TEST_F(RunDriverTest, FailedBackupAnswers)
 
     sink.answers = {Answer::No};
     driver.run(list, task);
-    EXPECT_TRUE(sink.saw("ask Failed Backup,do you want to stop editing? " + a + ": refused"));
+    const std::string backupFailure =
+        "cannot write the backup " + (root / "backups" / "12142026" / root.filename() / "a.txt").string() + ": refused";
+    EXPECT_TRUE(sink.saw("ask Failed Backup,do you want to stop editing? " + a + ": " + backupFailure))
+        << "the reason names the backup";
     EXPECT_EQ(read(a), "bye\r\n") << "No writes the file without a backup";
     EXPECT_EQ(list.row(0).Status, RowStatus::Changed);
 
@@ -147,7 +150,9 @@ TEST_F(RunDriverTest, FailedBackupAnswers)
     EXPECT_TRUE(stopped.failed);
     EXPECT_EQ(read(a), "hello\n");
     EXPECT_EQ(list.row(0).Status, RowStatus::Failed) << "a row whose backup failed never reads as unchanged";
-    EXPECT_EQ(list.row(0).Reason, "refused");
+    EXPECT_EQ(list.row(0).Reason, "cannot write the backup " +
+                                      (root / "backups" / "12142026(2)" / root.filename() / "a.txt").string() +
+                                      ": refused");
     EXPECT_EQ(read(b), "hello\n") << "the loop ends before the next row";
 }
 
@@ -164,9 +169,10 @@ TEST_F(RunDriverTest, FailedReadOrSaveFailsTheRowAndAsks)
     const RunOutcome outcome = driver.run(list, task);
     EXPECT_TRUE(outcome.failed);
     EXPECT_FALSE(outcome.stopped);
-    EXPECT_TRUE(sink.saw("ask Failed Save Result,do you want to stop editing? " + a + ": refused"));
+    EXPECT_TRUE(sink.saw("ask Failed Read,do you want to stop editing? " + a + ": cannot be read: refused"))
+        << "a read failure has its own question and names the read";
     EXPECT_TRUE(sink.saw("ask Failed Save Result,do you want to stop editing? " + b + ": refused"));
-    EXPECT_TRUE(sink.saw("row 0 Failed: refused"));
+    EXPECT_TRUE(sink.saw("row 0 Failed: cannot be read: refused"));
     EXPECT_TRUE(sink.saw("row 1 Failed: refused"));
     EXPECT_EQ(list.row(0).Status, RowStatus::Failed);
     EXPECT_EQ(list.row(1).Status, RowStatus::Failed);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/file_system.h"
+
+#include <optional>
+#include <string>
+
+// The file system as one row's load and saves see it. It remembers the stamp of the
+// original as it was read, so the original is not overwritten once someone else has
+// changed it; any other file it writes (a result, a preview) replaces what is at its
+// path without following a link there and grants no more access than the original.
+class RowFileSystem final : public FileSystem {
+public:
+    RowFileSystem(FileSystem& files, std::string originalPath);
+
+    IoStatus readDocument(const std::string& path, FileBytes& bytes) override;
+    IoStatus replaceFileWith(const std::string& path, const ContentWriter& writeContent) override;
+
+    bool fileExists(const std::string& path) const override { return files_.fileExists(path); }
+    bool folderExists(const std::string& path) const override { return files_.folderExists(path); }
+    bool createFolder(const std::string& path) override { return files_.createFolder(path); }
+    IoStatus copyFile(const std::string& source, const std::string& target) override
+    {
+        return files_.copyFile(source, target);
+    }
+    void resetAttributes(const std::string& path) override { files_.resetAttributes(path); }
+    void deleteFile(const std::string& path) override { files_.deleteFile(path); }
+    IoStatus readFile(const std::string& path, std::string& bytes) override { return files_.readFile(path, bytes); }
+    IoStatus replaceFileGuarded(const std::string& path, const ContentWriter& writeContent,
+                                const ReplaceGuard& guard) override
+    {
+        return files_.replaceFileGuarded(path, writeContent, guard);
+    }
+    std::optional<FileStamp> stampOf(const std::string& path) const override { return files_.stampOf(path); }
+    bool isLink(const std::string& path) const override { return files_.isLink(path); }
+    std::vector<FolderEntry> listFolder(const std::string& folder) override { return files_.listFolder(folder); }
+
+private:
+    FileSystem& files_;
+    std::string originalPath_;
+    std::optional<FileStamp> loadedStamp_;
+};

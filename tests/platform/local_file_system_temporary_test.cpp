@@ -1,0 +1,138 @@
+// POSIX behaviour: Windows keeps its own data location and file calls.
+#ifndef _WIN32
+
+#include "platform/local_file_system.h"
+#include "platform/temporary_name.h"
+#include "tests/platform/scratch_folder.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/time.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using namespace platform_test;
+
+TEST(TemporaryName, ShapeIsShortHiddenAndRecognised)
+{
+    const std::string name = TemporaryName(123456789);
+    EXPECT_EQ(name.size(), 14u);
+    EXPECT_TRUE(IsTemporaryName(name));
+    EXPECT_TRUE(IsDisposableTemporaryName(name));
+    EXPECT_NE(TemporaryName(1), TemporaryName(2));
+
+    struct Case {
+        const char* name;
+        bool temporary;
+        bool disposable;
+    };
+    const Case cases[] = {
+        {".qb-Ab3xY9.tmp", true, true},   {".qb-Ab3xY9.old", true, false}, {".qb-Ab3xY.tmp", false, false},
+        {".qb-Ab3xY99.tmp", false, false}, {".qb-Ab-xY9.tmp", false, false}, {"qb-Ab3xY9.tmp.", false, false},
+        {".qb-Ab3xY9.TMP", false, false}, {"a.txt", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsTemporaryName(c.name), c.temporary) << c.name;
+        EXPECT_EQ(IsDisposableTemporaryName(c.name), c.disposable) << c.name;
+    }
+}
+
+class LocalTemporaryTest : public ScratchFolder {
+protected:
+    LocalFileSystem files;
+};
+
+TEST_F(LocalTemporaryTest, ASaveRemovesOnlyTemporariesNoLiveRunHolds)
+{
+    const std::string file = write("a.txt", "old");
+    write(".qb-Killed.tmp", "left by a killed run");
+    write(".qb-Living.tmp", "being written");
+    write(".qb-Undone.old", "a crashed in-place save's old content");
+    write(".qb-x.tmp", "not ours");
+    const int live = open(path(".qb-Living.tmp").c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(flock(live, LOCK_EX), 0);
+
+    ASSERT_TRUE(files.replaceFile(file, "new"));
+    EXPECT_FALSE(fs::exists(root / ".qb-Killed.tmp"));
+    EXPECT_TRUE(fs::exists(root / ".qb-Living.tmp"));
+    EXPECT_TRUE(fs::exists(root / ".qb-Undone.old"));
+    EXPECT_TRUE(fs::exists(root / ".qb-x.tmp"));
+    close(live);
+}
+
+TEST_F(LocalTemporaryTest, BackupCopyKeepsTimesAndModeAndReplacesALinkAtItsName)
+{
+    const std::string original = write("a.txt", "original");
+    ASSERT_EQ(chmod(original.c_str(), 0640), 0);
+    const timeval old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimes(original.c_str(), old), 0);
+    const std::string victim = write("elsewhere/victim.txt", "precious");
+    fs::create_directories(root / "backup");
+    fs::create_symlink(victim, root / "backup/a.txt");
+
+    ASSERT_TRUE(files.copyFile(original, path("backup/a.txt")));
+    const struct stat copy = StatOf(path("backup/a.txt"));
+    EXPECT_TRUE(S_ISREG(copy.st_mode));
+    EXPECT_EQ(copy.st_mtim.tv_sec, 1000000000);
+    EXPECT_EQ(copy.st_mode & 07777, 0640u);
+    EXPECT_EQ(read("backup/a.txt"), "original");
+    EXPECT_EQ(read("elsewhere/victim.txt"), "precious");
+}
+
+TEST_F(LocalTemporaryTest, BackupOnAFullDiskFailsWholeWithTheSystemsReason)
+{
+    if (!mountSmallDisk("small", "64k"))
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    const std::string original = write("big.txt", std::string(200 * 1024, 'x'));
+    const IoStatus copied = files.copyFile(original, path("small/big.txt"));
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(copied.reason, "No space left on device");
+    EXPECT_FALSE(fs::exists(root / "small/big.txt")) << "no cut-off copy under the backup's name";
+    EXPECT_TRUE(LeftoverNames(root / "small").empty());
+}
+
+TEST_F(LocalTemporaryTest, ReadRefusesWhatIsNotARegularFileAtOnce)
+{
+    ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+    FileBytes bytes;
+    const IoStatus read = files.readDocument(path("pipe"), bytes);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(read.reason, "not a regular file");
+    EXPECT_FALSE(files.readDocument(root.string(), bytes));
+}
+
+TEST_F(LocalTemporaryTest, AFileShrinkingWhileItIsReadFailsCleanlyOrReadsWhole)
+{
+    // A mapped read of a file cut short under it dies of SIGBUS; a read never does.
+    const std::string content(4 << 20, 'x');
+    const std::string file = write("shrinking.txt", content);
+    std::atomic<bool> done = false;
+    std::thread cutter([&] {
+        while (!done) {
+            truncate(file.c_str(), 0);
+            WriteBytes(file, content);
+        }
+    });
+    int failures = 0;
+    for (int i = 0; i < 40; ++i) {
+        FileBytes bytes;
+        const IoStatus read = files.readDocument(file, bytes);
+        if (!read) {
+            ++failures;
+            EXPECT_EQ(read.reason, "the file changed while it was read");
+        } else {
+            EXPECT_EQ(bytes.view().find_first_not_of('x'), std::string_view::npos);
+        }
+    }
+    done = true;
+    cutter.join();
+    std::cout << failures << " of 40 reads saw the file change\n";
+}
+
+}  // namespace
+
+#endif

@@ -1,0 +1,122 @@
+#include "platform/local_file_system.h"
+#include "run/output_files.h"
+#include "tests/fakes/memory_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(BackupOriginal, EightyFilesOfOneNameAreAllBackedUp)
+{
+    MemoryFileSystem files;
+    files.addFolder("/backup");
+    files.addFolder("/backup/run");
+    std::set<std::string> backups;
+    for (int i = 0; i < 80; ++i) {
+        const std::string folder = "/site" + std::to_string(i);
+        files.addFolder(folder);
+        files.addFolder(folder + "/www");
+        files.addFile(folder + "/www/index.html", "copy " + std::to_string(i));
+        ASSERT_TRUE(BackupOriginal(files, "/backup/run/", folder + "/www/index.html", SeparatorStyle::Posix)) << i;
+    }
+    for (const FolderEntry& entry : files.listFolder("/backup/run/www")) {
+        EXPECT_LE(entry.name.size(), kMaxNameBytes);
+        backups.insert(files.bytesOf("/backup/run/www/" + entry.name));
+    }
+    EXPECT_EQ(backups.size(), 80u) << "every original has its own backup";
+}
+
+TEST(ResultPathFor, TheSearchForAFreeNameEnds)
+{
+    MemoryFileSystem files;
+    files.addFolder("/out");
+    SaveSettings save;
+    save.OverwriteOriginal = false;
+    save.SaveToSubfolders = false;
+    save.RenameConflict = true;
+    save.ResultsFolder = "/out/";
+    std::string target;
+    const IoStatus placed =
+        ResultPathFor(files, save, "/in/a.txt", [](const std::string&) { return true; }, target, SeparatorStyle::Posix);
+    EXPECT_FALSE(placed);
+    EXPECT_EQ(placed.reason, "no free name for /out/a.txt");
+    std::string backup;
+    EXPECT_FALSE(BackupPathFor(files, "/out/", "/in/a.txt", [](const std::string&) { return true; }, backup,
+                               SeparatorStyle::Posix));
+}
+
+#ifndef _WIN32
+// Symbolic and hard links as POSIX systems make them.
+class OutputLinksTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("quenbrook-output-" + std::to_string(std::random_device{}()));
+        fs::create_directories(root / "in/site");
+        fs::create_directories(root / "out");
+        fs::create_directories(root / "elsewhere");
+        std::ofstream(root / "in/site/a.txt") << "a";
+        save.OverwriteOriginal = false;
+        save.ResultsFolder = (root / "out").string() + "/";
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    fs::path root;
+    SaveSettings save;
+    LocalFileSystem files;
+};
+
+TEST_F(OutputLinksTest, ALinkInTheResultsFolderIsNeverWrittenThrough)
+{
+    const std::string original = (root / "in/site/a.txt").string();
+    std::string target;
+
+    fs::create_symlink(root / "elsewhere", root / "out/site");
+    save.SaveToSubfolders = true;
+    const IoStatus placed = ResultPathFor(files, save, original, target, SeparatorStyle::Posix);
+    EXPECT_FALSE(placed) << target;
+    EXPECT_EQ(placed.reason, (root / "out/site").string() + " is a symbolic link; nothing is written through it");
+
+    save.SaveToSubfolders = false;
+    save.RenameConflict = true;
+    fs::create_symlink(root / "elsewhere/gone.txt", root / "out/a.txt");
+    ASSERT_TRUE(ResultPathFor(files, save, original, target, SeparatorStyle::Posix));
+    EXPECT_EQ(target, (root / "out/a(2).txt").string()) << "a dangling link still takes its name";
+}
+
+TEST_F(OutputLinksTest, AResultNeverReplacesTheOriginal)
+{
+    const std::string original = (root / "in/site/a.txt").string();
+    save.SaveToSubfolders = false;
+    save.RenameConflict = false;
+    fs::create_hard_link(original, root / "out/a.txt");
+    for (const std::string& folder : {(root / "in/site").string() + "/", (root / "in/site").string() + "//",
+                                      (root / "out").string() + "/"}) {
+        save.ResultsFolder = folder;
+        std::string target;
+        const IoStatus placed = ResultPathFor(files, save, original, target, SeparatorStyle::Posix);
+        EXPECT_FALSE(placed) << folder;
+        EXPECT_EQ(placed.reason, "the result " + target + " would replace the original") << folder;
+    }
+}
+
+TEST_F(OutputLinksTest, BackupSubfolderThatIsALinkFailsTheBackup)
+{
+    fs::create_directories(root / "backup/run");
+    fs::create_symlink(root / "elsewhere", root / "backup/run/site");
+    const IoStatus backup =
+        BackupOriginal(files, (root / "backup/run/").string(), (root / "in/site/a.txt").string(), SeparatorStyle::Posix);
+    EXPECT_FALSE(backup);
+    EXPECT_TRUE(fs::is_empty(root / "elsewhere"));
+}
+
+#endif
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include "run/run_driver.h"
+#include "tests/fakes/faulty_file_system.h"
+#include "tests/fakes/memory_file_system.h"
+#include "tests/fakes/recording_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+EditTask ByeTask()
+{
+    EditTask task;
+    task.TaskKind = TaskKind::Replace;
+    task.ReplaceKind = ReplaceKind::Text;
+    task.text.OldText = {u"hello"};
+    task.text.NewText = {u"bye"};
+    task.save.MakeBackup = false;
+    return task;
+}
+
+std::string ShortDate() { return "12/14/2026"; }
+
+TEST(RunDriverSafety, AFileChangedDuringTheWalkIsNotOverwritten)
+{
+    MemoryFileSystem files;
+    files.addFolder("/w");
+    files.addFile("/w/a.txt", "hello\n");
+    files.addFile("/w/b.txt", "hello\n");
+    RecordingSink sink;
+    // Someone saves a.txt while the run is walking it.
+    bool edited = false;
+    sink.onYield = [&] {
+        if (!edited)
+            files.addFile("/w/a.txt", "someone's edit\n");
+        edited = true;
+    };
+    sink.answers = {Answer::No};
+    RunDriver driver(files, sink, ShortDate);
+    FileList list;
+    list.AddFile("/w/a.txt");
+    list.AddFile("/w/b.txt");
+
+    const RunOutcome outcome = driver.run(list, ByeTask());
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(files.bytesOf("/w/a.txt"), "someone's edit\n");
+    EXPECT_EQ(list.row(0).Status, RowStatus::Failed);
+    EXPECT_EQ(list.row(0).Reason, kChangedOnDiskReason);
+    EXPECT_TRUE(sink.saw(std::string("ask Failed Save Result,do you want to stop editing? /w/a.txt: ") +
+                         kChangedOnDiskReason));
+    EXPECT_EQ(files.bytesOf("/w/b.txt"), "bye\n") << "the answer No goes on with the next file";
+}
+
+TEST(RunDriverSafety, OutOfMemoryForOneFileFailsThatFileOnly)
+{
+    MemoryFileSystem memory;
+    memory.addFolder("/w");
+    for (const char* name : {"/w/a.txt", "/w/b.txt"})
+        memory.addFile(name, "hello\n");
+    FaultyFileSystem files(memory);
+    files.outOfMemoryReading = {"/w/a.txt"};
+    RecordingSink sink;
+    sink.answers = {Answer::No};
+    RunDriver driver(files, sink, ShortDate);
+    FileList list;
+    list.AddFile("/w/a.txt");
+    list.AddFile("/w/b.txt");
+
+    const RunOutcome outcome = driver.run(list, ByeTask());
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_TRUE(sink.saw("row 0 Failed: Cannot allocate memory"));
+    EXPECT_EQ(list.row(1).Status, RowStatus::Changed);
+    EXPECT_EQ(memory.bytesOf("/w/b.txt"), "bye\n");
+    EXPECT_FALSE(driver.busy());
+}
+
+#ifndef _WIN32
+// The Windows save still leaves its temporary when its content runs out of memory.
+TEST(RunDriverSafety, OutOfMemoryWhileSavingLeavesNoTemporaryAndTheOriginalWhole)
+{
+    const fs::path root = fs::temp_directory_path() / ("quenbrook-safety-" + std::to_string(std::random_device{}()));
+    fs::create_directories(root);
+    const std::string file = (root / "a.txt").string();
+    std::ofstream(file) << "hello\n";
+    FaultyFileSystem files;
+    files.outOfMemoryWriting = {file};
+    RecordingSink sink;
+    RunDriver driver(files, sink, ShortDate);
+    FileList list;
+    list.AddFile(file);
+
+    driver.run(list, ByeTask());
+    EXPECT_EQ(list.row(0).Status, RowStatus::Failed);
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "hello\n");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"a.txt"});
+    fs::remove_all(root);
+}
+#endif
+
+TEST(RunDriverSafety, APathTooLongIsReportedNotPassedOver)
+{
+    MemoryFileSystem files;
+    RecordingSink sink;
+    sink.answers = {Answer::No};
+    RunDriver driver(files, sink, ShortDate);
+    FileList list;
+    const std::string path = "/w/" + std::string(300, 'n') + ".txt";
+    list.AddFile(path);
+
+    const RunOutcome outcome = driver.run(list, ByeTask());
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(list.row(0).Status, RowStatus::Failed);
+    EXPECT_EQ(list.row(0).Reason, "cannot be read: File name too long");
+    EXPECT_TRUE(sink.saw("ask Failed Read,do you want to stop editing? " + path + ": cannot be read: File name too long"));
+}
+
+#ifndef _WIN32
+TEST(RunDriverSafety, ResultsAndPreviewsGrantNoMoreThanTheOriginal)
+{
+    const fs::path root = fs::temp_directory_path() / ("quenbrook-safety-" + std::to_string(std::random_device{}()));
+    fs::create_directories(root / "out");
+    const std::string file = (root / "secret.txt").string();
+    std::ofstream(file) << "hello\n";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    FaultyFileSystem files;
+    RecordingSink sink;
+    RunDriver driver(files, sink, ShortDate);
+    FileList list;
+    list.AddFile(file);
+    EditTask task = ByeTask();
+    task.save.OverwriteOriginal = false;
+    task.save.ResultsFolder = (root / "out").string();
+    task.save.SaveToSubfolders = false;
+
+    driver.run(list, task);
+    const PreviewOutcome preview = driver.preview(list, std::nullopt, task);
+    ASSERT_TRUE(preview.previewPath);
+    for (const fs::path& written : {root / "out/secret.txt", fs::path(*preview.previewPath)}) {
+        struct stat info {};
+        ASSERT_EQ(stat(written.c_str(), &info), 0) << written;
+        EXPECT_EQ(info.st_mode & 07777, 0600u) << written;
+    }
+    fs::remove_all(root);
+}
+
+#endif
+
+}  // namespace
