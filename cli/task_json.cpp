@@ -238,6 +238,16 @@ Json ParseTask(const std::string& jsonText)
         }
         return true;
     };
+    // Syntax first, so that broken text is refused as such whatever keys it repeats.
+    if (!Json::accept(jsonText)) {
+        try {
+            (void)Json::parse(jsonText);
+        } catch (const Json::out_of_range&) {
+            // A number past a double: named with its key below.
+        } catch (const Json::exception& error) {
+            throw UsageError(std::string("the task file is not valid JSON: ") + error.what());
+        }
+    }
     try {
         return Json::parse(jsonText, watchKeys);
     } catch (const Json::out_of_range& error) {

@@ -1,6 +1,8 @@
-#define PCRE2_CODE_UNIT_WIDTH 16
 #include "core/matcher.h"
 
+#ifndef QUENBROOK_NO_PCRE2
+
+#define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
 #include <algorithm>
@@ -157,28 +159,6 @@ private:
     uint32_t flags_;
 };
 
-// The exact literal, found as the plain search finds it.
-class ExactMatcher final : public Matcher {
-public:
-    explicit ExactMatcher(std::u16string_view text) : text_(text) {}
-    std::optional<MatchSpan> find(std::u16string_view line, std::size_t from) override
-    {
-        if (text_.empty() || from > line.size())
-            return std::nullopt;
-        const std::size_t at = line.find(text_, from);
-        if (at == std::u16string_view::npos)
-            return std::nullopt;
-        return MatchSpan{at, at + text_.size()};
-    }
-    void appendReplacement(std::u16string_view, std::u16string_view replacement, std::u16string& out) override
-    {
-        out.append(replacement);
-    }
-
-private:
-    std::u16string text_;
-};
-
 // Compiles pattern; positions of errors count from the box text's start, 1-based.
 std::variant<pcre2_code_16*, PatternError> compile(std::u16string_view pattern, uint32_t options,
                                                    std::size_t prefixLength)
@@ -246,17 +226,16 @@ CompileResult CompileFind(std::u16string_view text, const MatchOptions& options,
     return std::shared_ptr<const CompiledFind>(std::make_shared<Pcre2Find>(code, isPattern, bare, flags));
 }
 
-std::unique_ptr<Matcher> NewExactMatcher(std::u16string_view text)
+#else
+
+// Without PCRE2 only exact literals can be found; everything else is refused before the run.
+CompileResult CompileFind(std::u16string_view text, const MatchOptions& options, bool patternAllowed)
 {
-    return std::make_unique<ExactMatcher>(text);
+    const bool isPattern = patternAllowed && options.RegularExpression;
+    if (text.empty() || (!isPattern && options.MatchCase && !options.WholeWord))
+        return std::shared_ptr<const CompiledFind>();
+    return PatternError{1, "this build has no regular expression engine (PCRE2): regular expressions, "
+                           "match case off and whole word are not available"};
 }
 
-std::size_t NextSearchStart(std::u16string_view line, MatchSpan match)
-{
-    if (match.end > match.begin)
-        return match.end;
-    const std::size_t at = match.end;
-    const bool pair = at + 1 < line.size() && line[at] >= 0xD800 && line[at] <= 0xDBFF && line[at + 1] >= 0xDC00 &&
-                      line[at + 1] <= 0xDFFF;
-    return at + (pair ? 2 : 1);
-}
+#endif

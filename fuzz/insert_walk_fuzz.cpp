@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.InsertMode = input.pick({InsertMode::InsertAtWord, InsertMode::InsertAtPosition});
     s.AnchorWord = input.text(2);
     s.InsertBefore = input.flag();
-    s.InsertFrom = input.choice(4);
+    s.InsertFrom = static_cast<InsertFrom>(input.choice(4));
     s.InsertPosition = input.number();
     s.SkipEmptyLines = input.flag();
     s.InsertText = input.lines(3, 4);
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool endsWithBreak = input.flag();
     const Lines before = input.lines(16, 8);
 
-    const WalkOutcome outcome = Walk(before, endsWithBreak, task);
+    const FuzzedWalk outcome = Walk(before, endsWithBreak, task);
     Require(outcome.lines.size() >= before.size(), "an insert never removes a line");
     Require(outcome.changed || outcome.lines == before, "an unchanged document keeps its lines");
     return 0;

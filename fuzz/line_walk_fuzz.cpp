@@ -12,12 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     task.ReplaceKind = ReplaceKind::Line;
     LineSettings& s = task.line;
     s.LineMode = input.pick({LineMode::LinesByContent, LineMode::LinesByPosition, LineMode::LineModeNone});
-    s.LineRule = input.choice(2);
+    s.LineRule = static_cast<LineRule>(input.choice(2));
     s.LineTerm1 = input.text(2);
-    s.LineJoin = input.choice(2);
+    s.LineJoin = static_cast<LineJoin>(input.choice(2));
     s.LineTerm2 = input.text(2);
     s.LineReplacement = input.text(4);
-    s.LineFrom = input.choice(2);
+    s.LineFrom = static_cast<LineFrom>(input.choice(2));
     s.LineBegin = input.number();
     s.LineCount = input.number();
     s.LineNewText = input.lines(3, 4);
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool endsWithBreak = input.flag();
     const Lines before = input.lines(16, 6);
 
-    const WalkOutcome outcome = Walk(before, endsWithBreak, task);
+    const FuzzedWalk outcome = Walk(before, endsWithBreak, task);
     Require(outcome.changed || outcome.lines == before, "an unchanged document keeps its lines");
     return 0;
 }

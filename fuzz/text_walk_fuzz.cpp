@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool endsWithBreak = input.flag();
     const Lines before = input.lines(16, 8);
 
-    const WalkOutcome outcome = Walk(before, endsWithBreak, task);
+    const FuzzedWalk outcome = Walk(before, endsWithBreak, task);
     Require(outcome.changed || outcome.lines == before, "an unchanged document keeps its lines");
     return 0;
 }

@@ -58,13 +58,13 @@ private:
     FuzzedDataProvider provider_;
 };
 
-struct WalkOutcome {
+struct FuzzedWalk {
     Lines lines;
     bool endsWithBreak;
     bool changed;
 };
 
-inline WalkOutcome Walk(const Lines& before, bool endsWithBreak, const EditTask& task)
+inline FuzzedWalk Walk(const Lines& before, bool endsWithBreak, const EditTask& task)
 {
     LineBuffer buffer(before, endsWithBreak);
     NeverStopHost host;

@@ -21,7 +21,7 @@ WordSettings RandomWordSettings(WalkInput& input)
     s.BetweenSecond = input.flag() ? s.BetweenFirst : input.text(2);
     s.BetweenNewWord = input.text(3);
     s.ReplaceDelimiters = input.flag();
-    s.LengthDirection = input.choice(2);
+    s.LengthDirection = static_cast<LengthDirection>(input.choice(2));
     s.LengthBegin = input.number();
     s.LengthCount = input.number();
     s.LengthNewWord = input.text(3);
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool endsWithBreak = input.flag();
     const Lines before = input.lines(12, 24);
 
-    const WalkOutcome outcome = Walk(before, endsWithBreak, task);
+    const FuzzedWalk outcome = Walk(before, endsWithBreak, task);
     Require(outcome.lines.size() == before.size(), "the word page keeps the line count");
     if (HasLiteralTwin(task.word)) {
         bool changed = false;

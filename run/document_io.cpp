@@ -250,9 +250,11 @@ void EncodeKeepingFormat(const Document& document, const ByteSink& sink)
     }
     // A UTF-16 file's lone last byte can read as a break of its own; it is written back alone.
     const std::size_t last = buffer.count() - 1;
-    if (wide && buffer.count() > 0 && buffer.EndsWithBreak() && buffer.sourceOf(last) &&
-        *buffer.sourceOf(last) + 2 * buffer.line(last).size() + 1 == document.bytes.size)
-        out.pop_back();
+    if (wide && buffer.count() > 0 && buffer.EndsWithBreak() && buffer.sourceOf(last)) {
+        const std::size_t breakUnits = buffer.lineBreak(last) == LineBreak::CRLF ? 2 : 1;
+        if (*buffer.sourceOf(last) + 2 * (buffer.line(last).size() + breakUnits) - 1 == document.bytes.size)
+            out.pop_back();
+    }
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ TEST(DocumentIo, KeepFormatGivesBackEveryByteOfAnUneditedFile)
         std::string("\xFE\xFF\0a\0\n\0b", 8),
         std::string("\xFF\xFE" "a\0\n\0b", 7),  // a lone last byte
         std::string("\xFF\xFE" "a\0\n", 5),      // a lone last byte that reads as a break
+        std::string("\xFF\xFE" "a\0\r\0\n", 7),  // ... or as the end of a CR LF
         std::string("\xFF\xFE\x00\xD8\n\0", 6),  // a lone surrogate
     };
     for (const std::string& bytes : samples)

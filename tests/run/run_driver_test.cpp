@@ -185,6 +185,9 @@ TEST_F(RunDriverTest, FailedReadOrSaveFailsTheRowAndAsks)
 // A runaway pattern fails its file, which stays as it was, and the run goes on.
 TEST_F(RunDriverTest, RunawayMatchFailsItsFileUnwritten)
 {
+#ifdef QUENBROOK_NO_PCRE2
+    GTEST_SKIP() << "this build has no regular expression engine";
+#endif
     const std::string runaway = std::string(5000, 'a') + "!";
     const std::string a = write("a.txt", "aa\n" + runaway + "\n"), b = write("b.txt", "aa\n");
     list.AddFile(a);
@@ -210,6 +213,9 @@ TEST_F(RunDriverTest, RunawayMatchFailsItsFileUnwritten)
 
 TEST_F(RunDriverTest, BadPatternIsRefusedBeforeAnyFile)
 {
+#ifdef QUENBROOK_NO_PCRE2
+    GTEST_SKIP() << "this build has no regular expression engine";
+#endif
     const std::string a = write("a.txt", "hello\n");
     list.AddFile(a);
     task.match.RegularExpression = true;

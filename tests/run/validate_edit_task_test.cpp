@@ -79,6 +79,7 @@ TEST(ValidateEditTask, TaskChecks)
              t.insert.InsertFrom = InsertFrom::FileBottom, t.insert.InsertText = {u"x"};
          },
          {}},
+#ifndef QUENBROOK_NO_PCRE2
         {"bad pattern", [](EditTask& t) { t.word.OldWord1 = u"(", t.match.RegularExpression = true; },
          {"The regular expression is not valid!"}},
         {"bad pattern after an empty box", [](EditTask& t) {
@@ -87,6 +88,7 @@ TEST(ValidateEditTask, TaskChecks)
          },
          {"No both words for removing lines!"}},
         {"pattern text as a literal", [](EditTask& t) { t.word.OldWord1 = u"(", t.match.MatchCase = false; }, {}},
+#endif
     };
     for (const Case& c : cases) {
         EditTask task;
