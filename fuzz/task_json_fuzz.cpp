@@ -24,7 +24,10 @@ bool NamesAKeyOf(const nlohmann::json& document, const std::string& message)
 void CheckRefusal(const std::string& text, const std::string& message)
 {
     if (!nlohmann::json::accept(text)) {
-        Require(message.rfind("the task file is not valid JSON", 0) == 0, "text that is not JSON is refused as such");
+        // The parser also rejects a number past a double, which is refused naming its key.
+        const bool numberOutOfRange = message.find("the number is out of range") != std::string::npos;
+        Require(message.rfind("the task file is not valid JSON", 0) == 0 || numberOutOfRange,
+                "text that is not JSON is refused as such");
         return;
     }
     const nlohmann::json document = nlohmann::json::parse(text);

@@ -1,3 +1,6 @@
+// The POSIX side of the local file system; the Windows side has native_names_test.cpp.
+#ifndef _WIN32
+
 #include "platform/local_file_system.h"
 
 #include <gtest/gtest.h>
@@ -180,3 +183,5 @@ TEST_F(LocalFileSystemTest, ListFolderNamesFilesFoldersAndLinks)
 }
 
 }  // namespace
+
+#endif
