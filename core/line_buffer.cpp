@@ -1,14 +1,19 @@
 #include "core/line_buffer.h"
 
+#include "core/line_split.h"
+
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace {
 
 // New lines go into blocks that double from the first size up to the last, so a
 // short document never takes a large block.
-constexpr std::size_t kFirstBlockUnits = 1 << 8;
-constexpr std::size_t kBlockUnits = 1 << 18;
+constexpr std::size_t kFirstBlockBytes = 1 << 9;
+constexpr std::size_t kBlockBytes = 1 << 19;
+// Decoded lines go into blocks of this many units, reused after releaseViews.
+constexpr std::size_t kScratchUnits = 1 << 15;
 
 // Room beyond 32 bits is never needed to rewrite a line in place; less is only less reuse.
 std::uint32_t RoomFor(std::size_t units) { return static_cast<std::uint32_t>(std::min<std::size_t>(units, UINT32_MAX)); }
@@ -22,42 +27,180 @@ LineBuffer::LineBuffer(const std::vector<std::u16string>& lines, bool endsWithBr
     placed.reserve(lines.size());
     for (const std::u16string& text : lines)
         placed.push_back(place(text, LineBreak::LF));
+    editedLines_ = placed.size();
     lines_.assign(std::move(placed));
 }
 
-LineBuffer::LineBuffer(std::shared_ptr<char16_t[]> text, std::vector<Line> lines, bool endsWithBreak,
-                       LineBreak newLineBreak)
-    : endsWithBreak_(endsWithBreak && !lines.empty()), newLineBreak_(newLineBreak)
+LineBuffer LineBuffer::Wide(std::shared_ptr<char16_t[]> text, std::vector<Line> lines, bool endsWithBreak,
+                            LineBreak newLineBreak, std::size_t sourceOffset)
 {
-    blocks_.push_back(std::move(text));
-    lines_.assign(std::move(lines));
+    LineBuffer buffer;
+    buffer.endsWithBreak_ = endsWithBreak && !lines.empty();
+    buffer.newLineBreak_ = newLineBreak;
+    buffer.sourceOrigin_ = reinterpret_cast<const char*>(text.get());
+    buffer.sourceOffset_ = sourceOffset;
+    buffer.source_ = std::move(text);
+    buffer.lines_.assign(std::move(lines));
+    return buffer;
+}
+
+LineBuffer LineBuffer::Bytes(std::shared_ptr<const char[]> bytes, std::size_t bytesSize, std::size_t textStart,
+                             LineCodec codec)
+{
+    assert(codec.decodeInto != nullptr && codec.encodeAppend != nullptr);
+    LineBuffer buffer;
+    const std::string_view text(bytes.get() + textStart, bytesSize - textStart);
+    buffer.unsplitFrom_ = textStart;
+    buffer.endsWithBreak_ = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+    // Lines made where no line stands beside them, and a last line without one, take the first break.
+    if (const char* first = NextBreakByte(text.data(), text.data() + text.size()); first != text.data() + text.size()) {
+        std::size_t length = 0;
+        buffer.newLineBreak_ = BreakAt(text.substr(static_cast<std::size_t>(first - text.data())), length);
+    }
+    buffer.sourceOrigin_ = bytes.get();
+    buffer.sourceSize_ = bytesSize;
+    buffer.codec_ = codec;
+    buffer.source_ = std::move(bytes);
+    return buffer;
+}
+
+std::size_t LineBuffer::count() const
+{
+    if (!unsplitLines_)
+        unsplitLines_ = CountLines({sourceOrigin_ + unsplitFrom_, sourceSize_ - unsplitFrom_});
+    return released_ + lines_.size() + *unsplitLines_;
+}
+
+void LineBuffer::splitUpTo(std::size_t n) const
+{
+    const char* const end = sourceOrigin_ + sourceSize_;
+    while (released_ + lines_.size() < n && unsplitFrom_ < sourceSize_) {
+        const char* start = sourceOrigin_ + unsplitFrom_;
+        const char* lineEnd = NextBreakByte(start, end);
+        Line line{start, static_cast<std::size_t>(lineEnd - start), 0, newLineBreak_, true};
+        std::size_t breakLength = 0;
+        if (lineEnd != end)
+            line.lineBreak = BreakAt({lineEnd, static_cast<std::size_t>(end - lineEnd)}, breakLength);
+        lines_.insert(lines_.size(), line);
+        unsplitFrom_ = static_cast<std::size_t>(lineEnd - sourceOrigin_) + breakLength;
+        if (unsplitLines_)
+            --*unsplitLines_;
+    }
+}
+
+std::u16string_view LineBuffer::decoded(const Line& line) const
+{
+    if (line.size == 0)
+        return {};
+    if (!scratch_)
+        scratch_ = std::make_unique<Scratch>();
+    Scratch& scratch = *scratch_;
+    if (scratch.blocks.empty() || scratch.sizes.back() - scratch.used < line.size) {
+        const std::size_t units = std::max(kScratchUnits, line.size);
+        scratch.blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(units));
+        scratch.sizes.push_back(units);
+        scratch.used = 0;
+    }
+    char16_t* out = scratch.blocks.back().get() + scratch.used;
+    const std::size_t units = codec_.decodeInto(out, {static_cast<const char*>(line.text), line.size});
+    scratch.used += units;
+    return {out, units};
+}
+
+void LineBuffer::releaseViews() const
+{
+    if (!scratch_ || scratch_->blocks.empty())
+        return;
+    // The first block is kept: memory used before costs less than fresh memory.
+    scratch_->blocks.resize(1);
+    scratch_->sizes.resize(1);
+    scratch_->used = 0;
+}
+
+std::string LineBuffer::encode(std::u16string_view text) const
+{
+    std::string bytes;
+    if (keepsBytes())
+        codec_.encodeAppend(bytes, text);
+    return bytes;
+}
+
+void* LineBuffer::allocate(std::size_t bytes)
+{
+    if (bytes > blockFree_) {
+        lastBlockBytes_ = std::min(kBlockBytes, std::max(kFirstBlockBytes, 2 * lastBlockBytes_));
+        const std::size_t size = std::max(lastBlockBytes_, bytes);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        blockNext_ = blocks_.back().get();
+        blockFree_ = size;
+    }
+    void* data = blockNext_;
+    blockNext_ += bytes;
+    blockFree_ -= bytes;
+    return data;
 }
 
 LineBuffer::Line LineBuffer::place(std::u16string_view text, LineBreak lineBreak)
 {
-    if (text.size() > blockFree_) {
-        lastBlockUnits_ = std::min(kBlockUnits, std::max(kFirstBlockUnits, 2 * lastBlockUnits_));
-        const std::size_t units = std::max(lastBlockUnits_, text.size());
-        blocks_.push_back(std::shared_ptr<char16_t[]>(new char16_t[units]));
-        blockNext_ = blocks_.back().get();
-        blockFree_ = units;
+    if (keepsBytes()) {
+        encoded_.clear();
+        codec_.encodeAppend(encoded_, text);
+        void* data = allocate(encoded_.size());
+        std::memcpy(data, encoded_.data(), encoded_.size());
+        return {data, encoded_.size(), RoomFor(encoded_.size()), lineBreak, false};
     }
-    char16_t* data = blockNext_;
-    std::copy(text.begin(), text.end(), data);
-    blockNext_ += text.size();
-    blockFree_ -= text.size();
-    return {data, text.size(), kNoSource, RoomFor(text.size()), lineBreak};
+    void* data = allocate(text.size() * sizeof(char16_t));
+    std::copy(text.begin(), text.end(), static_cast<char16_t*>(data));
+    return {data, text.size(), RoomFor(text.size()), lineBreak, false};
+}
+
+bool LineBuffer::blank(std::size_t i) const
+{
+    // Every code page keeps the bytes up to 0x20 for those characters alone.
+    const auto isBlank = [](auto unit) { return static_cast<std::uint32_t>(unit) <= 0x20; };
+    if (keepsBytes()) {
+        const std::string_view bytes = lineBytes(i);
+        return std::all_of(bytes.begin(), bytes.end(), [&](char byte) { return isBlank(static_cast<unsigned char>(byte)); });
+    }
+    const std::u16string_view text = line(i);
+    return std::all_of(text.begin(), text.end(), isBlank);
+}
+
+void LineBuffer::setLineBytes(std::size_t i, std::string_view bytes)
+{
+    assert(keepsBytes());
+    Line& line = at(i);
+    if (line.untouched)
+        ++editedLines_;
+    if (bytes.size() <= line.room) {
+        std::memmove(const_cast<void*>(line.text), bytes.data(), bytes.size());
+        line.size = bytes.size();
+        line.untouched = false;
+        return;
+    }
+    void* data = allocate(bytes.size());
+    std::memcpy(data, bytes.data(), bytes.size());
+    line = {data, bytes.size(), RoomFor(bytes.size()), line.lineBreak, false};
 }
 
 void LineBuffer::setLine(std::size_t i, std::u16string_view text)
 {
-    assert(i < count());
-    Line& line = lines_[i];
+    if (keepsBytes()) {
+        // Encoded first: the text may be a view of this very line.
+        encoded_.clear();
+        codec_.encodeAppend(encoded_, text);
+        setLineBytes(i, encoded_);
+        return;
+    }
+    Line& line = at(i);
+    if (line.untouched)
+        ++editedLines_;
     if (text.size() <= line.room) {
         // The text may be a view of this very line, hence move, not copy.
-        std::char_traits<char16_t>::move(line.data, text.data(), text.size());
+        std::char_traits<char16_t>::move(static_cast<char16_t*>(const_cast<void*>(line.text)), text.data(),
+                                         text.size());
         line.size = text.size();
-        line.source = kNoSource;
+        line.untouched = false;
         return;
     }
     line = place(text, line.lineBreak);
@@ -65,10 +208,11 @@ void LineBuffer::setLine(std::size_t i, std::u16string_view text)
 
 void LineBuffer::removeLine(std::size_t i)
 {
-    assert(i < count());
-    const bool wasLast = i + 1 == count();
-    lines_.erase(i);
-    if (count() == 0)
+    const bool wasLast = !hasLine(i + 1);
+    if (!at(i).untouched)
+        --editedLines_;
+    lines_.erase(i - released_);
+    if (empty())
         endsWithBreak_ = false;
     else if (wasLast)
         endsWithBreak_ = true;
@@ -76,29 +220,58 @@ void LineBuffer::removeLine(std::size_t i)
 
 void LineBuffer::insertLine(std::size_t i, std::u16string_view text)
 {
-    if (i > count())
+    if (i > 0 && !hasLine(i - 1))
         return;
-    const LineBreak neighbour = i > 0 ? lines_[i - 1].lineBreak : i < count() ? lines_[i].lineBreak : newLineBreak_;
+    const LineBreak neighbour = i > 0 ? at(i - 1).lineBreak : hasLine(i) ? at(i).lineBreak : newLineBreak_;
     insertLine(i, text, neighbour);
 }
 
 void LineBuffer::insertLine(std::size_t i, std::u16string_view text, LineBreak lineBreak)
 {
-    if (i > count())
+    if (i > 0 && !hasLine(i - 1))
         return;
-    if (count() == 0)
+    assert(i >= released_);
+    if (empty())
         endsWithBreak_ = true;
-    lines_.insert(i, place(text, lineBreak));
+    splitUpTo(i);
+    lines_.insert(i - released_, place(text, lineBreak));
+    ++editedLines_;
 }
 
 void LineBuffer::clear()
 {
     lines_.clear();
+    unsplitFrom_ = 0;
+    unsplitLines_.reset();
+    source_.reset();
     blocks_.clear();
+    released_ = 0;
+    editedLines_ = 0;
     blockNext_ = nullptr;
     blockFree_ = 0;
-    lastBlockUnits_ = 0;
+    lastBlockBytes_ = 0;
     endsWithBreak_ = false;
+    sourceOrigin_ = nullptr;
+    sourceSize_ = 0;
+    scratch_.reset();
+}
+
+void LineBuffer::releaseBefore(std::size_t n)
+{
+    splitUpTo(n);
+    n = std::min(n, released_ + lines_.size());
+    for (; released_ < n; ++released_) {
+        if (!lines_[0].untouched)
+            --editedLines_;
+        lines_.erase(0);
+    }
+    // With no edited line left to write, the blocks start over: text written again into
+    // memory used a moment ago costs far less than fresh memory.
+    if (editedLines_ == 0 && !blocks_.empty()) {
+        blocks_.erase(blocks_.begin(), blocks_.end() - 1);
+        blockFree_ += static_cast<std::size_t>(blockNext_ - blocks_.back().get());
+        blockNext_ = blocks_.back().get();
+    }
 }
 
 std::vector<std::u16string> LineBuffer::lines() const

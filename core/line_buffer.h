@@ -2,23 +2,41 @@
 
 #include "core/gap_vector.h"
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // What ends a line in the file it came from.
 enum class LineBreak : std::uint8_t { LF, CRLF, CR };
 
+// How a buffer that keeps a file's own bytes turns a line into UTF-16 and back.
+struct LineCodec {
+    // Decodes bytes into out, which has room for bytes.size() units; answers the units written.
+    std::size_t (*decodeInto)(char16_t* out, std::string_view bytes) = nullptr;
+    void (*encodeAppend)(std::string& out, std::u16string_view text) = nullptr;
+    // UTF-8: the encoding of a valid text is found in the bytes exactly where the text is
+    // found in the decoded line, so a literal edit may work on the bytes themselves.
+    bool selfSynchronizing = false;
+};
+
 // The document being edited: lines without terminators, plus whether the text
 // ended with a line break. Edits near the last edited index cost O(1) amortised.
 //
-// A loaded document's lines point into one block of text; a line set to a text
-// no longer than its place is rewritten in place, a longer one gets a place in
-// the buffer's own blocks. A view of a line stays valid until that line is set.
+// A buffer holds its lines in one of two forms:
+// - as UTF-16 (UTF-16 files, texts built in memory): a line set to a text no longer
+//   than its place is rewritten in place, a longer one gets a place in the buffer's
+//   own blocks;
+// - as the bytes of an 8-bit file (UTF-8, the code page): untouched lines are spans
+//   of the bytes read, edited lines are kept encoded, and a line is decoded only when
+//   it is looked at. The file's bytes are never copied, so a big file costs its own
+//   pages plus the edited text.
+// A view of a line stays valid until that line is set or until releaseViews().
 //
 // Each line keeps the break that followed it in its file (the last line's is used
 // only when EndsWithBreak); a line an edit creates takes the break of the line it
@@ -26,38 +44,80 @@ enum class LineBreak : std::uint8_t { LF, CRLF, CR };
 // file it was read from, so a save can copy them unchanged.
 class LineBuffer {
 public:
-    static constexpr std::size_t kNoSource = SIZE_MAX;
-
     // Where one line's text lies, and how much room it has there.
     struct Line {
-        char16_t* data = nullptr;
-        std::size_t size = 0;
-        std::size_t source = kNoSource;  // byte offset in the file read, while untouched
-        std::uint32_t room = 0;
+        const void* text = nullptr;  // UTF-16 units, or the line's bytes in a byte buffer
+        std::size_t size = 0;        // in units, or in bytes
+        std::uint32_t room = 0;      // units or bytes that may be rewritten in place at text
         LineBreak lineBreak = LineBreak::LF;
+        bool untouched = false;      // text still lies where the file's bytes put it
     };
 
     LineBuffer() = default;
     LineBuffer(const std::vector<std::u16string>& lines, bool endsWithBreak);
-    // Lines that lie in text, which the buffer keeps alive.
+    // UTF-16 lines that lie in text, which the buffer keeps alive; an untouched line
+    // came from byte sourceOffset + 2 * (its place in text) of its file.
     // newLineBreak is the break of lines made where no line stands beside them.
-    LineBuffer(std::shared_ptr<char16_t[]> text, std::vector<Line> lines, bool endsWithBreak,
-               LineBreak newLineBreak = LineBreak::LF);
+    static LineBuffer Wide(std::shared_ptr<char16_t[]> text, std::vector<Line> lines, bool endsWithBreak,
+                           LineBreak newLineBreak, std::size_t sourceOffset);
+    // The lines of an 8-bit file's bytes (bytesSize of them, the text from textStart on),
+    // which the buffer keeps alive. Lines are split off the text as they are reached.
+    static LineBuffer Bytes(std::shared_ptr<const char[]> bytes, std::size_t bytesSize, std::size_t textStart,
+                            LineCodec codec);
     // Copies would share text that setLine rewrites in place.
     LineBuffer(const LineBuffer&) = delete;
     LineBuffer& operator=(const LineBuffer&) = delete;
     LineBuffer(LineBuffer&&) = default;
     LineBuffer& operator=(LineBuffer&&) = default;
 
-    std::size_t count() const { return lines_.size(); }
-    std::u16string_view line(std::size_t i) const { return {lines_[i].data, lines_[i].size}; }
+    // The number of lines; for a byte buffer, the first call counts the lines not yet split.
+    std::size_t count() const;
+    bool empty() const { return released_ == 0 && !hasLine(0); }
+    // Whether line i exists; splits no further than to it.
+    bool hasLine(std::size_t i) const
+    {
+        if (i - released_ < lines_.size() && i >= released_)
+            return true;
+        splitUpTo(i + 1);
+        return i >= released_ && i - released_ < lines_.size();
+    }
+    std::u16string_view line(std::size_t i) const
+    {
+        const Line& line = at(i);
+        if (!keepsBytes())
+            return {static_cast<const char16_t*>(line.text), line.size};
+        return decoded(line);
+    }
     bool EndsWithBreak() const { return endsWithBreak_; }
-    LineBreak lineBreak(std::size_t i) const { return lines_[i].lineBreak; }
+    LineBreak lineBreak(std::size_t i) const { return at(i).lineBreak; }
     // The byte offset of a line no edit has touched in the file it was read from.
     std::optional<std::size_t> sourceOf(std::size_t i) const
     {
-        return lines_[i].source == kNoSource ? std::nullopt : std::optional<std::size_t>(lines_[i].source);
+        const Line& line = at(i);
+        if (!line.untouched)
+            return std::nullopt;
+        return sourceOffset_ + static_cast<std::size_t>(static_cast<const char*>(line.text) - sourceOrigin_);
     }
+
+    // Whether the lines are kept as a file's bytes (the second form above).
+    bool keepsBytes() const { return codec_.decodeInto != nullptr; }
+    // In a byte buffer: a line's bytes in its file's encoding, without its break.
+    std::string_view lineBytes(std::size_t i) const
+    {
+        const Line& line = at(i);
+        return {static_cast<const char*>(line.text), line.size};
+    }
+    // In a byte buffer: every byte of the file its lines were read from, and a text in its encoding.
+    std::string_view sourceBytes() const { return {sourceOrigin_, sourceSize_}; }
+    std::string encode(std::u16string_view text) const;
+    // Whether literal finds of valid text may be matched and replaced in lineBytes.
+    bool editsBytes() const { return keepsBytes() && codec_.selfSynchronizing; }
+    // In a byte buffer: sets a line to bytes in the file's encoding.
+    void setLineBytes(std::size_t i, std::string_view bytes);
+    // Whether every unit of a line is a space or a control character (U+0020 or below).
+    bool blank(std::size_t i) const;
+    // Ends every view of a line of a byte buffer that is not kept in the buffer's own blocks.
+    void releaseViews() const;
 
     void setLine(std::size_t i, std::u16string_view text);
     // The following lines move up; removing the last line of several sets EndsWithBreak.
@@ -70,14 +130,51 @@ public:
 
     std::vector<std::u16string> lines() const;
 
-private:
-    Line place(std::u16string_view text, LineBreak lineBreak);
+    // Lines before n have been written out and are never read again: the buffer forgets
+    // them, and the room their edited text took is used for new text. Their indexes stay.
+    void releaseBefore(std::size_t n);
 
-    GapVector<Line> lines_;
-    std::vector<std::shared_ptr<char16_t[]>> blocks_;  // every block a line may lie in
-    char16_t* blockNext_ = nullptr;                    // the free end of the last block
-    std::size_t blockFree_ = 0;                        // units left there
-    std::size_t lastBlockUnits_ = 0;                   // the size the last block was given
+private:
+    const Line& at(std::size_t i) const
+    {
+        assert(i >= released_);
+        if (i - released_ >= lines_.size())
+            splitUpTo(i + 1);
+        assert(i - released_ < lines_.size());
+        return lines_[i - released_];
+    }
+    Line& at(std::size_t i) { return const_cast<Line&>(std::as_const(*this).at(i)); }
+    // Splits lines off the unsplit text until the buffer holds lines before n.
+    void splitUpTo(std::size_t n) const;
+    std::u16string_view decoded(const Line& line) const;
+    Line place(std::u16string_view text, LineBreak lineBreak);
+    // Room for size bytes or units in the buffer's own blocks.
+    void* allocate(std::size_t bytes);
+
+    // The lines split so far, from released_ on; splitting fills it as the walk goes.
+    mutable GapVector<Line> lines_;
+    mutable std::size_t unsplitFrom_ = 0;  // where the text not yet split into lines starts
+    mutable std::optional<std::size_t> unsplitLines_;  // the lines it holds, once counted
+    std::shared_ptr<const void> source_;         // the text the loaded lines lie in
+    std::vector<std::unique_ptr<char[]>> blocks_;  // the blocks edited lines lie in
+    char* blockNext_ = nullptr;                  // the free end of the last block
+    std::size_t blockFree_ = 0;                  // bytes left there
+    std::size_t lastBlockBytes_ = 0;             // the size the last block was given
+    std::size_t released_ = 0;                   // lines before it were released
+    std::size_t editedLines_ = 0;                // lines from released_ on whose text an edit wrote
     bool endsWithBreak_ = false;
     LineBreak newLineBreak_ = LineBreak::LF;
+    const char* sourceOrigin_ = nullptr;  // where untouched lines' bytes are measured from
+    std::size_t sourceSize_ = 0;
+    std::size_t sourceOffset_ = 0;  // the file offset of sourceOrigin_
+    LineCodec codec_;
+    std::string encoded_;  // a byte buffer's last encoded text, reused
+
+    // Decoded lines of a byte buffer, until releaseViews.
+    struct Scratch {
+        std::vector<std::unique_ptr<char16_t[]>> blocks;
+        std::vector<std::size_t> sizes;
+        std::size_t used = 0;  // units taken from the last block
+    };
+    mutable std::unique_ptr<Scratch> scratch_;
 };

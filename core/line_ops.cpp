@@ -115,12 +115,12 @@ void ReplaceLineRange(LineBuffer& buffer, const EditTask& task, WalkState& state
 void CleanBlankLine(LineBuffer& buffer, const EditTask& task, std::size_t index, WalkState& state)
 {
     const LineSettings& settings = task.line;
-    if (index >= buffer.count() || !IsBlankLine(buffer.line(index)))
+    if (!buffer.hasLine(index) || !buffer.blank(index))
         return;
     if (settings.RemoveEmptyLines) {
         RemoveAt(buffer, index, state);
         return;
     }
-    if (settings.SqueezeEmptyLines && index > 0 && IsBlankLine(buffer.line(index - 1)))
+    if (settings.SqueezeEmptyLines && index > 0 && buffer.blank(index - 1))
         RemoveAt(buffer, index, state);
 }

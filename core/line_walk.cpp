@@ -5,6 +5,8 @@
 #include "core/text_ops.h"
 #include "core/word_ops.h"
 
+#include <algorithm>
+
 namespace {
 
 using StepFunction = void (*)(LineBuffer&, const EditTask&, WalkState&);
@@ -25,45 +27,97 @@ StepFunction StepFor(const EditTask& task)
     return nullptr;
 }
 
+// A host that lets a walk finish: a file being written is edited whole.
+class FinishingHost final : public WalkHost {
+public:
+    explicit FinishingHost(WalkHost& host) : host_(host) {}
+    bool StopRequested() const override { return false; }
+    void Yield() override { host_.Yield(); }
+
+private:
+    WalkHost& host_;
+};
+
 }  // namespace
 
-WalkOutcome WalkDocument(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled)
+DocumentWalk::DocumentWalk(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled)
+    : buffer_(buffer), task_(task), host_(host), step_(StepFor(task)), gate_(buffer, task)
 {
-    WalkOutcome outcome;
-    const StepFunction step = StepFor(task);
-    if (step == nullptr)
-        return outcome;
-    CompiledTaskFinds ownFinds;
+    over_ = step_ == nullptr;
+    if (over_)
+        return;
     if (compiled == nullptr) {
         auto finds = CompileTaskFinds(task);
         if (auto* error = std::get_if<FindBoxError>(&finds)) {
-            outcome.failure = FindBoxErrorText(*error);
-            return outcome;
+            outcome_.failure = FindBoxErrorText(*error);
+            over_ = true;
+            return;
         }
-        ownFinds = std::get<CompiledTaskFinds>(std::move(finds));
-        compiled = &ownFinds;
+        ownFinds_ = std::get<CompiledTaskFinds>(std::move(finds));
+        compiled = &ownFinds_;
     }
-    TaskMatchers matchers = NewTaskMatchers(*compiled, task);
-    WalkState state;
-    state.host = &host;
-    state.matchers = &matchers;
-    try {
-        while (state.index < buffer.count()) {
-            if (host.StopRequested())
-                break;
-            state.LineStep = 1;
-            host.Yield();
-            step(buffer, task, state);
-            if (state.endWalk)
-                break;
-            state.index += state.LineStep;
+    matchers_ = NewTaskMatchers(*compiled, task);
+    state_.host = &host;
+    state_.matchers = &matchers_;
+}
+
+bool DocumentWalk::step(bool finishing)
+{
+    if (over_ || !buffer_.hasLine(state_.index) || (!finishing && host_.StopRequested())) {
+        over_ = true;
+        return false;
+    }
+    state_.LineStep = 1;
+    host_.Yield();
+    if (gate_.mayChange(buffer_, state_.index)) {
+        try {
+            step_(buffer_, task_, state_);
+        } catch (const MatchFailure& failure) {
+            outcome_.failure = failure.what();
+            outcome_.changed = false;
+            over_ = true;
+            return false;
         }
-    } catch (const MatchFailure& failure) {
-        outcome.failure = failure.what();
-        return outcome;
     }
-    outcome.changed = state.DocumentChanged;
-    return outcome;
+    buffer_.releaseViews();
+    outcome_.changed = state_.DocumentChanged;
+    if (state_.endWalk) {
+        over_ = true;
+        return false;
+    }
+    state_.index += state_.LineStep;
+    return true;
+}
+
+void DocumentWalk::untilChanged()
+{
+    while (!outcome_.changed && step(false)) {
+    }
+}
+
+void DocumentWalk::toEnd(const std::function<void(std::size_t)>& passed, bool finishing)
+{
+    FinishingHost finishingHost(host_);
+    if (finishing)
+        state_.host = &finishingHost;
+    // Steps look at their line and the lines after it; squeezing empty lines also looks
+    // at the line before.
+    const std::size_t lookBack =
+        task_.TaskKind == TaskKind::Replace && task_.ReplaceKind == ReplaceKind::Line && task_.line.SqueezeEmptyLines;
+    while (step(finishing)) {
+        if (passed && state_.index > lookBack)
+            passed(state_.index - lookBack);
+    }
+    state_.host = &host_;
+    if (passed && !outcome_.failed())
+        passed(buffer_.count());
+}
+
+WalkOutcome WalkDocument(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled)
+{
+    DocumentWalk walk(buffer, task, host, compiled);
+    walk.toEnd();
+    return walk.outcome();
 }
 
 bool LineWalk(LineBuffer& buffer, const EditTask& task, WalkHost& host)

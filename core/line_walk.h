@@ -2,9 +2,11 @@
 
 #include "core/edit_task.h"
 #include "core/line_buffer.h"
+#include "core/line_gate.h"
 #include "core/task_finds.h"
 #include "core/walk_state.h"
 
+#include <functional>
 #include <string>
 
 struct WalkOutcome {
@@ -16,8 +18,40 @@ struct WalkOutcome {
 };
 
 // Visits the buffer's lines from the top, calling the step of the task's page at
-// each index. compiled holds the run's compiled find texts; without it they are
-// compiled here.
+// each index. It may pause after the first step that changes the document, so that
+// a run can decide to write the file before the rest of it is edited, and then go
+// on while the lines it has passed are written out.
+class DocumentWalk {
+public:
+    // compiled holds the run's compiled find texts; without it they are compiled here.
+    DocumentWalk(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled = nullptr);
+
+    // Walks until a step has changed the document, or to the end.
+    void untilChanged();
+    // Walks to the end. Once a step is done, passed(n) says that lines before n are final:
+    // no later step looks at them or changes them. The host's stop request ends the walk
+    // unless finishing is set (a file being written is edited whole).
+    void toEnd(const std::function<void(std::size_t)>& passed = {}, bool finishing = false);
+    const WalkOutcome& outcome() const { return outcome_; }
+
+private:
+    // One step at the current index; false when the walk is over.
+    bool step(bool finishing);
+
+    using StepFunction = void (*)(LineBuffer&, const EditTask&, WalkState&);
+    LineBuffer& buffer_;
+    const EditTask& task_;
+    WalkHost& host_;
+    StepFunction step_ = nullptr;
+    CompiledTaskFinds ownFinds_;
+    TaskMatchers matchers_;
+    WalkState state_;
+    LineGate gate_;
+    bool over_ = false;
+    WalkOutcome outcome_;
+};
+
+// The whole walk, for a caller that needs no pause.
 WalkOutcome WalkDocument(LineBuffer& buffer, const EditTask& task, WalkHost& host,
                          const CompiledTaskFinds* compiled = nullptr);
 

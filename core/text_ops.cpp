@@ -167,7 +167,7 @@ void replaceMultiLineOldText(LineBuffer& buffer, const TextSettings& text, WalkS
     const std::optional<MatchSpan> first = oldTextLine(text, state, 0).find(line);
     if (!first || first->end != line.size())
         return;
-    if (i + n - 1 >= buffer.count())
+    if (!buffer.hasLine(i + n - 1))
         return;
     const std::u16string_view endLine = buffer.line(i + n - 1);
     const std::optional<MatchSpan> last = oldTextLine(text, state, n - 1).find(endLine);
@@ -225,7 +225,7 @@ void ApplyRangeReplace(LineBuffer& buffer, const EditTask& task, WalkState& stat
 
     std::size_t j = i + 1;
     std::optional<MatchSpan> endMatch;
-    for (; j < buffer.count(); ++j) {
+    for (; buffer.hasLine(j); ++j) {
         endMatch = to.find(buffer.line(j));
         if (endMatch)
             break;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 // What the walk's host offers a step: the stop flag and the chance to handle
 // pending user input (the window processes events there; the command line does nothing).
@@ -21,4 +23,6 @@ struct WalkState {
     bool endWalk = false;  // set by whole-document steps after their one step
     WalkHost* host = nullptr;
     TaskMatchers* matchers = nullptr;  // the walk's matchers; a null one keeps the plain search
+    // A step's texts in the encoding of a buffer that keeps bytes, made at its first line.
+    std::vector<std::string> encodedTexts;
 };

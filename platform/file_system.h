@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,13 +35,19 @@ struct FileStamp {
 
 // The reason a guarded save gives for a file changed on disk since it was read.
 inline constexpr const char* kChangedOnDiskReason = "the file was changed on disk after it was read";
+// The reason a read gives for a file that changed while it was read.
+inline constexpr const char* kChangedWhileReadReason = "the file changed while it was read";
 
-// A whole file's bytes, kept in whatever memory suits its size.
+// A whole file's bytes, kept in whatever memory suits its size (a big file's are its
+// own pages, mapped).
 struct FileBytes {
     std::shared_ptr<const char[]> data;
     std::size_t size = 0;
     std::optional<FileStamp> stamp = std::nullopt;  // the file as it was read, when the file system knows it
+    // Set when the file shrank under its mapping: the bytes past its new end read as zeros.
+    std::shared_ptr<const std::atomic<bool>> cutShort;
     std::string_view view() const { return {data.get(), size}; }
+    bool wasCutShort() const { return cutShort && cutShort->load(); }
 };
 
 // What a replace checks and how it treats a symbolic link at the path.

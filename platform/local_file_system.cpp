@@ -3,6 +3,7 @@
 
 #include "platform/local_file_system.h"
 
+#include "platform/mapped_file.h"
 #include "platform/posix_metadata.h"
 #include "platform/posix_temporary.h"
 
@@ -28,8 +29,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kCopyChunkBytes = 1 << 16;
+// Smaller files are read: a mapping costs more than the copy.
+constexpr off_t kMapFromBytes = 1 << 20;
 constexpr const char* kNotRegularReason = "not a regular file";
-constexpr const char* kChangedWhileReadReason = "the file changed while it was read";
 
 std::string ErrnoText() { return std::strerror(errno); }
 
@@ -304,14 +306,24 @@ IoStatus LocalFileSystem::readDocument(const std::string& path, FileBytes& bytes
         return IoStatus::Failed(ErrnoText());
     if (!S_ISREG(before.st_mode))
         return IoStatus::Failed(kNotRegularReason);
+    // A big file is mapped: its pages are the page cache's, not fresh memory, and a file
+    // larger than the memory left can still be edited.
+    if (before.st_size >= kMapFromBytes) {
+        if (std::optional<MappedBytes> mapped = MapWholeFile(file.get(), static_cast<std::size_t>(before.st_size))) {
+            bytes.data = std::move(mapped->data);
+            bytes.size = static_cast<std::size_t>(before.st_size);
+            bytes.cutShort = std::move(mapped->cutShort);
+            bytes.stamp = StampOf(before);
+            return {};
+        }
+    }
 #ifdef __linux__
     // Memory the system cannot give at all fails the file at once instead of waking the OOM killer.
     if (struct sysinfo memory {}; sysinfo(&memory) == 0 &&
         static_cast<unsigned long long>(before.st_size) / memory.mem_unit > memory.totalram + memory.totalswap)
         return IoStatus::Failed(std::strerror(ENOMEM));
 #endif
-    // Read, not mapped: a mapped file that shrinks kills the process with SIGBUS. One byte
-    // more than the size shows a file that grows; the memory is not cleared before the read fills it.
+    // One byte more than the size shows a file that grows; the memory is not cleared before the read fills it.
     std::size_t capacity = static_cast<std::size_t>(before.st_size) + 1;
     std::shared_ptr<char[]> text = AllocateBytes(capacity);
     std::size_t got = 0;

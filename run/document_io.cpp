@@ -1,5 +1,6 @@
 #include "run/document_io.h"
 
+#include "core/line_split.h"
 #include "platform/code_page.h"
 #include "platform/memory_block.h"
 #include "platform/utf8.h"
@@ -41,32 +42,27 @@ bool IsUtf16(TextEncoding encoding)
     return encoding == TextEncoding::Utf16LittleEndian || encoding == TextEncoding::Utf16BigEndian;
 }
 
+template <typename Unit>
+const Unit* NextBreak(const Unit* from, const Unit* end)
+{
+    if constexpr (sizeof(Unit) == 1)
+        return NextBreakByte(from, end);
+    else
+        return std::find_if(from, end, [](Unit unit) { return unit == Unit('\n') || unit == Unit('\r'); });
+}
+
 // Calls addLine(from, to, break) for every line of [begin, end), where CR LF, LF
 // and CR each end a line (a last line without one gets the first break seen, LF
 // when there is none), and answers whether the text ended with a line break.
-// memchr finds the breaks; both encodings keep CR and LF out of other characters.
+// Both encodings keep CR and LF out of other characters.
 template <typename Unit, typename AddLine>
 bool SplitLines(const Unit* begin, const Unit* end, AddLine addLine, LineBreak& firstBreak)
 {
     firstBreak = LineBreak::LF;
     bool sawBreak = false;
-    const auto next = [end](const Unit* from, Unit unit) {
-        if constexpr (sizeof(Unit) == 1) {
-            const void* found = std::memchr(from, unit, static_cast<std::size_t>(end - from));
-            return found == nullptr ? end : static_cast<const Unit*>(found);
-        } else {
-            return std::find(from, end, unit);
-        }
-    };
-    const Unit* nextLf = next(begin, Unit('\n'));
-    const Unit* nextCr = next(begin, Unit('\r'));
     const Unit* start = begin;
     while (start < end) {
-        if (nextLf < start)
-            nextLf = next(start, Unit('\n'));
-        if (nextCr < start)
-            nextCr = next(start, Unit('\r'));
-        const Unit* lineEnd = std::min(nextLf, nextCr);
+        const Unit* lineEnd = NextBreak(start, end);
         if (lineEnd == end) {
             addLine(start, lineEnd, firstBreak);
             return false;
@@ -81,35 +77,6 @@ bool SplitLines(const Unit* begin, const Unit* end, AddLine addLine, LineBreak& 
     return begin != end;
 }
 
-std::size_t CountLineFeeds(std::string_view bytes)
-{
-    std::size_t count = 0;
-    for (const char* at = bytes.data(); (at = static_cast<const char*>(std::memchr(
-                                             at, '\n', static_cast<std::size_t>(bytes.data() + bytes.size() - at))));
-         ++at)
-        ++count;
-    return count;
-}
-
-// Each line is decoded into the next free part of one block, which never needs
-// more units than the bytes it comes from. markLength bytes precede text in the file.
-LineBuffer DecodeEightBit(std::string_view text, std::size_t markLength,
-                          std::size_t (*decodeInto)(char16_t*, std::string_view))
-{
-    std::shared_ptr<char16_t[]> block = AllocateTextBlock(text.size());
-    char16_t* free = block.get();
-    std::vector<Line> lines;
-    lines.reserve(CountLineFeeds(text) + 1);
-    LineBreak firstBreak = LineBreak::LF;
-    const auto addLine = [&](const char* from, const char* to, LineBreak lineBreak) {
-        const std::size_t units = decodeInto(free, std::string_view(from, static_cast<std::size_t>(to - from)));
-        const auto source = markLength + static_cast<std::size_t>(from - text.data());
-        lines.push_back({free, units, source, static_cast<std::uint32_t>(std::min<std::size_t>(units, UINT32_MAX)), lineBreak});
-        free += units;
-    };
-    const bool endsWithBreak = SplitLines(text.data(), text.data() + text.size(), addLine, firstBreak);
-    return LineBuffer(std::move(block), std::move(lines), endsWithBreak, firstBreak);
-}
 
 LineBuffer DecodeUtf16(std::string_view bytes, bool bigEndian)
 {
@@ -126,12 +93,11 @@ LineBuffer DecodeUtf16(std::string_view bytes, bool bigEndian)
     LineBreak firstBreak = LineBreak::LF;
     const auto addLine = [&](const char16_t* from, const char16_t* to, LineBreak lineBreak) {
         const auto units = static_cast<std::size_t>(to - from);
-        const std::size_t source = markLength + 2 * static_cast<std::size_t>(from - text.get());
-        lines.push_back({const_cast<char16_t*>(from), units, source,
-                         static_cast<std::uint32_t>(std::min<std::size_t>(units, UINT32_MAX)), lineBreak});
+        lines.push_back({from, units, static_cast<std::uint32_t>(std::min<std::size_t>(units, UINT32_MAX)), lineBreak,
+                         true});
     };
     const bool endsWithBreak = SplitLines(text.get(), text.get() + size, addLine, firstBreak);
-    return LineBuffer(std::move(text), std::move(lines), endsWithBreak, firstBreak);
+    return LineBuffer::Wide(std::move(text), std::move(lines), endsWithBreak, firstBreak, markLength);
 }
 
 // Collects encoded bytes and hands them on in pieces of about a megabyte.
@@ -150,9 +116,22 @@ public:
         if (buffer_.size() >= kChunk)
             flush();
     }
+    // Bytes that live elsewhere until the write: a large stretch goes to the sink
+    // as it lies, never through the buffer.
+    void append(std::string_view bytes)
+    {
+        if (bytes.size() < kDirect) {
+            buffer_ += bytes;
+            flushWhenFull();
+            return;
+        }
+        flush();
+        sink_(bytes);
+    }
 
 private:
     static constexpr std::size_t kChunk = 1 << 20;
+    static constexpr std::size_t kDirect = 1 << 16;
     void flush()
     {
         if (!buffer_.empty())
@@ -225,8 +204,83 @@ void AppendEdited(std::string& out, TextEncoding encoding, std::u16string_view t
     }
 }
 
+}  // namespace
+
+// Untouched lines and the breaks that followed them in the file go out as whole
+// stretches of the file's bytes, edited lines as they are kept.
+class KeepFormatWriter::Stretches {
+public:
+    Stretches(const Document& document, const ByteSink& sink) : document_(document), output_(sink)
+    {
+        output_.append(MarkOf(document.encoding));
+    }
+
+    void write(std::size_t i)
+    {
+        const LineBuffer& buffer = document_.buffer;
+        const std::string_view bytes = buffer.lineBytes(i);
+        if (const std::optional<std::size_t> source = buffer.sourceOf(i)) {
+            if (!open_ || *source != to_) {
+                end();
+                from_ = *source;
+                open_ = true;
+            }
+            to_ = *source + bytes.size();
+        } else {
+            end();
+            output_.append(bytes);
+        }
+        if (i + 1 < buffer.count() || buffer.EndsWithBreak()) {
+            const std::string_view lineBreak = BreakText(buffer.lineBreak(i));
+            if (open_ && document_.bytes.view().substr(to_, lineBreak.size()) == lineBreak) {
+                to_ += lineBreak.size();
+            } else {
+                end();
+                output_.append(lineBreak);
+            }
+        }
+    }
+
+    void end()
+    {
+        if (open_)
+            output_.append(document_.bytes.view().substr(from_, to_ - from_));
+        open_ = false;
+    }
+
+private:
+    const Document& document_;
+    ChunkedOutput output_;
+    // The stretch [from_, to_) of the file that the next bytes written would continue.
+    std::size_t from_ = 0, to_ = 0;
+    bool open_ = false;
+};
+
+KeepFormatWriter::KeepFormatWriter(const Document& document, const ByteSink& sink)
+    : stretches_(std::make_unique<Stretches>(document, sink))
+{
+}
+
+KeepFormatWriter::~KeepFormatWriter() = default;
+
+void KeepFormatWriter::write(std::size_t upTo)
+{
+    for (; written_ < upTo; ++written_)
+        stretches_->write(written_);
+}
+
+void KeepFormatWriter::finish() { stretches_->end(); }
+
+namespace {
+
 void EncodeKeepingFormat(const Document& document, const ByteSink& sink)
 {
+    if (document.buffer.keepsBytes()) {
+        KeepFormatWriter writer(document, sink);
+        writer.write(document.buffer.count());
+        writer.finish();
+        return;
+    }
     ChunkedOutput output(sink);
     std::string& out = output.buffer();
     const LineBuffer& buffer = document.buffer;
@@ -283,8 +337,13 @@ Document DecodeDocument(FileBytes bytes)
     switch (document.encoding) {
     case TextEncoding::Utf16LittleEndian: document.buffer = DecodeUtf16(text, false); break;
     case TextEncoding::Utf16BigEndian: document.buffer = DecodeUtf16(text, true); break;
-    case TextEncoding::Utf8WithMark: document.buffer = DecodeEightBit(text, markLength, DecodeUtf8Into); break;
-    case TextEncoding::CodePage: document.buffer = DecodeEightBit(text, markLength, DecodeAnsiInto); break;
+    // An 8-bit file's lines stay its own bytes; each is decoded only when an edit looks at it.
+    case TextEncoding::Utf8WithMark:
+        document.buffer = LineBuffer::Bytes(bytes.data, bytes.size, markLength, {DecodeUtf8Into, AppendUtf16AsUtf8, true});
+        break;
+    case TextEncoding::CodePage:
+        document.buffer = LineBuffer::Bytes(bytes.data, bytes.size, markLength, {DecodeAnsiInto, AppendUtf16AsAnsi, kCodePageIsUtf8});
+        break;
     }
     document.bytes = std::move(bytes);
     return document;
@@ -319,6 +378,7 @@ void EncodeDocumentTo(const LineBuffer& buffer, bool unicode, const ByteSink& si
         out += "\xFF\xFE";
         for (std::size_t i = 0; i < buffer.count(); ++i) {
             AppendLittleEndian(out, buffer.line(i));
+            buffer.releaseViews();
             out.append("\x0D\x00\x0A\x00", 4);
             output.flushWhenFull();
         }
@@ -328,6 +388,7 @@ void EncodeDocumentTo(const LineBuffer& buffer, bool unicode, const ByteSink& si
         if (i > 0)
             out += "\r\n";
         AppendUtf16AsAnsi(out, buffer.line(i));
+        buffer.releaseViews();
         output.flushWhenFull();
     }
     if (buffer.count() > 0 && buffer.EndsWithBreak())
@@ -344,4 +405,25 @@ std::string EncodeDocument(const LineBuffer& buffer, bool unicode)
 IoStatus SaveDocument(FileSystem& files, const std::string& path, const Document& document, SaveForm form)
 {
     return files.replaceFileWith(path, [&](const ByteSink& sink) { EncodeDocumentTo(document, form, sink); });
+}
+
+bool SavesWhileWalking(const Document& document, SaveForm form)
+{
+    return form == SaveForm::KeepFormat && document.buffer.keepsBytes();
+}
+
+IoStatus SaveWhileWalking(FileSystem& files, const std::string& path, Document& document, DocumentWalk& walk)
+{
+    return files.replaceFileWith(path, [&](const ByteSink& sink) {
+        KeepFormatWriter writer(document, sink);
+        walk.toEnd(
+            [&](std::size_t passed) {
+                writer.write(passed);
+                document.buffer.releaseBefore(passed);
+            },
+            true);
+        if (walk.outcome().failed())
+            throw WalkFailed(walk.outcome().failure);
+        writer.finish();
+    });
 }

@@ -2,8 +2,11 @@
 
 #include "core/edit_task.h"
 #include "core/line_buffer.h"
+#include "core/line_walk.h"
 #include "platform/file_system.h"
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -44,3 +47,32 @@ void EncodeDocumentTo(const LineBuffer& buffer, bool unicode, const ByteSink& si
 std::string EncodeDocument(const LineBuffer& buffer, bool unicode);
 
 IoStatus SaveDocument(FileSystem& files, const std::string& path, const Document& document, SaveForm form);
+
+// Writes a byte buffer's lines in the Keep form, a few at a time, in order.
+class KeepFormatWriter {
+public:
+    KeepFormatWriter(const Document& document, const ByteSink& sink);
+    ~KeepFormatWriter();
+    // Writes the lines from the last one written up to, not including, upTo.
+    void write(std::size_t upTo);
+    // Hands on what is still held; the sink has every byte after it.
+    void finish();
+
+private:
+    class Stretches;
+    std::unique_ptr<Stretches> stretches_;
+    std::size_t written_ = 0;
+};
+
+// Whether a save in this form can be written while the rest of the walk goes on:
+// the Keep form of an 8-bit file, whose edited lines are written and forgotten as
+// the walk passes them, so that memory stays bounded whatever the file's size.
+bool SavesWhileWalking(const Document& document, SaveForm form);
+// Finishes the walk (it is not stopped) while the file is written. A walk that fails
+// throws WalkFailed out of the save, and the file written so far is dropped.
+IoStatus SaveWhileWalking(FileSystem& files, const std::string& path, Document& document, DocumentWalk& walk);
+
+class WalkFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
 
 LoadResult LoadText(FileSystem& files, const std::string& path, Document& document, std::string& reason)
 {
@@ -18,6 +19,11 @@ LoadResult LoadText(FileSystem& files, const std::string& path, Document& docume
         return LoadResult::Binary;
     document = DecodeDocument(std::move(bytes));
     return LoadResult::Text;
+}
+
+bool ChangedWhileRead(const FileSystem& files, const std::string& path, const FileBytes& bytes)
+{
+    return bytes.cutShort && (bytes.wasCutShort() || files.stampOf(path) != bytes.stamp);
 }
 
 namespace {
@@ -50,6 +56,8 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
     // Loads and saves of the row go through it, so a file changed meanwhile is not overwritten.
     RowFileSystem rowFiles(files, path);
     Document document;
+    const SaveForm form = SaveFormOf(save);
+    std::optional<DocumentWalk> walk;
     try {
         std::string reason;
         switch (LoadText(rowFiles, path, document, reason)) {
@@ -60,14 +68,25 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
         case LoadResult::Binary: return {RowOutcome::Kind::Done, RowStatus::Skipped, kBinaryFileReason};
         case LoadResult::Text: break;
         }
-        const WalkOutcome walk = WalkDocument(document.buffer, context.task, host, context.finds);
+        // A file that can be written while it is walked is walked only up to its first
+        // change here: the rest of the walk happens as it is written.
+        walk.emplace(document.buffer, context.task, host, context.finds);
+        if (SavesWhileWalking(document, form))
+            walk->untilChanged();
+        else
+            walk->toEnd();
+        if (ChangedWhileRead(files, path, document.bytes)) {
+            const std::string reason = CannotBeReadText(kChangedWhileReadReason);
+            gate.ask({Question::FailedRead, path, reason});
+            return Failed(reason);
+        }
         // A walk that ran past the matcher's limits leaves its file as it was, and is
         // asked about as a file that cannot be read is.
-        if (walk.failed()) {
-            gate.ask({Question::FailedSave, path, walk.failure});
-            return Failed(walk.failure);
+        if (const WalkOutcome& walked = walk->outcome(); walked.failed()) {
+            gate.ask({Question::FailedSave, path, walked.failure});
+            return Failed(walked.failure);
         }
-        if (!walk.changed || host.StopRequested())
+        if (!walk->outcome().changed || host.StopRequested())
             return {RowOutcome::Kind::Done, RowStatus::Unchanged};
     } catch (const std::bad_alloc&) {
         return OutOfMemory(gate, path);
@@ -100,12 +119,23 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
                     return Failed(reason);
             }
         }
-        if (const IoStatus saved = SaveDocument(rowFiles, target, document, SaveFormOf(save)); !saved) {
+        IoStatus saved = SavesWhileWalking(document, form) ? SaveWhileWalking(rowFiles, target, document, *walk)
+                                                           : SaveDocument(rowFiles, target, document, form);
+        // A file changed while it was copied out is caught by the save's own check when it
+        // replaces the original; a result elsewhere is taken back here.
+        if (saved && target != path && ChangedWhileRead(files, path, document.bytes)) {
+            files.deleteFile(target);
+            saved = IoStatus::Failed(kChangedWhileReadReason);
+        }
+        if (!saved) {
             gate.ask({Question::FailedSave, target, saved.reason});
             return Failed(saved.reason);
         }
     } catch (const std::bad_alloc&) {
         return OutOfMemory(gate, path);
+    } catch (const WalkFailed& failure) {
+        gate.ask({Question::FailedSave, path, failure.what()});
+        return Failed(failure.what());
     }
     return {RowOutcome::Kind::Done, RowStatus::Changed};
 }

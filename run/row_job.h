@@ -51,5 +51,8 @@ enum class LoadResult { Text, Binary, Failed };
 // Reads a file for editing; a binary file is recognised before any of it is decoded.
 LoadResult LoadText(FileSystem& files, const std::string& path, Document& document, std::string& reason);
 
+// Whether a file changed while its mapped bytes were read (they may then hold zeros or a mix).
+bool ChangedWhileRead(const FileSystem& files, const std::string& path, const FileBytes& bytes);
+
 // Loads, walks and writes one row's file.
 RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHost& host, RowGate& gate);

@@ -204,6 +204,11 @@ PreviewOutcome RunDriver::preview(const FileList& list, std::optional<std::size_
     case LoadResult::Text: break;
     }
     const WalkOutcome walk = WalkDocument(document.buffer, task, *this);
+    if (ChangedWhileRead(files_, path, document.bytes)) {
+        outcome.failed = true;
+        askAbout({Question::FailedRead, path, CannotBeReadText(kChangedWhileReadReason)});
+        return outcome;
+    }
     // A preview that runs past the matcher's limits says why instead of "No change".
     if (walk.failed()) {
         outcome.failed = true;
@@ -221,7 +226,12 @@ PreviewOutcome RunDriver::preview(const FileList& list, std::optional<std::size_
         askAbout({Question::FailedSave, path, "no free preview name"});
         return outcome;
     }
-    if (const IoStatus saved = SaveDocument(rowFiles, *previewPath, document, SaveFormOf(task.save)); !saved) {
+    IoStatus saved = SaveDocument(rowFiles, *previewPath, document, SaveFormOf(task.save));
+    if (saved && ChangedWhileRead(files_, path, document.bytes)) {
+        files_.deleteFile(*previewPath);
+        saved = IoStatus::Failed(kChangedWhileReadReason);
+    }
+    if (!saved) {
         outcome.failed = true;
         askAbout({Question::FailedSave, *previewPath, saved.reason});
         return outcome;

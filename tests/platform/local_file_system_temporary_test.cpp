@@ -107,7 +107,8 @@ TEST_F(LocalTemporaryTest, ReadRefusesWhatIsNotARegularFileAtOnce)
 
 TEST_F(LocalTemporaryTest, AFileShrinkingWhileItIsReadFailsCleanlyOrReadsWhole)
 {
-    // A mapped read of a file cut short under it dies of SIGBUS; a read never does.
+    // A big file is mapped: pages cut off under the mapping must read as zeros and say
+    // so, never kill the process with SIGBUS.
     const std::string content(4 << 20, 'x');
     const std::string file = write("shrinking.txt", content);
     std::atomic<bool> done = false;
@@ -125,12 +126,28 @@ TEST_F(LocalTemporaryTest, AFileShrinkingWhileItIsReadFailsCleanlyOrReadsWhole)
             ++failures;
             EXPECT_EQ(read.reason, "the file changed while it was read");
         } else {
-            EXPECT_EQ(bytes.view().find_first_not_of('x'), std::string_view::npos);
+            const bool whole = bytes.view().find_first_not_of('x') == std::string_view::npos;
+            EXPECT_TRUE(whole || bytes.wasCutShort() || files.stampOf(file) != bytes.stamp);
+            failures += whole ? 0 : 1;
         }
     }
     done = true;
     cutter.join();
     std::cout << failures << " of 40 reads saw the file change\n";
+}
+
+TEST_F(LocalTemporaryTest, AMappedFileCutShortReadsZerosAndSaysSo)
+{
+    const std::string content(3 << 20, 'x');
+    const std::string file = write("cut.txt", content);
+    FileBytes bytes;
+    ASSERT_TRUE(files.readDocument(file, bytes));
+    ASSERT_TRUE(bytes.cutShort) << "a file of several MiB is mapped";
+    ASSERT_EQ(truncate(file.c_str(), 1 << 20), 0);
+    const std::string_view view = bytes.view();
+    EXPECT_EQ(view.substr(0, 1 << 20).find_first_not_of('x'), std::string_view::npos);
+    EXPECT_EQ(view.substr(2 << 20).find_first_not_of('\0'), std::string_view::npos);
+    EXPECT_TRUE(bytes.wasCutShort());
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+#include "core/line_split.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kHighs = 0x8080808080808080;
+constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
+
+// The high bit of every byte of word that equals byte, and of no other.
+std::uint64_t BytesEqual(std::uint64_t word, char byte)
+{
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(byte));
+    return ~(((x & kLows) + kLows) | x | kLows);
+}
+
+// How many bytes of a BytesEqual mask are flagged, without a popcount instruction.
+std::size_t FlaggedBytes(std::uint64_t mask) { return static_cast<std::size_t>(((mask >> 7) * kOnes) >> 56); }
+
+}  // namespace
+
+// Eight bytes at a time: splitting a big file into lines is most of loading it.
+const char* NextBreakByte(const char* from, const char* end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - from >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, from, 8);
+            const std::uint64_t lf = word ^ (kOnes * '\n'), cr = word ^ (kOnes * '\r');
+            // The lowest flagged byte is always a true CR or LF.
+            const std::uint64_t found = ((lf - kOnes) & ~lf & kHighs) | ((cr - kOnes) & ~cr & kHighs);
+            if (found != 0)
+                return from + (std::countr_zero(found) >> 3);
+            from += 8;
+        }
+    }
+    while (from < end && *from != '\n' && *from != '\r')
+        ++from;
+    return from;
+}
+
+std::size_t CountLines(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    // Every LF and every CR ends a line, except a CR right before an LF.
+    std::size_t breaks = 0;
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        bool carriedCr = false;  // the last byte of the word before was a CR
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            const std::uint64_t lf = BytesEqual(word, '\n'), cr = BytesEqual(word, '\r');
+            const std::uint64_t crBeforeLf = (cr << 8 | (carriedCr ? 0x80 : 0)) & lf;
+            breaks += FlaggedBytes(lf) + FlaggedBytes(cr) - FlaggedBytes(crBeforeLf);
+            carriedCr = (cr >> 63) != 0;
+        }
+        if (carriedCr && i < text.size() && text[i] == '\n')
+            --breaks;
+    }
+    for (; i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++breaks;
+    const char last = text.back();
+    return breaks + (last == '\n' || last == '\r' ? 0 : 1);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/line_buffer.h"
+
+#include <cstddef>
+#include <string_view>
+
+// Where the next CR or LF of 8-bit text lies at or after from, or end.
+const char* NextBreakByte(const char* from, const char* end);
+
+// The lines of 8-bit text, as LineBuffer splits them: CR LF, LF and CR each end a
+// line, and a last line without a break counts too.
+std::size_t CountLines(std::string_view text);
+
+// The break at the start of text (which starts with CR or LF), and its length.
+inline LineBreak BreakAt(std::string_view text, std::size_t& length)
+{
+    if (text[0] == '\r' && text.size() > 1 && text[1] == '\n') {
+        length = 2;
+        return LineBreak::CRLF;
+    }
+    length = 1;
+    return text[0] == '\r' ? LineBreak::CR : LineBreak::LF;
+}
