@@ -223,15 +223,19 @@ void ApplyRangeReplace(LineBuffer& buffer, const EditTask& task, WalkState& stat
         return;
     }
 
+    const std::size_t lineCount = buffer.count();
+    const std::size_t searchEnd = lineCount - std::min(lineCount, state.noRangeEndInLast);
     std::size_t j = i + 1;
     std::optional<MatchSpan> endMatch;
-    for (; buffer.hasLine(j); ++j) {
+    for (; j < searchEnd; ++j) {
         endMatch = to.find(buffer.line(j));
         if (endMatch)
             break;
     }
-    if (!endMatch)
+    if (!endMatch) {
+        state.noRangeEndInLast = lineCount - (i + 1);
         return;
+    }
     const std::u16string_view endLine = buffer.line(j);
     std::u16string tail(endLine.substr(text.RemoveRangeEnds ? endMatch->end : endMatch->begin));
     writeNewText(buffer, state, j - i + 1, std::move(head), std::move(tail), true, text.NewText);

@@ -23,6 +23,9 @@ struct WalkState {
     bool endWalk = false;  // set by whole-document steps after their one step
     WalkHost* host = nullptr;
     TaskMatchers* matchers = nullptr;  // the walk's matchers; a null one keeps the plain search
+    // The range edit's memory: the last lines of the buffer, this many, hold no end text.
+    // Edits happen only before them, so a start text on many lines costs one search to the end.
+    std::size_t noRangeEndInLast = 0;
     // A step's texts in the encoding of a buffer that keeps bytes, made at its first line.
     std::vector<std::string> encodedTexts;
 };
