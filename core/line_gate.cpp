@@ -1,9 +1,10 @@
 #include "core/line_gate.h"
 
+#include <algorithm>
+
 
 namespace {
 
-constexpr std::size_t kNowhere = SIZE_MAX;
 
 GateTexts Gated(std::initializer_list<const std::u16string*> texts)
 {
@@ -55,12 +56,7 @@ GateTexts TextGate(const TextSettings& text)
     return GatedOn(text.OldText.front());
 }
 
-// Where needle next lies in bytes at or after from.
-std::size_t NextOccurrence(std::string_view bytes, std::string_view needle, std::size_t from)
-{
-    const std::size_t at = bytes.find(needle, from);
-    return at == std::string_view::npos ? kNowhere : at;
-}
+constexpr std::size_t kWindowBytes = 1 << 18;
 
 }  // namespace
 
@@ -90,10 +86,39 @@ LineGate::LineGate(const LineBuffer& buffer, const EditTask& task)
         return;
     const GateTexts gate = GateTextsOf(task);
     gated_ = gate.gated;
-    for (const std::u16string& text : gate.texts) {
-        needles_.push_back(buffer.encode(text));
-        next_.push_back(NextOccurrence(buffer.sourceBytes(), needles_.back(), 0));
-        searchedFrom_.push_back(0);
+    for (const std::u16string& text : gate.texts)
+        finds_.push_back({buffer.encode(text)});
+    for (Search& find : finds_)
+        search(find, buffer.sourceBytes(), 0);
+}
+
+void LineGate::search(Search& find, std::string_view bytes, std::size_t from)
+{
+    const std::size_t windowEnd = std::min(bytes.size(), from + kWindowBytes);
+    const std::string_view window = bytes.substr(0, std::min(bytes.size(), windowEnd + find.needle.size() - 1));
+    const std::size_t at = from < window.size() ? window.find(find.needle, from) : std::string_view::npos;
+    find.from = from;
+    find.found = at != std::string_view::npos;
+    find.at = at;
+    find.to = windowEnd;
+}
+
+bool LineGate::mayHold(Search& find, std::string_view bytes, std::size_t lineStart, std::size_t lineEnd)
+{
+    const std::size_t length = find.needle.size();
+    if (lineEnd - lineStart < length)
+        return false;
+    for (;;) {
+        // Lines come in the order of their bytes, so each search goes on where the last stopped.
+        if (lineStart < find.from || (find.found && find.at < lineStart) || (!find.found && lineStart >= find.to)) {
+            search(find, bytes, lineStart);
+        } else if (find.found) {
+            return find.at + length <= lineEnd;
+        } else if (lineEnd < find.to + length) {
+            return false;  // no occurrence starts early enough in the line
+        } else {
+            search(find, bytes, find.to);
+        }
     }
 }
 
@@ -105,15 +130,8 @@ bool LineGate::mayChange(const LineBuffer& buffer, std::size_t i)
     if (!source)
         return true;
     const std::size_t end = *source + buffer.lineBytes(i).size();
-    const std::string_view bytes = buffer.sourceBytes();
-    for (std::size_t k = 0; k < needles_.size(); ++k) {
-        // Lines come in the order of their bytes, so each search starts where the last left off.
-        if (next_[k] < *source || *source < searchedFrom_[k]) {
-            next_[k] = NextOccurrence(bytes, needles_[k], *source);
-            searchedFrom_[k] = *source;
-        }
-        if (next_[k] != kNowhere && next_[k] + needles_[k].size() <= end)
+    for (Search& find : finds_)
+        if (mayHold(find, buffer.sourceBytes(), *source, end))
             return true;
-    }
     return false;
 }

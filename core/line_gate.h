@@ -20,10 +20,21 @@ public:
     bool mayChange(const LineBuffer& buffer, std::size_t i);
 
 private:
+    // What is known of one find text's place in the file's bytes.
+    struct Search {
+        std::string needle;  // the find text in the file's encoding
+        std::size_t from = 0;  // the search started here
+        bool found = false;
+        std::size_t at = 0;  // found: the first occurrence at or after from
+        std::size_t to = 0;  // not found: no occurrence starts before it
+    };
+    // Searches a window from there on: a window at a time keeps the bytes in the cache
+    // for the walk that splits and writes them next.
+    void search(Search& find, std::string_view bytes, std::size_t from);
+    bool mayHold(Search& find, std::string_view bytes, std::size_t lineStart, std::size_t lineEnd);
+
     bool gated_ = false;
-    std::vector<std::string> needles_;  // the find texts in the file's encoding
-    std::vector<std::size_t> next_;     // the next occurrence of each at or after searchedFrom_
-    std::vector<std::size_t> searchedFrom_;
+    std::vector<Search> finds_;
 };
 
 // The find texts without which a line is left alone by the task's step, or none when

@@ -110,7 +110,7 @@ void DocumentWalk::toEnd(const std::function<void(std::size_t)>& passed, bool fi
     }
     state_.host = &host_;
     if (passed && !outcome_.failed())
-        passed(buffer_.count());
+        passed(kEveryLine);
 }
 
 WalkOutcome WalkDocument(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled)

@@ -6,8 +6,12 @@
 #include "core/task_finds.h"
 #include "core/walk_state.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+
+// More lines than any buffer holds.
+inline constexpr std::size_t kEveryLine = SIZE_MAX;
 
 struct WalkOutcome {
     bool changed = false;
@@ -29,7 +33,7 @@ public:
     // Walks until a step has changed the document, or to the end.
     void untilChanged();
     // Walks to the end. Once a step is done, passed(n) says that lines before n are final:
-    // no later step looks at them or changes them. The host's stop request ends the walk
+    // no later step looks at them or changes them; at the end n is kEveryLine. The host's stop request ends the walk
     // unless finishing is set (a file being written is edited whole).
     void toEnd(const std::function<void(std::size_t)>& passed = {}, bool finishing = false);
     const WalkOutcome& outcome() const { return outcome_; }

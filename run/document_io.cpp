@@ -230,7 +230,7 @@ public:
             end();
             output_.append(bytes);
         }
-        if (i + 1 < buffer.count() || buffer.EndsWithBreak()) {
+        if (buffer.EndsWithBreak() || buffer.hasLine(i + 1)) {
             const std::string_view lineBreak = BreakText(buffer.lineBreak(i));
             if (open_ && document_.bytes.view().substr(to_, lineBreak.size()) == lineBreak) {
                 to_ += lineBreak.size();
@@ -257,7 +257,7 @@ private:
 };
 
 KeepFormatWriter::KeepFormatWriter(const Document& document, const ByteSink& sink)
-    : stretches_(std::make_unique<Stretches>(document, sink))
+    : document_(document), stretches_(std::make_unique<Stretches>(document, sink))
 {
 }
 
@@ -265,7 +265,7 @@ KeepFormatWriter::~KeepFormatWriter() = default;
 
 void KeepFormatWriter::write(std::size_t upTo)
 {
-    for (; written_ < upTo; ++written_)
+    for (; written_ < upTo && document_.buffer.hasLine(written_); ++written_)
         stretches_->write(written_);
 }
 
@@ -277,7 +277,7 @@ void EncodeKeepingFormat(const Document& document, const ByteSink& sink)
 {
     if (document.buffer.keepsBytes()) {
         KeepFormatWriter writer(document, sink);
-        writer.write(document.buffer.count());
+        writer.write(kEveryLine);
         writer.finish();
         return;
     }

@@ -53,13 +53,14 @@ class KeepFormatWriter {
 public:
     KeepFormatWriter(const Document& document, const ByteSink& sink);
     ~KeepFormatWriter();
-    // Writes the lines from the last one written up to, not including, upTo.
+    // Writes the lines from the last one written up to, not including, upTo (or the last).
     void write(std::size_t upTo);
     // Hands on what is still held; the sink has every byte after it.
     void finish();
 
 private:
     class Stretches;
+    const Document& document_;
     std::unique_ptr<Stretches> stretches_;
     std::size_t written_ = 0;
 };
