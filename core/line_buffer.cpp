@@ -222,7 +222,8 @@ void LineBuffer::insertLine(std::size_t i, std::u16string_view text)
 {
     if (i > 0 && !hasLine(i - 1))
         return;
-    const LineBreak neighbour = i > 0 ? at(i - 1).lineBreak : hasLine(i) ? at(i).lineBreak : newLineBreak_;
+    const LineBreak before = i == 0 ? newLineBreak_ : i - 1 < released_ ? lastReleasedBreak_ : at(i - 1).lineBreak;
+    const LineBreak neighbour = i > 0 ? before : hasLine(i) ? at(i).lineBreak : newLineBreak_;
     insertLine(i, text, neighbour);
 }
 
@@ -263,6 +264,7 @@ void LineBuffer::releaseBefore(std::size_t n)
     for (; released_ < n; ++released_) {
         if (!lines_[0].untouched)
             --editedLines_;
+        lastReleasedBreak_ = lines_[0].lineBreak;
         lines_.erase(0);
     }
     // With no edited line left to write, the blocks start over: text written again into

@@ -72,14 +72,14 @@ public:
 
     // The number of lines; for a byte buffer, the first call counts the lines not yet split.
     std::size_t count() const;
-    bool empty() const { return released_ == 0 && !hasLine(0); }
-    // Whether line i exists; splits no further than to it.
+    bool empty() const { return !hasLine(0); }
+    // Whether line i exists (a released line does); splits no further than to it.
     bool hasLine(std::size_t i) const
     {
-        if (i - released_ < lines_.size() && i >= released_)
+        if (i < released_ || i - released_ < lines_.size())
             return true;
         splitUpTo(i + 1);
-        return i >= released_ && i - released_ < lines_.size();
+        return i - released_ < lines_.size();
     }
     std::u16string_view line(std::size_t i) const
     {
@@ -161,6 +161,7 @@ private:
     std::size_t blockFree_ = 0;                  // bytes left there
     std::size_t lastBlockBytes_ = 0;             // the size the last block was given
     std::size_t released_ = 0;                   // lines before it were released
+    LineBreak lastReleasedBreak_ = LineBreak::LF;  // the break of the last line released
     std::size_t editedLines_ = 0;                // lines from released_ on whose text an edit wrote
     bool endsWithBreak_ = false;
     LineBreak newLineBreak_ = LineBreak::LF;

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-
 namespace {
-
 
 GateTexts Gated(std::initializer_list<const std::u16string*> texts)
 {

@@ -6,6 +6,9 @@
 #include "core/edit_task.h"
 #include "core/line_buffer.h"
 #include "core/line_walk.h"
+#include "fuzz/fuzz_check.h"
+#include "platform/utf8.h"
+#include "run/document_io.h"
 #include "tests/core/walk_test_support.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -64,10 +67,75 @@ struct FuzzedWalk {
     bool changed;
 };
 
+// Lines that survive a trip through UTF-8 unchanged, and whose file form says where they end.
+inline bool FileCanHold(const Lines& lines, bool endsWithBreak)
+{
+    for (const std::u16string& line : lines) {
+        std::string bytes;
+        AppendUtf16AsUtf8(bytes, line);
+        if (Utf8ToUtf16(bytes) != line)
+            return false;
+    }
+    return lines.empty() || endsWithBreak || !lines.back().empty();
+}
+
+inline std::string FileOf(const Lines& lines, bool endsWithBreak)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        AppendUtf16AsUtf8(bytes, lines[i]);
+        if (i + 1 < lines.size() || endsWithBreak)
+            bytes += '\n';
+    }
+    return bytes;
+}
+
+// The same walk over the lines as an 8-bit file's bytes (split as reached, decoded only
+// where looked at, plain words replaced in the bytes) must give the same lines, and its
+// Keep save, written while the walk goes on, the same bytes as a save after the walk.
+inline void RequireTheFileWalkAgrees(const Lines& before, bool endsWithBreak, const EditTask& task,
+                                     const FuzzedWalk& expected)
+{
+    if (!FileCanHold(before, endsWithBreak) || !FileCanHold(expected.lines, expected.endsWithBreak))
+        return;
+    const std::string file = FileOf(before, endsWithBreak);
+    const auto load = [&file] {
+        auto copy = std::make_shared<std::string>(file);
+        return DecodeDocument(FileBytes{std::shared_ptr<const char[]>(copy, copy->data()), copy->size()});
+    };
+    NeverStopHost host;
+    Document whole = load();
+    const bool changed = LineWalk(whole.buffer, task, host);
+    Require(whole.buffer.lines() == expected.lines, "the file's walk gives the lines' walk");
+    Require(changed == expected.changed, "the file's walk reports a change as the lines' walk does");
+    const std::string saved = EncodeDocument(whole, SaveForm::KeepFormat);
+    Require(saved == FileOf(expected.lines, expected.endsWithBreak), "the Keep save writes the lines walked");
+
+    Document streamed = load();
+    DocumentWalk walk(streamed.buffer, task, host);
+    walk.untilChanged();
+    if (walk.outcome().failed())
+        return;
+    std::string written;
+    KeepFormatWriter writer(streamed, [&written](std::string_view piece) { written += piece; });
+    walk.toEnd(
+        [&](std::size_t passed) {
+            writer.write(passed);
+            streamed.buffer.releaseBefore(passed);
+        },
+        true);
+    if (walk.outcome().failed())
+        return;
+    writer.finish();
+    Require(written == saved, "a save written during the walk equals a save after it");
+}
+
 inline FuzzedWalk Walk(const Lines& before, bool endsWithBreak, const EditTask& task)
 {
     LineBuffer buffer(before, endsWithBreak);
     NeverStopHost host;
     const bool changed = LineWalk(buffer, task, host);
-    return {buffer.lines(), buffer.EndsWithBreak(), changed};
+    FuzzedWalk outcome{buffer.lines(), buffer.EndsWithBreak(), changed};
+    RequireTheFileWalkAgrees(before, endsWithBreak, task, outcome);
+    return outcome;
 }

@@ -104,3 +104,100 @@ TEST(LineBuffer, SetLineTakesAViewOfAnotherLineOfTheSameBuffer)
     buffer.setLine(1, buffer.line(1).substr(2));
     EXPECT_EQ(Lines(buffer), (std::vector<std::u16string>{u"fghij", u"hij", u"de"}));
 }
+
+namespace {
+
+// One byte a character, enough to watch a byte buffer's own mechanics.
+std::size_t DecodeLatin1(char16_t* out, std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        out[i] = static_cast<unsigned char>(bytes[i]);
+    return bytes.size();
+}
+
+void EncodeLatin1(std::string& out, std::u16string_view text)
+{
+    for (char16_t unit : text)
+        out += static_cast<char>(unit);
+}
+
+LineBuffer ByteBuffer(const std::string& text, std::size_t textStart = 0)
+{
+    auto bytes = std::make_shared<std::string>(text);
+    return LineBuffer::Bytes(std::shared_ptr<const char[]>(bytes, bytes->data()), bytes->size(), textStart,
+                             {DecodeLatin1, EncodeLatin1, true});
+}
+
+}  // namespace
+
+TEST(LineBuffer, AByteBufferSplitsItsLinesWhereTheyAreReached)
+{
+    LineBuffer buffer = ByteBuffer("MKa\r\nbb\n\rccc", 2);
+    EXPECT_TRUE(buffer.hasLine(3));
+    EXPECT_FALSE(buffer.hasLine(4));
+    EXPECT_EQ(buffer.count(), 4u);
+    EXPECT_EQ(Lines(buffer), (std::vector<std::u16string>{u"a", u"bb", u"", u"ccc"}));
+    const LineBreak breaks[] = {LineBreak::CRLF, LineBreak::LF, LineBreak::CR, LineBreak::CRLF};
+    const std::size_t sources[] = {2, 5, 8, 9};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(buffer.lineBreak(i), breaks[i]) << i;
+        EXPECT_EQ(buffer.sourceOf(i), sources[i]) << i;
+    }
+    EXPECT_FALSE(buffer.EndsWithBreak());
+    EXPECT_TRUE(buffer.blank(2));
+    EXPECT_FALSE(buffer.blank(3));
+
+    buffer.setLine(1, u"BB");
+    EXPECT_EQ(buffer.sourceOf(1), std::nullopt);
+    EXPECT_EQ(buffer.lineBytes(1), "BB");
+    buffer.insertLine(4, u"d");
+    EXPECT_EQ(buffer.lineBreak(4), LineBreak::CRLF) << "a line made at the end takes the break before it";
+    EXPECT_FALSE(buffer.EndsWithBreak());
+}
+
+TEST(LineBuffer, ReleasedLinesAreForgottenAndTheRestKeepTheirText)
+{
+    // Edits run ahead of a release point as a walk that writes behind itself does; the
+    // room of released edited text is reused, which must never touch a line still held.
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        std::mt19937 random(seed);
+        std::string file;
+        std::vector<std::u16string> twin;
+        for (int i = 0; i < 400; ++i) {
+            const std::string line(random() % 5, static_cast<char>('a' + i % 26));
+            file += line + (i % 3 == 0 ? "\r\n" : "\n");
+            twin.emplace_back(line.begin(), line.end());
+        }
+        LineBuffer buffer = ByteBuffer(file);
+        std::size_t released = 0;
+        for (int step = 0; step < 1500 && released < twin.size(); ++step) {
+            const std::size_t at = released + random() % std::min<std::size_t>(4, twin.size() - released);
+            const std::u16string text(random() % 90, static_cast<char16_t>(u'A' + step % 26));
+            switch (random() % 4) {
+            case 0:
+                buffer.insertLine(at, text);
+                twin.insert(twin.begin() + static_cast<long>(at), text);
+                break;
+            case 1:
+                if (twin.size() - released > 1) {
+                    buffer.removeLine(at);
+                    twin.erase(twin.begin() + static_cast<long>(at));
+                }
+                break;
+            case 2:
+                buffer.releaseBefore(at);
+                released = at;
+                break;
+            default:
+                buffer.setLine(at, text);
+                twin[at] = text;
+            }
+            for (std::size_t i = released; i < std::min(twin.size(), released + 6); ++i)
+                ASSERT_EQ(buffer.line(i), twin[i]) << "seed " << seed << " step " << step << " line " << i;
+            buffer.releaseViews();
+        }
+        ASSERT_EQ(buffer.count(), twin.size()) << "seed " << seed;
+        for (std::size_t i = released; i < twin.size(); ++i)
+            ASSERT_EQ(buffer.line(i), twin[i]) << "seed " << seed << " line " << i;
+    }
+}

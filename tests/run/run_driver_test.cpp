@@ -211,6 +211,30 @@ TEST_F(RunDriverTest, RunawayMatchFailsItsFileUnwritten)
     EXPECT_FALSE(preview.previewPath.has_value());
 }
 
+TEST_F(RunDriverTest, RunawayMatchAfterTheFirstChangeLeavesTheFileAsItWas)
+{
+#ifdef QUENBROOK_NO_PCRE2
+    GTEST_SKIP() << "this build has no regular expression engine";
+#endif
+    // In the Keep form the file is written while the walk goes on past its first change:
+    // a failure further down must still drop everything written.
+    const std::string original = "aa\n" + std::string(5000, 'a') + "!\n";
+    const std::string a = write("a.txt", original);
+    list.AddFile(a);
+    task.save.KeepFormat = true;
+    task.match.RegularExpression = true;
+    task.text.OldText = {u"(a+)+$"};
+    sink.answers = {Answer::No};
+
+    const RunOutcome outcome = driver.run(list, task);
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(list.row(0).Status, RowStatus::Failed);
+    EXPECT_NE(list.row(0).Reason.find("limit"), std::string::npos) << list.row(0).Reason;
+    EXPECT_EQ(read(a), original);
+    for (const auto& entry : fs::directory_iterator(root))
+        EXPECT_EQ(entry.path().filename().string().find(".qb-"), std::string::npos) << entry.path();
+}
+
 TEST_F(RunDriverTest, BadPatternIsRefusedBeforeAnyFile)
 {
 #ifdef QUENBROOK_NO_PCRE2
