@@ -127,6 +127,9 @@ std::string LineBuffer::encode(std::u16string_view text) const
 
 void* LineBuffer::allocate(std::size_t bytes)
 {
+    static char nothing;
+    if (bytes == 0)
+        return &nothing;  // never written: its room is none
     if (bytes > blockFree_) {
         lastBlockBytes_ = std::min(kBlockBytes, std::max(kFirstBlockBytes, 2 * lastBlockBytes_));
         const std::size_t size = std::max(lastBlockBytes_, bytes);
@@ -146,7 +149,7 @@ LineBuffer::Line LineBuffer::place(std::u16string_view text, LineBreak lineBreak
         encoded_.clear();
         codec_.encodeAppend(encoded_, text);
         void* data = allocate(encoded_.size());
-        std::memcpy(data, encoded_.data(), encoded_.size());
+        std::copy(encoded_.begin(), encoded_.end(), static_cast<char*>(data));
         return {data, encoded_.size(), RoomFor(encoded_.size()), lineBreak, false};
     }
     void* data = allocate(text.size() * sizeof(char16_t));

@@ -56,6 +56,20 @@ GateTexts TextGate(const TextSettings& text)
 
 constexpr std::size_t kWindowBytes = 1 << 18;
 
+// A lone surrogate in a find text may match half of a pair in a decoded line, which the
+// bytes cannot show; such a text is searched only in decoded lines.
+bool HasLoneSurrogate(std::u16string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            ++i;
+        else if (unit >= 0xD800 && unit <= 0xDFFF)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 GateTexts GateTextsOf(const EditTask& task)
@@ -83,7 +97,7 @@ LineGate::LineGate(const LineBuffer& buffer, const EditTask& task)
     if (!buffer.keepsBytes())
         return;
     const GateTexts gate = GateTextsOf(task);
-    gated_ = gate.gated;
+    gated_ = gate.gated && std::none_of(gate.texts.begin(), gate.texts.end(), HasLoneSurrogate);
     for (const std::u16string& text : gate.texts)
         finds_.push_back({buffer.encode(text)});
     for (Search& find : finds_)

@@ -129,15 +129,16 @@ public:
         sink_(bytes);
     }
 
-private:
-    static constexpr std::size_t kChunk = 1 << 20;
-    static constexpr std::size_t kDirect = 1 << 16;
     void flush()
     {
         if (!buffer_.empty())
             sink_(buffer_);
         buffer_.clear();
     }
+
+private:
+    static constexpr std::size_t kChunk = 1 << 20;
+    static constexpr std::size_t kDirect = 1 << 16;
 
     const ByteSink& sink_;
     std::string buffer_;
@@ -210,7 +211,7 @@ void AppendEdited(std::string& out, TextEncoding encoding, std::u16string_view t
 // stretches of the file's bytes, edited lines as they are kept.
 class KeepFormatWriter::Stretches {
 public:
-    Stretches(const Document& document, const ByteSink& sink) : document_(document), output_(sink)
+    Stretches(const Document& document, ByteSink sink) : document_(document), sink_(std::move(sink)), output_(sink_)
     {
         output_.append(MarkOf(document.encoding));
     }
@@ -248,8 +249,15 @@ public:
         open_ = false;
     }
 
+    void finish()
+    {
+        end();
+        output_.flush();
+    }
+
 private:
     const Document& document_;
+    ByteSink sink_;  // kept here: the writer may outlive the sink it was given
     ChunkedOutput output_;
     // The stretch [from_, to_) of the file that the next bytes written would continue.
     std::size_t from_ = 0, to_ = 0;
@@ -269,7 +277,7 @@ void KeepFormatWriter::write(std::size_t upTo)
         stretches_->write(written_);
 }
 
-void KeepFormatWriter::finish() { stretches_->end(); }
+void KeepFormatWriter::finish() { stretches_->finish(); }
 
 namespace {
 
