@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::uint64_t kOnes = 0x0101010101010101;
@@ -25,6 +29,16 @@ std::size_t FlaggedBytes(std::uint64_t mask) { return static_cast<std::size_t>((
 // Eight bytes at a time: splitting a big file into lines is most of loading it.
 const char* NextBreakByte(const char* from, const char* end)
 {
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    while (end - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+        if (found != 0)
+            return from + std::countr_zero(static_cast<unsigned>(found));
+        from += 16;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         while (end - from >= 8) {
             std::uint64_t word;
