@@ -1,7 +1,9 @@
 #include "run/row_job.h"
 
 #include "core/line_walk.h"
+#include "platform/sha256.h"
 #include "run/row_file_system.h"
+#include "run/run_record.h"
 
 #include <cerrno>
 #include <cstring>
@@ -32,6 +34,25 @@ RowOutcome OutOfMemory(RowGate& gate, const std::string& path)
     return Failed(reason);
 }
 
+// The text of a review's lost-update refusal.
+constexpr const char* kChangedSinceReviewReason = "the file was changed on disk after the review";
+
+bool ChangedSinceReview(const RowContext& context, const std::string& path, const FileBytes& bytes)
+{
+    if (!context.expectedContent)
+        return false;
+    const auto expected = context.expectedContent->find(path);
+    return expected != context.expectedContent->end() && Sha256Hex(bytes.view()) != expected->second;
+}
+
+// SHA-256 of the bytes a save in the given form writes.
+std::string HashOfSave(const Document& document, SaveForm form)
+{
+    Sha256 hash;
+    EncodeDocumentTo(document, form, [&hash](std::string_view piece) { hash.add(piece); });
+    return hash.hex();
+}
+
 }  // namespace
 
 RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHost& host, RowGate& gate)
@@ -60,6 +81,10 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
         case LoadResult::Binary: return {RowOutcome::Kind::Done, RowStatus::Skipped, kBinaryFileReason};
         case LoadResult::Text: break;
         }
+        if (ChangedSinceReview(context, path, document.bytes)) {
+            gate.ask({Question::FailedSave, path, kChangedSinceReviewReason});
+            return Failed(kChangedSinceReviewReason);
+        }
         const WalkOutcome walk = WalkDocument(document.buffer, context.task, host, context.finds);
         // A walk that ran past the matcher's limits leaves its file as it was, and is
         // asked about as a file that cannot be read is.
@@ -72,6 +97,15 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
     } catch (const std::bad_alloc&) {
         return OutOfMemory(gate, path);
     }
+    std::shared_ptr<RowChange> change;
+    if (context.keepChanges || context.dryRun) {
+        change = std::make_shared<RowChange>();
+        change->path = path;
+        change->before = document.bytes;
+        change->after = EncodeDocument(document, SaveFormOf(save));
+    }
+    if (context.dryRun)
+        return {RowOutcome::Kind::Done, RowStatus::Changed, {}, change};
 
     const NameTaken taken = gate.beginNaming();
     std::string target, backup;
@@ -92,12 +126,24 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
 
     if (!gate.mayWrite())
         return {RowOutcome::Kind::Abandoned};
+    if (change) {
+        change->output = target;
+        change->backup = backup;
+    }
     try {
+        if (context.recorder) {
+            const std::string after =
+                change ? Sha256Hex(change->after) : HashOfSave(document, SaveFormOf(save));
+            context.recorder->writing({path, target, backup, Sha256Hex(document.bytes.view()), after,
+                                       target != path && files.fileExists(target)});
+        }
         if (backUp) {
             if (const IoStatus copied = files.copyFile(path, backup); !copied) {
                 const std::string reason = BackupFailedReason(backup, copied.reason);
                 if (gate.ask({Question::FailedBackup, path, reason}) == Answer::Yes)
                     return Failed(reason);
+                if (change)
+                    change->backup.clear();
             }
         }
         if (const IoStatus saved = SaveDocument(rowFiles, target, document, SaveFormOf(save)); !saved) {
@@ -107,5 +153,5 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
     } catch (const std::bad_alloc&) {
         return OutOfMemory(gate, path);
     }
-    return {RowOutcome::Kind::Done, RowStatus::Changed};
+    return {RowOutcome::Kind::Done, RowStatus::Changed, {}, change};
 }
