@@ -98,8 +98,6 @@ RunOutcome RunDriver::run(FileList& list, const EditTask& givenTask)
         sink_.foldersUsed(task.save.ResultsFolder, task.save.BackupFolder);
         runBackupFolder_ = dryRun_ ? std::string() : PrepareRunBackupFolder(files_, task.save, RunDateStamp(shortDate_()));
         RunRecorder* recorder = dryRun_ ? nullptr : recorder_;
-        if (recorder)
-            recorder->runStarted();
         // Validated above, so every find text compiles.
         const auto finds = CompileTaskFinds(task);
         runFinds_ = std::get_if<CompiledTaskFinds>(&finds);
@@ -162,6 +160,8 @@ void RunDriver::runRows(FileList& list, const EditTask& task, RunOutcome& outcom
             paths.push_back(list.row(row).Path);
         }
     }
+    if (recorder)
+        recorder->runStarted(paths);
     std::size_t taken = 0;
     const auto finished = [&](std::size_t index, const RowOutcome& row) {
         if (row.kind == RowOutcome::Kind::Abandoned)

@@ -25,6 +25,7 @@ json EntryJson(const RecordEntry& entry)
         value["backup"] = PathJson(entry.backup);
     if (entry.replacedExisting)
         value["replacedExisting"] = true;
+    value["row"] = entry.row;
     return value;
 }
 
@@ -47,7 +48,17 @@ std::optional<RecordEntry> EntryFrom(const json& value)
     entry.before = value.value("sha256Before", "");
     entry.after = value.value("sha256After", "");
     entry.replacedExisting = value.value("replacedExisting", false);
+    if (value.contains("row") && !value["row"].is_number_unsigned())
+        return std::nullopt;
+    entry.row = value.value("row", std::size_t{0});
     return entry;
+}
+
+// Workers write files in any order; a record lists them as the run's list does.
+void SortByRow(std::vector<RecordEntry>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const RecordEntry& a, const RecordEntry& b) { return a.row < b.row; });
 }
 
 json RecordJson(const RunRecord& record)
@@ -98,9 +109,12 @@ std::string JournalPathOf(const std::string& recordPath) { return recordPath + "
 
 RunRecordFolder::RunRecordFolder(FileSystem& files, std::string folder) : files_(files), folder_(std::move(folder)) {}
 
-void RunRecordFolder::runStarted()
+void RunRecordFolder::runStarted(const std::vector<std::string>& paths)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
+    rows_.clear();
+    for (std::size_t row = 0; row < paths.size(); ++row)
+        rows_.emplace(paths[row], row);
     record_ = {};
     record_.started = UtcTimeText();
     recordPath_.clear();
@@ -115,8 +129,11 @@ void RunRecordFolder::writing(const RecordEntry& entry)
         recordPath_ = FreeRecordPath(files_, folder_, record_.started);
         WriteRunRecord(files_, recordPath_, record_);
     }
-    record_.entries.push_back(entry);
-    AppendToFile(JournalPathOf(recordPath_), EntryJson(entry).dump() + '\n');
+    RecordEntry placed = entry;
+    if (const auto row = rows_.find(entry.path); row != rows_.end())
+        placed.row = row->second;
+    record_.entries.push_back(placed);
+    AppendToFile(JournalPathOf(recordPath_), EntryJson(placed).dump() + '\n');
 }
 
 void RunRecordFolder::runFinished()
@@ -125,6 +142,7 @@ void RunRecordFolder::runFinished()
     if (recordPath_.empty())
         return;
     record_.finished = UtcTimeText();
+    SortByRow(record_.entries);
     WriteRunRecord(files_, recordPath_, record_);
 }
 
@@ -170,6 +188,7 @@ std::optional<RunRecord> ReadRunRecord(FileSystem& files, const std::string& rec
                 record.entries.push_back(std::move(*entry));
         }
     }
+    SortByRow(record.entries);
     return record;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@ struct RecordEntry {
     std::string before;        // SHA-256 of the original
     std::string after;         // SHA-256 of what the run wrote
     bool replacedExisting = false;  // output was a file that stood there before the run
+    std::size_t row = 0;            // the file's place among the run's files, which the record keeps
     bool operator==(const RecordEntry&) const = default;
 };
 
@@ -30,7 +32,8 @@ struct RunRecord {
 class RunRecorder {
 public:
     virtual ~RunRecorder() = default;
-    virtual void runStarted() = 0;
+    // The files of the run, in list order.
+    virtual void runStarted(const std::vector<std::string>& paths) = 0;
     // Before anything of entry.path is written.
     virtual void writing(const RecordEntry& entry) = 0;
     virtual void runFinished() = 0;
@@ -45,7 +48,7 @@ class RunRecordFolder final : public RunRecorder {
 public:
     RunRecordFolder(FileSystem& files, std::string folder);
 
-    void runStarted() override;
+    void runStarted(const std::vector<std::string>& paths) override;
     void writing(const RecordEntry& entry) override;
     void runFinished() override;
 
@@ -57,12 +60,14 @@ private:
     std::string folder_;
     std::mutex mutex_;
     RunRecord record_;
+    std::map<std::string, std::size_t> rows_;
     std::string recordPath_;
 };
 
 // The journal that belongs to a record file.
 std::string JournalPathOf(const std::string& recordPath);
-// Reads a record and its journal; a journal line cut off by a kill is left out.
+// Reads a record and its journal, entries in the run's order; a journal line cut off
+// by a kill is left out.
 std::optional<RunRecord> ReadRunRecord(FileSystem& files, const std::string& recordPath, std::string& reason);
 // Writes the record whole (temporary and rename) and removes its journal.
 IoStatus WriteRunRecord(FileSystem& files, const std::string& recordPath, const RunRecord& record);

@@ -57,7 +57,7 @@ std::string DiffHeaderPath(const std::string& path)
 {
     const bool plain = std::none_of(path.begin(), path.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F || c == '"' || c == '\\';
+        return byte <= 0x20 || byte == 0x7F || c == '"' || c == '\\';
     });
     if (plain)
         return path;

@@ -36,8 +36,8 @@ std::vector<std::string_view> PatchLines(std::string_view bytes);
 // is followed by "\ No newline at end of file". `patch -p0` applies it byte for byte.
 std::string UnifiedDiff(const std::string& path, std::string_view before, std::string_view after);
 
-// The path as a diff header gives it: as is, or in C quotes when it holds a
-// character that would end or bend the header (GNU patch reads both).
+// The path as a diff header gives it: as is, or in C quotes when it holds a space
+// or a character that would end or bend the header (GNU patch reads both).
 std::string DiffHeaderPath(const std::string& path);
 
 // How many separate stretches of lines differ between before and after.
