@@ -54,7 +54,7 @@ void WriteReport(FileSystem& files, const std::string& reportFile, const std::st
                  const ReportingSink& seen, const FileList& list, const RunOutcome& outcome, bool dryRun)
 {
     const nlohmann::json task = nlohmann::json::parse(taskText, nullptr, false);
-    const nlohmann::json report = RunReportJson(task, seen, list, outcome.summary, dryRun);
+    const nlohmann::json report = RunReportJson(task, seen.data(), list, outcome.summary, dryRun);
     if (const IoStatus written = files.replaceFile(reportFile, report.dump(2) + '\n'); !written)
         throw std::runtime_error("cannot write the report " + reportFile + ": " + written.reason);
 }

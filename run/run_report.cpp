@@ -6,25 +6,24 @@
 
 void ReportingSink::runStarted(std::size_t rowCount)
 {
-    rows_.clear();
-    started_ = UtcTimeText();
-    finished_.clear();
+    data_ = {};
+    data_.started = UtcTimeText();
     ForwardingSink::runStarted(rowCount);
 }
 
 void ReportingSink::rowChanged(std::size_t row, const RowChange& change)
 {
-    rows_[row] = {change.output, change.backup, EditCount(change.before.view(), change.after)};
+    data_.changedRows[row] = {change.output, change.backup, EditCount(change.before.view(), change.after)};
     ForwardingSink::rowChanged(row, change);
 }
 
 void ReportingSink::runFinished(const RunSummary& summary)
 {
-    finished_ = UtcTimeText();
+    data_.finished = UtcTimeText();
     ForwardingSink::runFinished(summary);
 }
 
-nlohmann::json RunReportJson(const nlohmann::json& task, const ReportingSink& seen, const FileList& list,
+nlohmann::json RunReportJson(const nlohmann::json& task, const RunReportData& seen, const FileList& list,
                              const RunSummary& summary, bool dryRun)
 {
     using nlohmann::json;
@@ -35,7 +34,7 @@ nlohmann::json RunReportJson(const nlohmann::json& task, const ReportingSink& se
         json row{{"path", PathJson(entry.Path)}, {"status", std::string(StatusText(entry.Status))}};
         if (!entry.Checked)
             row["checked"] = false;
-        if (const auto changed = seen.changedRows().find(index); changed != seen.changedRows().end()) {
+        if (const auto changed = seen.changedRows.find(index); changed != seen.changedRows.end()) {
             if (!changed->second.output.empty() && changed->second.output != entry.Path)
                 row["result"] = PathJson(changed->second.output);
             if (!changed->second.backup.empty())
@@ -50,8 +49,8 @@ nlohmann::json RunReportJson(const nlohmann::json& task, const ReportingSink& se
     }
     return json{{"task", task},
                 {"dryRun", dryRun},
-                {"started", seen.started()},
-                {"finished", seen.finished()},
+                {"started", seen.started},
+                {"finished", seen.finished},
                 {"summary",
                  {{"modified", summary.modified},
                   {"unchanged", summary.unchanged},
