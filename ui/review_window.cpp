@@ -92,7 +92,9 @@ ReviewWindow::ReviewWindow(std::vector<ReviewedFile> files, Apply apply, QWidget
     FileTree->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Edits")});
     FileTree->setRootIsDecorated(false);
     FileTree->header()->setSectionResizeMode(kPathColumn, QHeaderView::Stretch);
+    FileTree->header()->setSectionResizeMode(kEditsColumn, QHeaderView::ResizeToContents);
     FileTree->header()->setStretchLastSection(false);
+    FileTree->setTextElideMode(Qt::ElideLeft);  // the file's name stays in sight
     for (const ReviewedFile& file : files_) {
         auto* item = new QTreeWidgetItem(FileTree);
         item->setText(kPathColumn, QString::fromStdString(file.path));
@@ -131,6 +133,7 @@ ReviewWindow::ReviewWindow(std::vector<ReviewedFile> files, Apply apply, QWidget
     splitter->addWidget(views_);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);
+    splitter->setSizes({320, 680});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(SummaryLabel, 1);
     buttons->addWidget(SideBySideBox);

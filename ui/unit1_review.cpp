@@ -79,7 +79,7 @@ nlohmann::json TaskSummaryJson(const EditTask& task)
 void TForm1::buildReviewCommands()
 {
     SpeedButtonReview = SpeedButton("SpeedButtonReview", "Re&view", "See every change before anything is written",
-                                    ThemeIcon("edit-find", QStyle::SP_FileDialogContentsView));
+                                    ThemeIcon("edit-find", QStyle::SP_FileDialogInfoView));
     SpeedButtonUndoRun = SpeedButton("SpeedButtonUndoRun", "&Undo run", "Undo the last run from its backups",
                                      ThemeIcon("edit-undo", QStyle::SP_ArrowBack));
     SpeedButtonSaveReport = SpeedButton("SpeedButtonSaveReport", "Rep&ort", "Save a report of the last run",
