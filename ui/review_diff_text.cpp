@@ -21,15 +21,54 @@ std::vector<std::string> DecodedLines(std::string_view bytes)
     return lines;
 }
 
-QString Shown(std::string_view line) { return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())); }
 
 struct DecodedDiff {
-    std::vector<std::string> before, after;
+    std::vector<std::string> before, after;  // decoded lines, kept for the views into them
     std::vector<DiffHunk> hunks;
+    bool codePage = false;  // lines are the file's own bytes in the system's code page
+
+    QString shown(std::string_view line) const
+    {
+        const auto size = static_cast<qsizetype>(line.size());
+        return codePage ? QString::fromLocal8Bit(line.data(), size) : QString::fromUtf8(line.data(), size);
+    }
 };
+
+bool IsUtf16(std::string_view bytes)
+{
+    return bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+}
+
+// A CR alone ends a line in the file but not for the byte comparison.
+bool HasLoneCr(std::string_view bytes)
+{
+    for (std::size_t at = bytes.find('\r'); at != std::string_view::npos; at = bytes.find('\r', at + 1))
+        if (at + 1 == bytes.size() || bytes[at + 1] != '\n')
+            return true;
+    return false;
+}
+
+// A line as stored, without its break.
+std::string_view WithoutBreak(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\n')
+        line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
 
 void Decode(std::string_view beforeBytes, std::string_view afterBytes, DecodedDiff& diff)
 {
+    if (!IsUtf16(beforeBytes) && !IsUtf16(afterBytes) && !HasLoneCr(beforeBytes) && !HasLoneCr(afterBytes)) {
+        std::vector<std::string_view> a = PatchLines(beforeBytes), b = PatchLines(afterBytes);
+        for (auto* lines : {&a, &b})
+            for (std::string_view& line : *lines)
+                line = WithoutBreak(line);
+        diff.hunks = MakeHunks(a, b, DiffLines(a, b));
+        diff.codePage = !beforeBytes.starts_with("\xEF\xBB\xBF");
+        return;
+    }
     diff.before = DecodedLines(beforeBytes);
     diff.after = DecodedLines(afterBytes);
     const std::vector<std::string_view> a(diff.before.begin(), diff.before.end()),
@@ -50,9 +89,7 @@ QString HunkHeader(const DiffHunk& hunk)
 
 void DiffText::add(DiffRowKind kind, const QString& line)
 {
-    if (!kinds.empty())
-        text += u'\n';
-    text += line;
+    lines.push_back(line);
     kinds.push_back(kind);
 }
 
@@ -67,7 +104,7 @@ DiffText UnifiedDiffText(std::string_view before, std::string_view after)
             const DiffRowKind kind = line.kind == '-'   ? DiffRowKind::Removed
                                      : line.kind == '+' ? DiffRowKind::Added
                                                         : DiffRowKind::Context;
-            shown.add(kind, QChar(QLatin1Char(line.kind)) + Shown(line.text));
+            shown.add(kind, QChar(QLatin1Char(line.kind)) + diff.shown(line.text));
         }
     }
     if (diff.hunks.empty() && before != after)
@@ -83,11 +120,11 @@ SideBySideDiffText SideBySideDiff(std::string_view before, std::string_view afte
     const auto flush = [&](std::vector<std::string_view>& removed, std::vector<std::string_view>& added) {
         for (std::size_t i = 0; i < std::max(removed.size(), added.size()); ++i) {
             if (i < removed.size())
-                shown.left.add(DiffRowKind::Removed, Shown(removed[i]));
+                shown.left.add(DiffRowKind::Removed, diff.shown(removed[i]));
             else
                 shown.left.add(DiffRowKind::Filler, QString());
             if (i < added.size())
-                shown.right.add(DiffRowKind::Added, Shown(added[i]));
+                shown.right.add(DiffRowKind::Added, diff.shown(added[i]));
             else
                 shown.right.add(DiffRowKind::Filler, QString());
         }
@@ -105,8 +142,8 @@ SideBySideDiffText SideBySideDiff(std::string_view before, std::string_view afte
                 added.push_back(line.text);
             } else {
                 flush(removed, added);
-                shown.left.add(DiffRowKind::Context, Shown(line.text));
-                shown.right.add(DiffRowKind::Context, Shown(line.text));
+                shown.left.add(DiffRowKind::Context, diff.shown(line.text));
+                shown.right.add(DiffRowKind::Context, diff.shown(line.text));
             }
         }
         flush(removed, added);

@@ -8,12 +8,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QAbstractTableModel>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSplitter>
-#include <QStackedWidget>
-#include <QSyntaxHighlighter>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -35,50 +33,46 @@ QColor BackgroundOf(DiffRowKind kind)
     return {};
 }
 
-// Colours each line by its kind: one lookup a line, so a long diff stays quick.
-class DiffHighlighter final : public QSyntaxHighlighter {
-public:
-    DiffHighlighter(QTextDocument* document, std::vector<DiffRowKind> kinds)
-        : QSyntaxHighlighter(document), kinds_(std::move(kinds))
-    {
-    }
+}  // namespace
 
-protected:
-    void highlightBlock(const QString& text) override
+// The shown diff's rows, one column a side; the view asks only for the rows it draws.
+class DiffModel final : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void showDiff(std::vector<DiffText> columns)
     {
-        const int block = currentBlock().blockNumber();
-        if (block < 0 || static_cast<std::size_t>(block) >= kinds_.size())
-            return;
-        const QColor background = BackgroundOf(kinds_[static_cast<std::size_t>(block)]);
-        if (!background.isValid())
-            return;
-        QTextCharFormat format;
-        format.setBackground(background);
-        setFormat(0, std::max<int>(1, static_cast<int>(text.size())), format);
+        beginResetModel();
+        columns_ = std::move(columns);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() || columns_.empty() ? 0 : static_cast<int>(columns_[0].lines.size());
+    }
+    int columnCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const DiffText& column = columns_[static_cast<std::size_t>(index.column())];
+        const auto row = static_cast<std::size_t>(index.row());
+        if (role == Qt::DisplayRole)
+            return column.lines[row];
+        if (role == Qt::BackgroundRole) {
+            const QColor background = BackgroundOf(column.kinds[row]);
+            return background.isValid() ? QVariant(background) : QVariant();
+        }
+        return {};
     }
 
 private:
-    std::vector<DiffRowKind> kinds_;
+    std::vector<DiffText> columns_;
 };
 
-QPlainTextEdit* DiffView(const char* name)
-{
-    auto* view = new QPlainTextEdit;
-    view->setObjectName(QString::fromLatin1(name));
-    view->setReadOnly(true);
-    view->setLineWrapMode(QPlainTextEdit::NoWrap);
-    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    return view;
-}
-
-void ShowDiff(QPlainTextEdit* view, const DiffText& diff)
-{
-    delete view->document()->findChild<QSyntaxHighlighter*>();
-    view->setPlainText(diff.text);
-    new DiffHighlighter(view->document(), diff.kinds);
-}
-
-}  // namespace
 
 ReviewWindow::ReviewWindow(std::vector<ReviewedFile> files, Apply apply, QWidget* parent)
     : QDialog(parent), files_(std::move(files)), apply_(std::move(apply))
@@ -105,20 +99,22 @@ ReviewWindow::ReviewWindow(std::vector<ReviewedFile> files, Apply apply, QWidget
         item->setCheckState(kPathColumn, Qt::Checked);
     }
 
-    UnifiedView = DiffView("UnifiedView");
-    LeftView = DiffView("LeftView");
-    RightView = DiffView("RightView");
-    // Both sides scroll as one.
-    connect(LeftView->verticalScrollBar(), &QScrollBar::valueChanged, RightView->verticalScrollBar(),
-            &QScrollBar::setValue);
-    connect(RightView->verticalScrollBar(), &QScrollBar::valueChanged, LeftView->verticalScrollBar(),
-            &QScrollBar::setValue);
-    auto* sideBySide = new QSplitter(Qt::Horizontal);
-    sideBySide->addWidget(LeftView);
-    sideBySide->addWidget(RightView);
-    views_ = new QStackedWidget;
-    views_->addWidget(UnifiedView);
-    views_->addWidget(sideBySide);
+    diffModel_ = new DiffModel(this);
+    DiffView = new QTableView;
+    DiffView->setObjectName(QStringLiteral("DiffView"));
+    DiffView->setModel(diffModel_);
+    DiffView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    DiffView->setShowGrid(false);
+    DiffView->setWordWrap(false);
+    DiffView->setTextElideMode(Qt::ElideNone);
+    DiffView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DiffView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DiffView->horizontalHeader()->hide();
+    DiffView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    DiffView->verticalHeader()->hide();
+    // Every row one line high: the view places rows without measuring them.
+    DiffView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DiffView->verticalHeader()->setDefaultSectionSize(QFontMetrics(DiffView->font()).height() + 2);
 
     SideBySideBox = new QCheckBox(QStringLiteral("&Side by side"));
     SideBySideBox->setObjectName(QStringLiteral("SideBySideBox"));
@@ -130,7 +126,7 @@ ReviewWindow::ReviewWindow(std::vector<ReviewedFile> files, Apply apply, QWidget
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(FileTree);
-    splitter->addWidget(views_);
+    splitter->addWidget(DiffView);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);
     splitter->setSizes({320, 680});
@@ -177,20 +173,16 @@ void ReviewWindow::ApplyButtonClick()
 void ReviewWindow::showSelectedFile()
 {
     const int row = FileTree->indexOfTopLevelItem(FileTree->currentItem());
-    const bool sideBySide = SideBySideBox->isChecked();
-    views_->setCurrentIndex(sideBySide ? 1 : 0);
     if (row < 0) {
-        UnifiedView->clear();
-        LeftView->clear();
-        RightView->clear();
+        diffModel_->showDiff({});
         return;
     }
     const ReviewedFile& file = files_[static_cast<std::size_t>(row)];
-    if (sideBySide) {
-        const SideBySideDiffText diff = SideBySideDiff(file.before.view(), file.after);
-        ShowDiff(LeftView, diff.left);
-        ShowDiff(RightView, diff.right);
+    if (SideBySideBox->isChecked()) {
+        SideBySideDiffText diff = SideBySideDiff(file.before.view(), file.after);
+        diffModel_->showDiff({std::move(diff.left), std::move(diff.right)});
     } else {
-        ShowDiff(UnifiedView, UnifiedDiffText(file.before.view(), file.after));
+        diffModel_->showDiff({UnifiedDiffText(file.before.view(), file.after)});
     }
+    DiffView->scrollToTop();
 }

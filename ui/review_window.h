@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+class DiffModel;
 class QCheckBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
-class QStackedWidget;
+class QTableView;
 class QTreeWidget;
 
 // One file the review shows: its bytes now and as the run would write them.
@@ -27,7 +27,8 @@ struct ReviewedFile {
 
 // The review of a dry run: the changed files on the left, each with a check box
 // (all checked) and its number of edits; the selected file's diff on the right,
-// coloured, unified or side by side. "Apply checked" hands the checked files on.
+// coloured, unified or side by side, in a view that draws only the rows in sight.
+// "Apply checked" hands the checked files on.
 class ReviewWindow final : public QDialog {
     Q_OBJECT
 public:
@@ -37,9 +38,8 @@ public:
 
     QTreeWidget* FileTree = nullptr;
     QCheckBox* SideBySideBox = nullptr;
-    QPlainTextEdit* UnifiedView = nullptr;
-    QPlainTextEdit* LeftView = nullptr;
-    QPlainTextEdit* RightView = nullptr;
+    // The diff: one column (unified) or two (before | after).
+    QTableView* DiffView = nullptr;
     QPushButton* ApplyButton = nullptr;
     QLabel* SummaryLabel = nullptr;
 
@@ -53,5 +53,5 @@ private:
 
     std::vector<ReviewedFile> files_;
     Apply apply_;
-    QStackedWidget* views_ = nullptr;
+    DiffModel* diffModel_ = nullptr;
 };

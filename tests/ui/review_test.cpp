@@ -1,11 +1,14 @@
 #include "tests/ui/form_fixture.h"
 #include "tests/ui/ui_test_registry.h"
+#include "ui/review_diff_text.h"
 #include "ui/review_window.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QFontInfo>
+#include <QTableView>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextBlock>
@@ -43,7 +46,19 @@ struct ReviewFixture : FormFixture {
         FormFixture::click(form->SpeedButtonReview);
         return form->reviewWindow();
     }
-    static QStringList Lines(const QPlainTextEdit* view) { return view->toPlainText().split(u'\n'); }
+    // One column of the shown diff: the unified diff, or one side of it.
+    static QStringList Lines(const ReviewWindow* window, int column = 0)
+    {
+        QStringList lines;
+        const QAbstractItemModel* model = window->DiffView->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            lines << model->index(row, column).data().toString();
+        return lines;
+    }
+    static QColor Background(const ReviewWindow* window, int row, int column)
+    {
+        return window->DiffView->model()->index(row, column).data(Qt::BackgroundRole).value<QColor>();
+    }
 
     std::vector<std::string> paths;
 };
@@ -70,9 +85,10 @@ private slots:
         QCOMPARE(tree->topLevelItem(1)->checkState(0), Qt::Checked);
 
         // The first file's diff is shown, decoded, in a monospace view.
-        QCOMPARE(ReviewFixture::Lines(window->UnifiedView),
+        QCOMPARE(window->DiffView->model()->columnCount(), 1);
+        QCOMPARE(ReviewFixture::Lines(window),
                  QStringList({"@@ -1,2 +1,2 @@", "-one old line", "+one new line", " same"}));
-        QVERIFY(window->UnifiedView->font().fixedPitch() || QFontInfo(window->UnifiedView->font()).fixedPitch());
+        QVERIFY(QFontInfo(window->DiffView->font()).fixedPitch());
 
         QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one old line\r\nsame\r\n"));
         QVERIFY(!data.exists(QStringLiteral("Backups")));
@@ -88,19 +104,21 @@ private slots:
         QVERIFY(window);
         window->FileTree->setCurrentItem(window->FileTree->topLevelItem(1));
         window->SideBySideBox->setChecked(true);
-        const QStringList left = ReviewFixture::Lines(window->LeftView), right = ReviewFixture::Lines(window->RightView);
-        QCOMPARE(left.size(), right.size());
+        QCOMPARE(window->DiffView->model()->columnCount(), 2);
+        const QStringList left = ReviewFixture::Lines(window, 0), right = ReviewFixture::Lines(window, 1);
         QCOMPARE(left, QStringList({"@@ 1,4", "old", "x", "x", "x", "@@ 6,4", "x", "x", "x", "old"}));
         QCOMPARE(right, QStringList({"@@ 1,4", "new", "x", "x", "x", "@@ 6,4", "x", "x", "x", "new"}));
         // Removed and added rows are coloured, each its own way; context rows are not.
-        const auto background = [](const QPlainTextEdit* view, int block) {
-            const QList<QTextLayout::FormatRange> formats = view->document()->findBlockByNumber(block).layout()->formats();
-            return formats.isEmpty() ? QColor() : formats.first().format.background().color();
-        };
-        QTRY_VERIFY(background(window->LeftView, 1).isValid());
-        QVERIFY(background(window->RightView, 1).isValid());
-        QVERIFY(background(window->LeftView, 1) != background(window->RightView, 1));
-        QVERIFY(!background(window->LeftView, 2).isValid());
+        QVERIFY(ReviewFixture::Background(window, 1, 0).isValid());
+        QVERIFY(ReviewFixture::Background(window, 1, 1).isValid());
+        QVERIFY(ReviewFixture::Background(window, 1, 0) != ReviewFixture::Background(window, 1, 1));
+        QVERIFY(!ReviewFixture::Background(window, 2, 0).isValid());
+
+        // Back to one column, on the file selected now.
+        window->SideBySideBox->setChecked(false);
+        window->FileTree->setCurrentItem(window->FileTree->topLevelItem(0));
+        QCOMPARE(window->DiffView->model()->columnCount(), 1);
+        QCOMPARE(ReviewFixture::Lines(window).size(), 4);
     }
 
     void applyCheckedRunsOverExactlyTheCheckedFilesUnchangedSinceTheReview()
@@ -226,5 +244,47 @@ private slots:
 };
 
 static RegisterUiTest<ReviewTest> registerReviewTest;
+
+class ReviewDiffTextTest : public QObject {
+    Q_OBJECT
+private slots:
+    void sidesLineUpWithFillerRows()
+    {
+        const SideBySideDiffText diff = SideBySideDiff("a\nold 1\nold 2\nz\n", "a\nnew\nz\nadded\n");
+        const std::vector<QString> left = {"@@ 1,4", "a", "old 1", "old 2", "z", ""};
+        const std::vector<QString> right = {"@@ 1,4", "a", "new", "", "z", "added"};
+        QCOMPARE(diff.left.lines, left);
+        QCOMPARE(diff.right.lines, right);
+        QCOMPARE(diff.right.kinds[3], DiffRowKind::Filler);
+        QCOMPARE(diff.left.kinds[5], DiffRowKind::Filler);
+    }
+
+    void everyEncodingAndBreakIsShownDecoded()
+    {
+        const auto utf16 = [](std::u16string_view text) {
+            std::string bytes = "\xFF\xFE";
+            for (const char16_t unit : text)
+                bytes += std::string{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+            return bytes;
+        };
+        struct Case {
+            const char* name;
+            std::string before, after;
+            std::vector<QString> lines;
+        };
+        const std::vector<Case> cases = {
+            {"UTF-16", utf16(u"caf\u00e9\r\nx\r\n"), utf16(u"CAF\u00c9\r\nx\r\n"),
+             {"@@ -1,2 +1,2 @@", QString::fromUtf8("-caf\u00e9"), QString::fromUtf8("+CAF\u00c9"), " x"}},
+            {"CR breaks", "a\rb\rc\r", "a\rB\rc\r", {"@@ -1,3 +1,3 @@", " a", "-b", "+B", " c"}},
+            {"CR LF breaks", "a\r\nb\r\n", "a\r\nB\r\n", {"@@ -1,2 +1,2 @@", " a", "-b", "+B"}},
+            {"only the final break", "a\nb\n", "a\nb",
+             {"Only line breaks, the final line break or the encoding change in this file."}},
+        };
+        for (const Case& c : cases)
+            QVERIFY2(UnifiedDiffText(c.before, c.after).lines == c.lines, c.name);
+    }
+};
+
+static RegisterUiTest<ReviewDiffTextTest> registerReviewDiffTextTest;
 
 #include "review_test.moc"
