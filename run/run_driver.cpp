@@ -69,10 +69,9 @@ RunOutcome RunDriver::dryRun(FileList& list, const EditTask& task)
         refused.refused = true;
         return refused;
     }
-    dryRun_ = true;
-    RunOutcome outcome = run(list, task);
-    dryRun_ = false;
-    return outcome;
+    // Cleared on every way out, so no later run is taken for a dry one.
+    FlagGuard dry(dryRun_);
+    return run(list, task);
 }
 
 RunOutcome RunDriver::run(FileList& list, const EditTask& givenTask)

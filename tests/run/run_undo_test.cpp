@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -40,12 +39,7 @@ protected:
                             (item.reason.empty() ? "" : ": " + item.reason));
         return lines;
     }
-    static mode_t ModeOf(const std::string& path)
-    {
-        struct stat info {};
-        lstat(path.c_str(), &info);
-        return info.st_mode;
-    }
+    static fs::perms ModeOf(const std::string& path) { return fs::status(path).permissions(); }
 };
 
 TEST_F(RunUndoTest, RunThenUndoGivesTheStartBackOnGeneratedTrees)
@@ -56,7 +50,7 @@ TEST_F(RunUndoTest, RunThenUndoGivesTheStartBackOnGeneratedTrees)
         fs::permissions(paths[1], fs::perms::owner_read | fs::perms::group_read);
         fs::permissions(paths[2], fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec);
         const auto start = snapshot(root / "tree");
-        std::vector<mode_t> modes;
+        std::vector<fs::perms> modes;
         for (const std::string& path : paths)
             modes.push_back(ModeOf(path));
 
@@ -178,6 +172,7 @@ TEST_F(RunUndoTest, ABackupThatNoLongerHoldsTheOriginalIsNotUsed)
     EXPECT_EQ(read(a), "a dog\n");
 }
 
+#ifndef _WIN32
 TEST_F(RunUndoTest, RestoringWritesThroughALinkAndKeepsHardLinks)
 {
     const std::string target = write("tree/target.txt", "a cat\n");
@@ -192,5 +187,6 @@ TEST_F(RunUndoTest, RestoringWritesThroughALinkAndKeepsHardLinks)
     EXPECT_EQ(read(target), "a cat\n");
     EXPECT_EQ(read(hard), "a cat\n");
 }
+#endif
 
 }  // namespace
