@@ -1,6 +1,7 @@
 #include "run/row_job.h"
 
 #include "core/line_walk.h"
+#include "platform/file_permissions.h"
 #include "platform/sha256.h"
 #include "run/row_file_system.h"
 #include "run/run_record.h"
@@ -107,6 +108,9 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
     if (context.dryRun)
         return {RowOutcome::Kind::Done, RowStatus::Changed, {}, change};
 
+    // Taken before naming, which may make a read-only original writable.
+    const std::optional<unsigned> permissions =
+        context.recorder && save.OverwriteOriginal ? PermissionBitsOf(path) : std::nullopt;
     const NameTaken taken = gate.beginNaming();
     std::string target, backup;
     IoStatus placed = ResultPathFor(files, save, path, taken, target);
@@ -135,7 +139,7 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
             const std::string after =
                 change ? Sha256Hex(change->after) : HashOfSave(document, SaveFormOf(save));
             context.recorder->writing({path, target, backup, Sha256Hex(document.bytes.view()), after,
-                                       target != path && files.fileExists(target)});
+                                       target != path && files.fileExists(target), 0, permissions});
         }
         if (backUp) {
             if (const IoStatus copied = files.copyFile(path, backup); !copied) {

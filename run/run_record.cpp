@@ -26,6 +26,8 @@ json EntryJson(const RecordEntry& entry)
     if (entry.replacedExisting)
         value["replacedExisting"] = true;
     value["row"] = entry.row;
+    if (entry.permissions)
+        value["permissions"] = *entry.permissions;
     return value;
 }
 
@@ -51,6 +53,11 @@ std::optional<RecordEntry> EntryFrom(const json& value)
     if (value.contains("row") && !value["row"].is_number_unsigned())
         return std::nullopt;
     entry.row = value.value("row", std::size_t{0});
+    if (value.contains("permissions")) {
+        if (!value["permissions"].is_number_unsigned())
+            return std::nullopt;
+        entry.permissions = value["permissions"].get<unsigned>();
+    }
     return entry;
 }
 

@@ -17,6 +17,8 @@ struct RecordEntry {
     std::string after;         // SHA-256 of what the run wrote
     bool replacedExisting = false;  // output was a file that stood there before the run
     std::size_t row = 0;            // the file's place among the run's files, which the record keeps
+    // The original's permission bits before the run (a save may have to make it writable first).
+    std::optional<unsigned> permissions = std::nullopt;
     bool operator==(const RecordEntry&) const = default;
 };
 

@@ -69,7 +69,10 @@ IoStatus Restore(FileSystem& files, const RecordEntry& entry)
             entry.path, [&backup](const ByteSink& sink) { sink(backup); }, guard);
         !written)
         return written;
-    CopyPermissions(entry.backup, entry.path);
+    if (entry.permissions)
+        SetPermissionBits(entry.path, *entry.permissions);
+    else
+        CopyPermissions(entry.backup, entry.path);
     return {};
 }
 

@@ -47,8 +47,10 @@ TEST_F(RunUndoTest, RunThenUndoGivesTheStartBackOnGeneratedTrees)
     for (const unsigned seed : {7u, 8u, 9u}) {
         fs::remove_all(root / "tree");
         const std::vector<std::string> paths = generateTree(seed, 30);
-        fs::permissions(paths[1], fs::perms::owner_read | fs::perms::group_read);
+        fs::permissions(paths[1], fs::perms::owner_read | fs::perms::group_read);  // read-only
+#ifndef _WIN32
         fs::permissions(paths[2], fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec);
+#endif
         const auto start = snapshot(root / "tree");
         std::vector<fs::perms> modes;
         for (const std::string& path : paths)
@@ -71,6 +73,7 @@ TEST_F(RunUndoTest, RunThenUndoGivesTheStartBackOnGeneratedTrees)
         EXPECT_EQ(again.kind, UndoPlan::Kind::AlreadyUndone);
         EXPECT_EQ(UndoRefusalText(again), "This run has already been undone; nothing was changed.");
         EXPECT_EQ(snapshot(root / "tree"), start);
+        fs::permissions(paths[1], fs::perms::owner_write, fs::perm_options::add);  // so that it can be removed
     }
 }
 
@@ -106,8 +109,9 @@ TEST_F(RunUndoTest, AResultsFolderRunRemovesOnlyUnchangedResultsItMade)
     task.save.RenameConflict = false;
     write("results/tree/c.txt", "a result from an earlier run\n");
     const std::string record = runRecorded({a, b, c});
-    const std::string resultA = (root / "results/tree/a.txt").string(), resultB = (root / "results/tree/b.txt").string(),
-                      resultC = (root / "results/tree/c.txt").string();
+    const std::string resultA = (root / "results" / "tree" / "a.txt").string(),
+                      resultB = (root / "results" / "tree" / "b.txt").string(),
+                      resultC = (root / "results" / "tree" / "c.txt").string();
     ASSERT_EQ(read(resultA), "a dog\n");
     write("results/tree/b.txt", "edited result\n");
 
