@@ -19,6 +19,10 @@ const char* const kUsageText =
     "  --uncheck PATH       clear the check mark of the row PATH\n"
     "  --select PATH        select the row PATH (a preview takes the first selected row)\n"
     "  --preview            preview one file instead of running over all checked files\n"
+    "  --dry-run            run without writing anything; print the statuses a run would give\n"
+    "  --diff               print a unified diff of every changed file (statuses go to standard error)\n"
+    "  --report FILE        write a JSON report of the run to FILE\n"
+    "  --undo RECORD|last   undo the run of a run record (last: the newest); needs no --task\n"
     "  --on-failure stop|continue   the answer to a failed backup or save (default stop)\n"
     "  --jobs N                     files worked on at once (default: the number of cores; 1 runs them in turn)\n"
     "  --help, --version\n"
@@ -90,6 +94,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             addStep(ListStep::Kind::Select, value());
         } else if (argument == "--preview") {
             line.preview = true;
+        } else if (argument == "--dry-run") {
+            line.dryRun = true;
+        } else if (argument == "--diff") {
+            line.diff = true;
+        } else if (argument == "--report") {
+            line.reportFile = value();
+            if (line.reportFile.empty())
+                throw UsageError("--report needs a file name");
+        } else if (argument == "--undo") {
+            line.undoRecord = value();
+            if (line.undoRecord.empty())
+                throw UsageError("--undo needs a run record or last");
         } else if (argument == "--jobs") {
             line.jobs = JobCount(value());
         } else if (argument == "--on-failure") {

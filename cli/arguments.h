@@ -17,6 +17,10 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool preview = false;
+    bool dryRun = false;
+    bool diff = false;            // a unified diff on standard output; statuses go to standard error
+    std::string reportFile;       // empty: no report
+    std::string undoRecord;       // a run record, or "last"; empty: no undo
     bool stopOnFailure = true;
     bool hasTask = false;
     std::size_t jobs = 0;  // 0: as many as the machine has cores

@@ -1,5 +1,7 @@
 #include "cli/arguments.h"
 #include "cli/cli_sink.h"
+#include "cli/diff_sink.h"
+#include "cli/undo_command.h"
 #include "cli/file_list_builder.h"
 #include "cli/input_file.h"
 #include "cli/task_json.h"
@@ -8,7 +10,10 @@
 #include "platform/command_line.h"
 #include "platform/local_file_system.h"
 #include "platform/short_date.h"
+#include "platform/separator_style.h"
 #include "run/run_driver.h"
+#include "run/run_record.h"
+#include "run/run_report.h"
 
 #include <iostream>
 #include <iterator>
@@ -32,11 +37,26 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitRefused = 2;
 
-void PrintRows(const FileList& list, const RunSummary& summary)
+void PrintRows(std::ostream& out, const FileList& list, const RunSummary& summary)
 {
     for (const FileEntry& row : list.rows())
-        std::cout << StatusText(row.Status) << '\t' << row.Path << '\n';
-    std::cout << SummaryText(summary) << '\n';
+        out << StatusText(row.Status) << '\t' << row.Path << '\n';
+    out << SummaryText(summary) << '\n';
+}
+
+// Where run records are kept; empty when the per-user data location is unknown.
+std::string RunsFolderOf(const std::string& appDataFolder)
+{
+    return appDataFolder.empty() ? std::string() : appDataFolder + "Runs" + SeparatorOf(NativeSeparatorStyle());
+}
+
+void WriteReport(FileSystem& files, const std::string& reportFile, const std::string& taskText,
+                 const ReportingSink& seen, const FileList& list, const RunOutcome& outcome, bool dryRun)
+{
+    const nlohmann::json task = nlohmann::json::parse(taskText, nullptr, false);
+    const nlohmann::json report = RunReportJson(task, seen.data(), list, outcome.summary, dryRun);
+    if (const IoStatus written = files.replaceFile(reportFile, report.dump(2) + '\n'); !written)
+        throw std::runtime_error("cannot write the report " + reportFile + ": " + written.reason);
 }
 
 int Run(const CommandLine& line)
@@ -49,20 +69,31 @@ int Run(const CommandLine& line)
     const std::optional<std::size_t> firstSelected = BuildFileList(line.steps, list, files);
 
     const std::string appDataFolder = PrepareAppDataFolder(files, UserDataLocation());
-    const EditTask task =
-        ReadTaskJson(ReadInputFile(files, line.taskFile, "task file"), appDataFolder.empty() ? "" : appDataFolder + "Backups");
+    const std::string taskText = ReadInputFile(files, line.taskFile, "task file");
+    const EditTask task = ReadTaskJson(taskText, appDataFolder.empty() ? "" : appDataFolder + "Backups");
 
-    CliSink sink(std::cout, std::cerr, line.stopOnFailure ? Answer::Yes : Answer::No, isatty(STDERR_FILENO) != 0);
+    // With --diff standard output holds the diff alone.
+    std::ostream& statusOut = line.diff ? std::cerr : std::cout;
+    CliSink cliSink(statusOut, std::cerr, line.stopOnFailure ? Answer::Yes : Answer::No, isatty(STDERR_FILENO) != 0);
+    DiffSink diffSink(cliSink, std::cout);
+    RunSink& printing = line.diff ? static_cast<RunSink&>(diffSink) : cliSink;
+    ReportingSink sink(printing);
     RunDriver driver(files, sink, TodayShortDate);
+    driver.setDeliverChanges(line.diff || !line.reportFile.empty());
+    RunRecordFolder records(files, RunsFolderOf(appDataFolder));
+    if (!appDataFolder.empty())
+        driver.setRecorder(&records);
     driver.setJobs(line.jobs != 0 ? line.jobs : std::max(1u, std::thread::hardware_concurrency()));
     if (line.preview) {
         const PreviewOutcome outcome = driver.preview(list, firstSelected, task);
         return outcome.refused ? kExitRefused : outcome.failed ? kExitFailed : kExitDone;
     }
-    const RunOutcome outcome = driver.run(list, task);
+    const RunOutcome outcome = line.dryRun ? driver.dryRun(list, task) : driver.run(list, task);
     if (outcome.refused)
         return kExitRefused;
-    PrintRows(list, outcome.summary);
+    PrintRows(statusOut, list, outcome.summary);
+    if (!line.reportFile.empty())
+        WriteReport(files, line.reportFile, taskText, sink, list, outcome, line.dryRun);
     return outcome.stopped || outcome.failed ? kExitFailed : kExitDone;
 }
 
@@ -82,8 +113,17 @@ int main(int argc, char** argv)
             std::cout << "quenbrook-cli 2.3\n";
             return kExitDone;
         }
+        if (!line.undoRecord.empty()) {
+            if (line.hasTask || !line.steps.empty() || line.preview || line.dryRun || line.diff || !line.reportFile.empty())
+                throw UsageError("--undo takes no task, files or run options");
+            LocalFileSystem files;
+            return UndoCommand(files, line.undoRecord, RunsFolderOf(PrepareAppDataFolder(files, UserDataLocation())),
+                               std::cout, std::cerr);
+        }
         if (!line.hasTask)
             throw UsageError("--task FILE is required (see --help)");
+        if (line.preview && (line.dryRun || line.diff || !line.reportFile.empty()))
+            throw UsageError("--preview cannot be combined with --dry-run, --diff or --report");
         return Run(line);
     } catch (const UsageError& error) {
         std::cerr << "quenbrook-cli: " << error.what() << '\n';
@@ -91,5 +131,8 @@ int main(int argc, char** argv)
     } catch (const ScanRefused& refusal) {
         std::cerr << refusal.what() << '\n';
         return kExitRefused;
+    } catch (const std::runtime_error& failure) {
+        std::cerr << "quenbrook-cli: " << failure.what() << '\n';
+        return kExitFailed;
     }
 }

@@ -25,4 +25,16 @@ public:
     // with patterns separated by ";".
     virtual std::vector<std::string> chooseFilesToOpen(const std::string& startFolder,
                                                        const std::string& filter) = 0;
+    // The file to write, chosen in the save-file dialog; empty when cancelled.
+    virtual std::string chooseFileToSave(const std::string& startPath, const std::string& filter)
+    {
+        (void)startPath, (void)filter;
+        return {};
+    }
+    // A Yes/No question (No by default) with a "Don't ask again" box, whose state goes to dontAskAgain.
+    virtual bool askYesNoOnce(const std::string& title, const std::string& text, MessageIcon icon, bool& dontAskAgain)
+    {
+        dontAskAgain = false;
+        return askYesNo(title, text, icon, true);
+    }
 };

@@ -410,9 +410,29 @@ std::string EncodeDocument(const LineBuffer& buffer, bool unicode)
     return bytes;
 }
 
-IoStatus SaveDocument(FileSystem& files, const std::string& path, const Document& document, SaveForm form)
+namespace {
+
+// The sink a save writes to: the file's, and the observer's as well when there is one.
+ByteSink Observed(const ByteSink& sink, const SaveObserver* observer)
 {
-    return files.replaceFileWith(path, [&](const ByteSink& sink) { EncodeDocumentTo(document, form, sink); });
+    if (observer == nullptr)
+        return sink;
+    return [&sink, observer](std::string_view piece) {
+        observer->wrote(piece);
+        sink(piece);
+    };
+}
+
+}  // namespace
+
+IoStatus SaveDocument(FileSystem& files, const std::string& path, const Document& document, SaveForm form,
+                      const SaveObserver* observer)
+{
+    return files.replaceFileWith(path, [&](const ByteSink& sink) {
+        EncodeDocumentTo(document, form, Observed(sink, observer));
+        if (observer != nullptr)
+            observer->complete();
+    });
 }
 
 bool SavesWhileWalking(const Document& document, SaveForm form)
@@ -420,10 +440,11 @@ bool SavesWhileWalking(const Document& document, SaveForm form)
     return form == SaveForm::KeepFormat && document.buffer.keepsBytes();
 }
 
-IoStatus SaveWhileWalking(FileSystem& files, const std::string& path, Document& document, DocumentWalk& walk)
+IoStatus SaveWhileWalking(FileSystem& files, const std::string& path, Document& document, DocumentWalk& walk,
+                          const SaveObserver* observer)
 {
     return files.replaceFileWith(path, [&](const ByteSink& sink) {
-        KeepFormatWriter writer(document, sink);
+        KeepFormatWriter writer(document, Observed(sink, observer));
         walk.toEnd(
             [&](std::size_t passed) {
                 writer.write(passed);
@@ -433,5 +454,7 @@ IoStatus SaveWhileWalking(FileSystem& files, const std::string& path, Document& 
         if (walk.outcome().failed())
             throw WalkFailed(walk.outcome().failure);
         writer.finish();
+        if (observer != nullptr)
+            observer->complete();
     });
 }

@@ -5,6 +5,7 @@
 #include "core/line_walk.h"
 #include "platform/file_system.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -46,7 +47,15 @@ std::string EncodeDocument(const Document& document, SaveForm form);
 void EncodeDocumentTo(const LineBuffer& buffer, bool unicode, const ByteSink& sink);
 std::string EncodeDocument(const LineBuffer& buffer, bool unicode);
 
-IoStatus SaveDocument(FileSystem& files, const std::string& path, const Document& document, SaveForm form);
+// What a save tells its caller as it goes: every piece it writes, and the moment the
+// new content is whole, before it takes the file's place.
+struct SaveObserver {
+    ByteSink wrote;
+    std::function<void()> complete;
+};
+
+IoStatus SaveDocument(FileSystem& files, const std::string& path, const Document& document, SaveForm form,
+                      const SaveObserver* observer = nullptr);
 
 // Writes a byte buffer's lines in the Keep form, a few at a time, in order.
 class KeepFormatWriter {
@@ -71,7 +80,8 @@ private:
 bool SavesWhileWalking(const Document& document, SaveForm form);
 // Finishes the walk (it is not stopped) while the file is written. A walk that fails
 // throws WalkFailed out of the save, and the file written so far is dropped.
-IoStatus SaveWhileWalking(FileSystem& files, const std::string& path, Document& document, DocumentWalk& walk);
+IoStatus SaveWhileWalking(FileSystem& files, const std::string& path, Document& document, DocumentWalk& walk,
+                          const SaveObserver* observer = nullptr);
 
 class WalkFailed : public std::runtime_error {
 public:

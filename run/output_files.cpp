@@ -147,3 +147,29 @@ IoStatus BackupOriginal(FileSystem& files, const std::string& runBackupFolder, c
         return IoStatus::Failed(BackupFailedReason(backup, copied.reason));
     return {};
 }
+
+namespace {
+
+bool FolderExistsOrMakeable(const FileSystem& files, std::string folder)
+{
+    if (files.folderExists(folder))
+        return true;
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    const std::size_t cut = folder.find_last_of("/\\");
+    return !folder.empty() && cut != std::string::npos && files.folderExists(folder.substr(0, cut + 1));
+}
+
+}  // namespace
+
+std::vector<Refusal> OutputFolderRefusals(const FileSystem& files, const SaveSettings& save)
+{
+    std::vector<Refusal> refusals;
+    if (!save.OverwriteOriginal && !FolderExistsOrMakeable(files, save.ResultsFolder))
+        refusals.push_back(Refusal::InvalidResultsFolder);
+    if (save.OverwriteOriginal && save.MakeBackup && !FolderExistsOrMakeable(files, save.BackupFolder))
+        refusals.push_back(Refusal::InvalidBackupFolder);
+    if (save.MakeBackup && !save.ResultsFolder.empty() && save.ResultsFolder == save.BackupFolder)
+        refusals.push_back(Refusal::ResultsSameAsBackup);
+    return refusals;
+}

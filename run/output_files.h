@@ -18,6 +18,10 @@ using NameTaken = std::function<bool(const std::string& path)>;
 // and answers the folder refusals in the order they are shown. Folders are trimmed.
 std::vector<Refusal> PrepareOutputFolders(FileSystem& files, const SaveSettings& save);
 
+// The same refusals without making anything: a missing folder passes when its parent
+// exists, as the run would make it.
+std::vector<Refusal> OutputFolderRefusals(const FileSystem& files, const SaveSettings& save);
+
 // Appends the separator to each non-empty folder box that lacks it.
 void NormaliseFolders(SaveSettings& save, SeparatorStyle style = NativeSeparatorStyle());
 

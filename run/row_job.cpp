@@ -1,10 +1,14 @@
 #include "run/row_job.h"
 
 #include "core/line_walk.h"
+#include "platform/file_permissions.h"
+#include "platform/sha256.h"
 #include "run/row_file_system.h"
+#include "run/run_record.h"
 
 #include <cerrno>
 #include <cstring>
+#include <future>
 #include <new>
 #include <optional>
 
@@ -38,6 +42,30 @@ RowOutcome OutOfMemory(RowGate& gate, const std::string& path)
     return Failed(reason);
 }
 
+// The text of a review's lost-update refusal.
+constexpr const char* kChangedSinceReviewReason = "the file was changed on disk after the review";
+
+bool ChangedSinceReview(const RowContext& context, const std::string& path, const FileBytes& bytes)
+{
+    if (!context.expectedContent)
+        return false;
+    const auto expected = context.expectedContent->find(path);
+    return expected != context.expectedContent->end() && Sha256Hex(bytes.view()) != expected->second;
+}
+
+// SHA-256 of the original, for a run record. A big file's is taken on a thread of its
+// own while the file is backed up and written.
+std::shared_future<std::string> HashOfOriginal(const FileBytes& bytes)
+{
+    constexpr std::size_t kOwnThreadFrom = std::size_t(1) << 20;
+    if (bytes.size < kOwnThreadFrom) {
+        std::promise<std::string> hash;
+        hash.set_value(Sha256Hex(bytes.view()));
+        return hash.get_future().share();
+    }
+    return std::async(std::launch::async, [bytes] { return Sha256Hex(bytes.view()); }).share();
+}
+
 }  // namespace
 
 RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHost& host, RowGate& gate)
@@ -58,6 +86,7 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
     Document document;
     const SaveForm form = SaveFormOf(save);
     std::optional<DocumentWalk> walk;
+    bool streams = false;
     try {
         std::string reason;
         switch (LoadText(rowFiles, path, document, reason)) {
@@ -68,10 +97,15 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
         case LoadResult::Binary: return {RowOutcome::Kind::Done, RowStatus::Skipped, kBinaryFileReason};
         case LoadResult::Text: break;
         }
+        if (ChangedSinceReview(context, path, document.bytes)) {
+            gate.ask({Question::FailedSave, path, kChangedSinceReviewReason});
+            return Failed(kChangedSinceReviewReason);
+        }
         // A file that can be written while it is walked is walked only up to its first
         // change here: the rest of the walk happens as it is written.
+        streams = SavesWhileWalking(document, form) && !context.dryRun && !context.keepChanges;
         walk.emplace(document.buffer, context.task, host, context.finds);
-        if (SavesWhileWalking(document, form))
+        if (streams)
             walk->untilChanged();
         else
             walk->toEnd();
@@ -91,7 +125,19 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
     } catch (const std::bad_alloc&) {
         return OutOfMemory(gate, path);
     }
+    std::shared_ptr<RowChange> change;
+    if (context.keepChanges || context.dryRun) {
+        change = std::make_shared<RowChange>();
+        change->path = path;
+        change->before = document.bytes;
+        change->after = EncodeDocument(document, form);
+    }
+    if (context.dryRun)
+        return {RowOutcome::Kind::Done, RowStatus::Changed, {}, change};
 
+    // Taken before naming, which may make a read-only original writable.
+    const std::optional<unsigned> permissions =
+        context.recorder && save.OverwriteOriginal ? PermissionBitsOf(path) : std::nullopt;
     const NameTaken taken = gate.beginNaming();
     std::string target, backup;
     IoStatus placed = ResultPathFor(files, save, path, taken, target);
@@ -111,16 +157,38 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
 
     if (!gate.mayWrite())
         return {RowOutcome::Kind::Abandoned};
+    if (change) {
+        change->output = target;
+        change->backup = backup;
+    }
     try {
+        // The record learns of the file once its new content is whole and before it takes
+        // the file's place, so that a run killed at any moment can be undone.
+        std::optional<SaveObserver> observer;
+        std::optional<Sha256> afterHash;
+        if (context.recorder) {
+            const bool replacesExisting = target != path && files.fileExists(target);
+            afterHash.emplace();
+            observer = SaveObserver{[&afterHash](std::string_view piece) { afterHash->add(piece); },
+                                    [&, replacesExisting, before = HashOfOriginal(document.bytes)] {
+                                        context.recorder->writing({path, target, backup, before.get(),
+                                                                   afterHash->hex(), replacesExisting, 0,
+                                                                   permissions});
+                                    }};
+        }
         if (backUp) {
             if (const IoStatus copied = files.copyFile(path, backup); !copied) {
                 const std::string reason = BackupFailedReason(backup, copied.reason);
                 if (gate.ask({Question::FailedBackup, path, reason}) == Answer::Yes)
                     return Failed(reason);
+                if (change)
+                    change->backup.clear();
+                backup.clear();
             }
         }
-        IoStatus saved = SavesWhileWalking(document, form) ? SaveWhileWalking(rowFiles, target, document, *walk)
-                                                           : SaveDocument(rowFiles, target, document, form);
+        const SaveObserver* observing = observer ? &*observer : nullptr;
+        IoStatus saved = streams ? SaveWhileWalking(rowFiles, target, document, *walk, observing)
+                                 : SaveDocument(rowFiles, target, document, form, observing);
         // A file changed while it was copied out is caught by the save's own check when it
         // replaces the original; a result elsewhere is taken back here.
         if (saved && target != path && ChangedWhileRead(files, path, document.bytes)) {
@@ -137,5 +205,5 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
         gate.ask({Question::FailedSave, path, failure.what()});
         return Failed(failure.what());
     }
-    return {RowOutcome::Kind::Done, RowStatus::Changed};
+    return {RowOutcome::Kind::Done, RowStatus::Changed, {}, change};
 }

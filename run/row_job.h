@@ -9,6 +9,8 @@
 #include "run/output_files.h"
 #include "run/run_sink.h"
 
+#include <map>
+#include <memory>
 #include <string>
 
 // How one row's work meets the rows before it in the list: outputs are named in
@@ -37,7 +39,10 @@ struct RowOutcome {
     } kind = Kind::Done;
     RowStatus status = RowStatus::Unchanged;
     std::string reason;
+    std::shared_ptr<const RowChange> change;  // when asked for and the row changed
 };
+
+class RunRecorder;
 
 // Everything one row's work reads, shared by every row of a run.
 struct RowContext {
@@ -45,6 +50,11 @@ struct RowContext {
     const EditTask& task;
     const std::string& runBackupFolder;
     const CompiledTaskFinds* finds = nullptr;  // the task's find texts, compiled once for every row
+    bool dryRun = false;       // walk only: nothing is named or written
+    bool keepChanges = false;  // hand each changed row's bytes on (RowOutcome::change)
+    RunRecorder* recorder = nullptr;  // told of every file before it is written
+    // SHA-256 of files as a review saw them: a file that differs now fails instead of being edited.
+    const std::map<std::string, std::string>* expectedContent = nullptr;
 };
 
 enum class LoadResult { Text, Binary, Failed };

@@ -6,6 +6,7 @@
 #include "run/row_job.h"
 #include "run/paths.h"
 #include "run/row_file_system.h"
+#include "run/run_record.h"
 #include "run/validate_edit_task.h"
 
 namespace {
@@ -53,10 +54,24 @@ std::vector<Refusal> RunDriver::refusalsOf(const FileList& list, const EditTask&
         return {*refusal};
     if (!preview) {
         sink_.foldersUsed(task.save.ResultsFolder, task.save.BackupFolder);
-        if (std::vector<Refusal> folders = PrepareOutputFolders(files_, task.save); !folders.empty())
+        const std::vector<Refusal> folders =
+            dryRun_ ? OutputFolderRefusals(files_, task.save) : PrepareOutputFolders(files_, task.save);
+        if (!folders.empty())
             return folders;
     }
     return ValidateEditTask(task);
+}
+
+RunOutcome RunDriver::dryRun(FileList& list, const EditTask& task)
+{
+    if (busy_) {
+        RunOutcome refused;
+        refused.refused = true;
+        return refused;
+    }
+    // Cleared on every way out, so no later run is taken for a dry one.
+    FlagGuard dry(dryRun_);
+    return run(list, task);
 }
 
 RunOutcome RunDriver::run(FileList& list, const EditTask& givenTask)
@@ -80,12 +95,15 @@ RunOutcome RunDriver::run(FileList& list, const EditTask& givenTask)
         sink_.runStarted(list.size());
         NormaliseFolders(task.save);
         sink_.foldersUsed(task.save.ResultsFolder, task.save.BackupFolder);
-        runBackupFolder_ = PrepareRunBackupFolder(files_, task.save, RunDateStamp(shortDate_()));
+        runBackupFolder_ = dryRun_ ? std::string() : PrepareRunBackupFolder(files_, task.save, RunDateStamp(shortDate_()));
+        RunRecorder* recorder = dryRun_ ? nullptr : recorder_;
         // Validated above, so every find text compiles.
         const auto finds = CompileTaskFinds(task);
         runFinds_ = std::get_if<CompiledTaskFinds>(&finds);
-        runRows(list, task, outcome);
+        runRows(list, task, outcome, recorder);
         runFinds_ = nullptr;
+        if (recorder)
+            recorder->runFinished();
     }
     outcome.stopped = stopRequested_;
     outcome.summary = {outcome.summary.modified, list.size() - outcome.summary.modified, stopRequested_};
@@ -131,7 +149,7 @@ private:
 
 }  // namespace
 
-void RunDriver::runRows(FileList& list, const EditTask& task, RunOutcome& outcome)
+void RunDriver::runRows(FileList& list, const EditTask& task, RunOutcome& outcome, RunRecorder* recorder)
 {
     std::vector<std::size_t> rows;
     std::vector<std::string> paths;
@@ -141,6 +159,8 @@ void RunDriver::runRows(FileList& list, const EditTask& task, RunOutcome& outcom
             paths.push_back(list.row(row).Path);
         }
     }
+    if (recorder)
+        recorder->runStarted(paths);
     std::size_t taken = 0;
     const auto finished = [&](std::size_t index, const RowOutcome& row) {
         if (row.kind == RowOutcome::Kind::Abandoned)
@@ -149,11 +169,15 @@ void RunDriver::runRows(FileList& list, const EditTask& task, RunOutcome& outcom
             outcome.failed = outcome.failed || row.status == RowStatus::Failed;
             if (row.status == RowStatus::Changed)
                 ++outcome.summary.modified;
+            if (row.change)
+                sink_.rowChanged(rows[index], *row.change);
             finishRow(list, rows[index], row.status, row.reason);
         }
         sink_.progress(++taken);
     };
-    const RowContext context{files_, task, runBackupFolder_, runFinds_};
+    const RowContext context{files_,          task,     runBackupFolder_,
+                             runFinds_,       dryRun_,  deliverChanges_,
+                             recorder,        expectedContent_.empty() ? nullptr : &expectedContent_};
     const std::size_t jobs = std::min(jobs_, rows.size());
     if (jobs <= 1) {
         const std::function<void()> stop = [this] { requestStop(); };

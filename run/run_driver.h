@@ -9,12 +9,14 @@
 #include "run/run_sink.h"
 
 #include <atomic>
+#include <map>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct CompiledTaskFinds;
+class RunRecorder;
 
 // How a run ended, for front ends that report it (the command line's exit code).
 struct RunOutcome {
@@ -46,11 +48,21 @@ public:
     // Edits every checked row's file and sets the rows' statuses. Refused, with no
     // event, while a run or a preview is being processed.
     RunOutcome run(FileList& list, const EditTask& task);
+    // Loads and walks every checked row exactly as run does and sets the statuses a run
+    // would give, but writes nothing: no result, backup, folder, preview or record.
+    RunOutcome dryRun(FileList& list, const EditTask& task);
     // Writes the edit of one file (PreviewRow) beside it; the original is never touched.
     PreviewOutcome preview(const FileList& list, std::optional<std::size_t> firstSelected, const EditTask& task);
 
     // How many files a run works on at once; 1 runs them one after another on this thread.
     void setJobs(std::size_t jobs) { jobs_ = jobs; }
+    // Each changed row's bytes go to the sink's rowChanged (costs a copy of each changed file).
+    void setDeliverChanges(bool deliver) { deliverChanges_ = deliver; }
+    // Where runs note what they write; none keeps no record.
+    void setRecorder(RunRecorder* recorder) { recorder_ = recorder; }
+    // Files as a review saw them (path -> SHA-256): a file that differs when the run
+    // loads it fails instead of being edited. Empty checks nothing.
+    void setExpectedContent(std::map<std::string, std::string> expected) { expectedContent_ = std::move(expected); }
 
     // The answer Yes to Stop or Exit.
     void requestStop() { stopRequested_ = true; }
@@ -68,7 +80,7 @@ private:
 
     // The refusals of a task before anything is written; folders are made for a run.
     std::vector<Refusal> refusalsOf(const FileList& list, const EditTask& task, bool preview);
-    void runRows(FileList& list, const EditTask& task, RunOutcome& outcome);
+    void runRows(FileList& list, const EditTask& task, RunOutcome& outcome, RunRecorder* recorder);
     void finishRow(FileList& list, std::size_t row, RowStatus status, const std::string& reason = {});
     // Tells the sink that a file could not be handled; Yes stops the run.
     void askAbout(FileFailure failure);
@@ -83,4 +95,8 @@ private:
     bool busy_ = false;
     std::atomic<bool> stopRequested_ = false;
     std::size_t jobs_ = 1;
+    bool dryRun_ = false;  // the run being processed writes nothing
+    bool deliverChanges_ = false;
+    RunRecorder* recorder_ = nullptr;
+    std::map<std::string, std::string> expectedContent_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filelist/row_status.h"
+#include "platform/file_system.h"
 #include "run/messages.h"
 
 #include <cstddef>
@@ -12,6 +13,15 @@ struct FileFailure {
     Question question = Question::FailedSave;
     std::string path;    // the file that could not be read or written
     std::string reason;  // the system's words
+};
+
+// A row the run changed (or, in a dry run, would change): its bytes before and after.
+struct RowChange {
+    std::string path;
+    std::string output;  // where the edit was written; empty in a dry run
+    std::string backup;  // the original's copy, when one was made
+    FileBytes before;
+    std::string after;   // exactly the bytes written, or that a run would write
 };
 
 // How the run driver speaks to whoever started it. Every event has a do-nothing
@@ -37,6 +47,8 @@ public:
     {
         (void)row, (void)status, (void)reason;
     }
+    // A changed row, just before its rowFinished; only when the driver is asked to deliver changes.
+    virtual void rowChanged(std::size_t row, const RowChange& change) { (void)row, (void)change; }
     // taken of the checked rows have been dealt with.
     virtual void progress(std::size_t taken) { (void)taken; }
     // Answer Yes to stop the run.

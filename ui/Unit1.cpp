@@ -40,7 +40,7 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
       fallbackShell_(std::make_unique<FallbackShell>(services.shell, services.files, this)),
       services_(WithShell(std::move(services), *fallbackShell_)),
       frontEnd_(*this, services_),
-      driver_(services_.files, frontEnd_, services_.shortDate)
+      driver_(services_.files, reportSink_, services_.shortDate)
 {
     setObjectName(QStringLiteral("Form1"));
     buildLayout();
@@ -50,6 +50,7 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     ListView1->setStatusTexts(FileListModel::statusColumnTexts());
     connectHandlers();
     buildShortcuts();
+    buildReviewCommands();
     fitWindowSize();
     restoreWindowPlacement();
     restoreResultsFolder();
@@ -156,8 +157,8 @@ void TForm1::runTask(bool preview)
             if (!SpeedButton1->isEnabled())
                 task.TaskKind = ::TaskKind::None;
             driver_.preview(fileList_, listModel_->firstSelectedRow(), task);
-        } else {
-            driver_.run(fileList_, task);
+        } else if (confirmRunWithoutUndo(task)) {
+            runRecorded(task);
         }
     } catch (const std::exception& error) {
         if (RunInProgress())

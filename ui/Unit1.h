@@ -3,10 +3,15 @@
 #include "core/edit_task.h"
 #include "filelist/file_list.h"
 #include "run/run_driver.h"
+#include "run/run_record.h"
+#include "run/run_report.h"
+#include "ui/change_tap.h"
+#include "ui/review_window.h"
 #include "ui/window_front_end.h"
 #include "ui/window_services.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 #include <string>
@@ -60,6 +65,10 @@ public:
     QToolButton* SpeedButton2 = nullptr;   // "Exit"
     QToolButton* SpeedButton9 = nullptr;   // "Log"
     QToolButton* SpeedButton10 = nullptr;  // "Option"
+    // Review, undo and report commands (unit1_review.cpp).
+    QToolButton* SpeedButtonReview = nullptr;      // "Review": a dry run shown file by file
+    QToolButton* SpeedButtonUndoRun = nullptr;     // "Undo run": undoes the last run from its record
+    QToolButton* SpeedButtonSaveReport = nullptr;  // "Report": saves the last run's report
 
     QTabWidget* PageControl1 = nullptr;
     QTabWidget* PageControl2 = nullptr;
@@ -229,6 +238,13 @@ public:
     void SpeedButton11Click();
     void SpeedButton2Click();
 
+    // Review, undo and report.
+    void SpeedButtonReviewClick();
+    void SpeedButtonUndoRunClick();
+    void SpeedButtonSaveReportClick();
+    // The review window of the last Review, while it is open.
+    ReviewWindow* reviewWindow() const { return reviewWindow_; }
+
     // Start-up and close.
     void Timer1Timer();
     void FormCloseQuery(bool& CanClose);
@@ -341,6 +357,12 @@ private:
     void showRowSelection();
     void setRunButtonCaption(const char* caption);
     void runTask(bool preview);
+    void buildReviewCommands();
+    // Before a run that cannot be undone (over originals, no backups): asks once, unless told not to.
+    bool confirmRunWithoutUndo(const EditTask& task);
+    // A full run with its record kept and its report remembered.
+    void runRecorded(const EditTask& task);
+    void applyReviewed(const std::vector<std::string>& paths);
 
     // Comes before services_, which hands it to everything that opens files.
     std::unique_ptr<FallbackShell> fallbackShell_;
@@ -348,7 +370,18 @@ private:
     FileList fileList_;
     FileListModel* listModel_ = nullptr;
     WindowFrontEnd frontEnd_;
+    ChangeTap changeTap_{frontEnd_};
+    ReportingSink reportSink_{changeTap_};
     RunDriver driver_;
+    std::unique_ptr<RunRecordFolder> recorder_;
+    // The last run, for Save report: its task, rows as they ended and summary.
+    EditTask reportTask_;
+    FileList reportList_;
+    RunSummary reportSummary_;
+    RunReportData reportData_;
+    // The task of the last Review and the files it showed.
+    EditTask reviewTask_;
+    QPointer<ReviewWindow> reviewWindow_;
     std::string openDialogFolder_;
     bool copyingSelection_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -80,4 +81,25 @@ std::string QtFileDialogFilter(const std::string& filter)
         entries << name.trimmed() + QStringLiteral(" (") + patterns.join(u' ') + u')';
     }
     return entries.join(QStringLiteral(";;")).toStdString();
+}
+
+std::string QtDialogs::chooseFileToSave(const std::string& startPath, const std::string& filter)
+{
+    const QString chosen =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), QString::fromStdString(startPath),
+                                     QString::fromStdString(QtFileDialogFilter(filter)));
+    return chosen.isEmpty() ? std::string() : QDir::toNativeSeparators(chosen).toStdString();
+}
+
+bool QtDialogs::askYesNoOnce(const std::string& title, const std::string& text, MessageIcon icon, bool& dontAskAgain)
+{
+    QMessageBox box(ToQt(icon), QString::fromStdString(title), QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setDefaultButton(QMessageBox::No);
+    auto* dontAsk = new QCheckBox(QStringLiteral("&Don't ask again"));
+    box.setCheckBox(dontAsk);
+    const bool yes = box.exec() == QMessageBox::Yes;
+    dontAskAgain = dontAsk->isChecked();
+    return yes;
 }

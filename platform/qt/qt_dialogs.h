@@ -10,6 +10,8 @@ public:
     bool askYesNo(const std::string& title, const std::string& text, MessageIcon icon, bool defaultNo) override;
     bool askOkCancel(const std::string& title, const std::string& text, MessageIcon icon) override;
     std::vector<std::string> chooseFilesToOpen(const std::string& startFolder, const std::string& filter) override;
+    std::string chooseFileToSave(const std::string& startPath, const std::string& filter) override;
+    bool askYesNoOnce(const std::string& title, const std::string& text, MessageIcon icon, bool& dontAskAgain) override;
 };
 
 // "Name(*.a;*.b)|*.a;*.b|..." as QFileDialog's "Name (*.a *.b);;..."; "*.*" becomes "*".

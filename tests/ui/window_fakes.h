@@ -67,6 +67,28 @@ public:
         return files;
     }
 
+    std::deque<std::string> savePaths;  // one entry per save-file dialog; missing = cancel
+    std::deque<std::pair<bool, bool>> onceAnswers;  // (Yes, don't ask again) for askYesNoOnce; missing = No
+    std::string chooseFileToSave(const std::string&, const std::string&) override
+    {
+        shown.push_back({"save", "", ""});
+        if (savePaths.empty())
+            return {};
+        std::string path = std::move(savePaths.front());
+        savePaths.pop_front();
+        return path;
+    }
+    bool askYesNoOnce(const std::string& title, const std::string& text, MessageIcon icon, bool& dontAskAgain) override
+    {
+        icons.push_back(icon);
+        shown.push_back({"yesnoonce", title, text, true});
+        const auto [yes, dontAsk] = onceAnswers.empty() ? std::pair(false, false) : onceAnswers.front();
+        if (!onceAnswers.empty())
+            onceAnswers.pop_front();
+        dontAskAgain = dontAsk;
+        return yes;
+    }
+
     std::vector<std::string> texts() const
     {
         std::vector<std::string> all;

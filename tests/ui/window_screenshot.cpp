@@ -5,6 +5,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
 #include "ui/file_list_view.h"
+#include "ui/review_window.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -50,7 +51,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: window_screenshot out.png [page [inner page [swapped]] | scan]\n");
+        std::fprintf(stderr, "usage: window_screenshot out.png [page [inner page [swapped]] | scan | review]\n");
         return 2;
     }
     PictureFileSystem files;
@@ -86,6 +87,33 @@ int main(int argc, char* argv[])
         QTest::qWait(300);
         const bool saved = form.Form4->grab().save(QString::fromLocal8Bit(argv[1]));
         std::printf("%dx%d\n", form.Form4->width(), form.Form4->height());
+        return saved ? 0 : 1;
+    }
+    // "review" draws the review window of a dry run over three pages, side by side.
+    if (argc > 2 && std::string(argv[2]) == "review") {
+        const auto page = [](const char* title, const char* body) {
+            return std::string("<html>\r\n<head>\r\n<title>") + title + "</title>\r\n</head>\r\n<body>\r\n" + body +
+                   "\r\n<p>Opening hours: 9 to 5</p>\r\n</body>\r\n</html>\r\n";
+        };
+        const auto bytes = [](const std::string& text) {
+            auto data = std::make_shared<char[]>(text.size());
+            std::copy(text.begin(), text.end(), data.get());
+            return FileBytes{data, text.size()};
+        };
+        std::vector<ReviewedFile> changed;
+        const char* const titles[] = {"Home", "About us", "Contact"};
+        for (int i = 0; i < 3; ++i) {
+            const std::string before = page(titles[i], "<p>Call us on 555 0100.</p>");
+            const std::string after = page(titles[i], "<p>Call us on 555 0199.</p>");
+            changed.push_back({std::string(listFolders[0]) + names[i], bytes(before), after, 1});
+        }
+        ReviewWindow review(std::move(changed), [](const std::vector<std::string>&) {});
+        review.resize(900, 420);
+        review.SideBySideBox->setChecked(true);
+        review.show();
+        QTest::qWait(300);
+        const bool saved = review.grab().save(QString::fromLocal8Bit(argv[1]));
+        std::printf("%dx%d\n", review.width(), review.height());
         return saved ? 0 : 1;
     }
     if (argc > 2)

@@ -1,0 +1,31 @@
+#include "cli/undo_command.h"
+
+#include "run/run_undo.h"
+
+#include <ostream>
+
+int UndoCommand(FileSystem& files, const std::string& record, const std::string& runsFolder, std::ostream& out,
+                std::ostream& err)
+{
+    std::string recordPath = record;
+    if (record == "last") {
+        const std::optional<std::string> newest = runsFolder.empty() ? std::nullopt : NewestRunRecord(files, runsFolder);
+        if (!newest) {
+            err << "There is no run record to undo.\n";
+            return 1;
+        }
+        recordPath = *newest;
+    }
+    const UndoPlan done = UndoRun(files, recordPath);
+    if (done.kind != UndoPlan::Kind::Ready) {
+        err << UndoRefusalText(done) << '\n';
+        return 1;
+    }
+    for (const UndoItem& item : done.items) {
+        out << UndoActionText(item.action) << '\t' << item.path << '\n';
+        if (item.action == UndoAction::Kept)
+            err << item.path << ": " << item.reason << '\n';
+    }
+    out << UndoSummaryText(done.items) << '\n';
+    return UndoKeptAny(done.items) ? 1 : 0;
+}

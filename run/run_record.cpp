@@ -1,0 +1,221 @@
+#include "run/run_record.h"
+
+#include "platform/append_file.h"
+#include "run/json_path.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kRecordExtension = ".json";
+constexpr std::size_t kStampLength = 24;  // "2026-12-14T12-57-38.123Z"
+
+json EntryJson(const RecordEntry& entry)
+{
+    json value{{"path", PathJson(entry.path)}, {"output", PathJson(entry.output)},
+               {"sha256Before", entry.before}, {"sha256After", entry.after}};
+    if (!entry.backup.empty())
+        value["backup"] = PathJson(entry.backup);
+    if (entry.replacedExisting)
+        value["replacedExisting"] = true;
+    value["row"] = entry.row;
+    if (entry.permissions)
+        value["permissions"] = *entry.permissions;
+    return value;
+}
+
+std::optional<RecordEntry> EntryFrom(const json& value)
+{
+    if (!value.is_object() || !value.contains("path") || !value.contains("output"))
+        return std::nullopt;
+    RecordEntry entry;
+    const std::optional<std::string> path = PathFromJson(value["path"]), output = PathFromJson(value["output"]);
+    if (!path || !output)
+        return std::nullopt;
+    entry.path = *path;
+    entry.output = *output;
+    if (value.contains("backup")) {
+        const std::optional<std::string> backup = PathFromJson(value["backup"]);
+        if (!backup)
+            return std::nullopt;
+        entry.backup = *backup;
+    }
+    entry.before = value.value("sha256Before", "");
+    entry.after = value.value("sha256After", "");
+    entry.replacedExisting = value.value("replacedExisting", false);
+    if (value.contains("row") && !value["row"].is_number_unsigned())
+        return std::nullopt;
+    entry.row = value.value("row", std::size_t{0});
+    if (value.contains("permissions")) {
+        if (!value["permissions"].is_number_unsigned())
+            return std::nullopt;
+        entry.permissions = value["permissions"].get<unsigned>();
+    }
+    return entry;
+}
+
+// Workers write files in any order; a record lists them as the run's list does.
+void SortByRow(std::vector<RecordEntry>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const RecordEntry& a, const RecordEntry& b) { return a.row < b.row; });
+}
+
+json RecordJson(const RunRecord& record)
+{
+    json files = json::array();
+    for (const RecordEntry& entry : record.entries)
+        files.push_back(EntryJson(entry));
+    json value{{"started", record.started}, {"files", files}};
+    if (!record.finished.empty())
+        value["finished"] = record.finished;
+    if (record.undone)
+        value["undone"] = true;
+    return value;
+}
+
+// Names the record by the run's time; a second run in the same millisecond takes "-2", "-3"...
+std::string FreeRecordPath(FileSystem& files, const std::string& folder, const std::string& started)
+{
+    std::string stamp = started;
+    std::replace(stamp.begin(), stamp.end(), ':', '-');
+    std::string path = folder + stamp + kRecordExtension;
+    for (int n = 2; files.fileExists(path) || files.fileExists(JournalPathOf(path)); ++n)
+        path = folder + stamp + '-' + std::to_string(n) + kRecordExtension;
+    return path;
+}
+
+}  // namespace
+
+std::string UtcTimeText()
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &seconds);
+#else
+    gmtime_r(&seconds, &utc);
+#endif
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(milliseconds));
+    return text;
+}
+
+std::string JournalPathOf(const std::string& recordPath) { return recordPath + "l"; }
+
+RunRecordFolder::RunRecordFolder(FileSystem& files, std::string folder) : files_(files), folder_(std::move(folder)) {}
+
+void RunRecordFolder::runStarted(const std::vector<std::string>& paths)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    rows_.clear();
+    for (std::size_t row = 0; row < paths.size(); ++row)
+        rows_.emplace(paths[row], row);
+    record_ = {};
+    record_.started = UtcTimeText();
+    recordPath_.clear();
+}
+
+void RunRecordFolder::writing(const RecordEntry& entry)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (recordPath_.empty()) {
+        if (!files_.folderExists(folder_))
+            files_.createFolder(folder_);
+        recordPath_ = FreeRecordPath(files_, folder_, record_.started);
+        WriteRunRecord(files_, recordPath_, record_);
+    }
+    RecordEntry placed = entry;
+    if (const auto row = rows_.find(entry.path); row != rows_.end())
+        placed.row = row->second;
+    record_.entries.push_back(placed);
+    AppendToFile(JournalPathOf(recordPath_), EntryJson(placed).dump() + '\n');
+}
+
+void RunRecordFolder::runFinished()
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (recordPath_.empty())
+        return;
+    record_.finished = UtcTimeText();
+    SortByRow(record_.entries);
+    WriteRunRecord(files_, recordPath_, record_);
+}
+
+IoStatus WriteRunRecord(FileSystem& files, const std::string& recordPath, const RunRecord& record)
+{
+    const IoStatus written = files.replaceFile(recordPath, RecordJson(record).dump(2) + '\n');
+    if (written && files.fileExists(JournalPathOf(recordPath)))
+        files.deleteFile(JournalPathOf(recordPath));
+    return written;
+}
+
+std::optional<RunRecord> ReadRunRecord(FileSystem& files, const std::string& recordPath, std::string& reason)
+{
+    std::string bytes;
+    if (IoStatus read = files.readFile(recordPath, bytes); !read) {
+        reason = read.reason;
+        return std::nullopt;
+    }
+    const json value = json::parse(bytes, nullptr, false);
+    if (value.is_discarded() || !value.is_object() || !value.contains("files") || !value["files"].is_array()) {
+        reason = "not a run record";
+        return std::nullopt;
+    }
+    RunRecord record;
+    record.started = value.value("started", "");
+    record.finished = value.value("finished", "");
+    record.undone = value.value("undone", false);
+    for (const json& file : value["files"]) {
+        std::optional<RecordEntry> entry = EntryFrom(file);
+        if (!entry) {
+            reason = "not a run record";
+            return std::nullopt;
+        }
+        record.entries.push_back(std::move(*entry));
+    }
+    std::string journal;
+    if (files.fileExists(JournalPathOf(recordPath)) && files.readFile(JournalPathOf(recordPath), journal)) {
+        std::size_t start = 0;
+        // Only whole lines count: the last one may have been cut off by a kill.
+        for (std::size_t end; (end = journal.find('\n', start)) != std::string::npos; start = end + 1) {
+            const json line = json::parse(journal.substr(start, end - start), nullptr, false);
+            if (std::optional<RecordEntry> entry = EntryFrom(line))
+                record.entries.push_back(std::move(*entry));
+        }
+    }
+    SortByRow(record.entries);
+    return record;
+}
+
+std::optional<std::string> NewestRunRecord(FileSystem& files, const std::string& folder)
+{
+    std::optional<std::string> newest;
+    std::string newestKey;
+    for (const FolderEntry& entry : files.listFolder(folder)) {
+        const std::string& name = entry.name;
+        if (entry.isFolder || name.size() <= 5 || name.compare(name.size() - 5, 5, kRecordExtension) != 0)
+            continue;
+        // The time stamp sorts as text; "-2" and later runs of one millisecond follow it in number order.
+        const std::string base = name.substr(0, name.size() - 5);
+        const std::size_t dash = std::min(base.size(), kStampLength);
+        const std::string number = dash < base.size() ? base.substr(dash + 1) : "1";
+        const std::string key = base.substr(0, dash) + std::string(12 - std::min<std::size_t>(12, number.size()), '0') + number;
+        if (!newest || key > newestKey) {
+            newest = folder + name;
+            newestKey = key;
+        }
+    }
+    return newest;
+}

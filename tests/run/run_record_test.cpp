@@ -1,0 +1,125 @@
+#include "platform/sha256.h"
+#include "run/json_path.h"
+#include "run/run_record.h"
+#include "tests/run/review_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using namespace review_test;
+
+TEST(JsonPathTest, PathsOfAnyBytesSurvive)
+{
+    const std::vector<std::string> paths = {
+        "/plain/a.txt", "/caf\xC3\xA9/\xE2\x82\xAC.txt", "/bad\xFF\xFEname", "/lone\xC3", "/overlong\xC0\xAF",
+        std::string("/nul\0inside", 11), "",
+    };
+    for (const std::string& path : paths) {
+        const std::string text = PathJson(path).dump();
+        const std::optional<std::string> back = PathFromJson(nlohmann::json::parse(text));
+        ASSERT_TRUE(back) << text;
+        EXPECT_EQ(*back, path) << text;
+    }
+    EXPECT_TRUE(PathJson("/caf\xC3\xA9").is_string());
+    EXPECT_EQ(PathJson("/\xFF").dump(), R"({"hex":"2fff"})");
+    // A string that looks like the escape stays a string.
+    EXPECT_EQ(PathFromJson(PathJson(R"({"hex":"2fff"})")), R"({"hex":"2fff"})");
+    EXPECT_EQ(PathFromJson(nlohmann::json{{"hex", "2"}}), std::nullopt);
+    EXPECT_EQ(PathFromJson(nlohmann::json{{"hex", "zz"}}), std::nullopt);
+    EXPECT_EQ(PathFromJson(nlohmann::json(7)), std::nullopt);
+}
+
+class RunRecordTest : public TreeFixture {
+protected:
+    std::string runs() const { return (root / "Runs").string() + "/"; }
+    static RecordEntry Entry(const std::string& name, std::size_t row = 0)
+    {
+        return {"/tree/" + name, "/tree/" + name, "/backups/" + name, Sha256Hex("before " + name),
+                Sha256Hex("after " + name), false, row};
+    }
+};
+
+TEST_F(RunRecordTest, TheRecordIsWholeAtEveryStepAndAppearsWithTheFirstWrite)
+{
+    RunRecordFolder recorder(files, runs());
+    recorder.runStarted({"/tree/\xFF" "b", "/tree/a"});
+    EXPECT_FALSE(fs::exists(root / "Runs")) << "a run that writes nothing leaves no record";
+
+    recorder.writing(Entry("a"));
+    const std::string path = recorder.recordPath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(nlohmann::json::accept(read(path))) << "the record file is never half-written";
+    std::string reason;
+    std::optional<RunRecord> midway = ReadRunRecord(files, path, reason);
+    ASSERT_TRUE(midway) << reason;
+    EXPECT_EQ(midway->entries, std::vector<RecordEntry>{Entry("a", 1)});
+    EXPECT_EQ(midway->finished, "");
+
+    recorder.writing(Entry("\xFF" "b"));
+    recorder.runFinished();
+    EXPECT_FALSE(fs::exists(JournalPathOf(path))) << "the finished record holds everything";
+    const std::optional<RunRecord> done = ReadRunRecord(files, path, reason);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->entries, (std::vector<RecordEntry>{Entry("\xFF" "b", 0), Entry("a", 1)}))
+        << "in list order, whatever order the files were written in";
+    EXPECT_NE(done->finished, "");
+    EXPECT_FALSE(done->undone);
+}
+
+TEST_F(RunRecordTest, AKilledRunsJournalCountsEveryWholeLine)
+{
+    RunRecordFolder recorder(files, runs());
+    recorder.runStarted({"/tree/a", "/tree/b"});
+    recorder.writing(Entry("b"));
+    recorder.writing(Entry("a"));
+    const std::string path = recorder.recordPath();
+    // The kill came while a third line was being appended.
+    std::ofstream(JournalPathOf(path), std::ios::binary | std::ios::app) << R"({"path":"/tree/c","out)";
+
+    std::string reason;
+    const std::optional<RunRecord> record = ReadRunRecord(files, path, reason);
+    ASSERT_TRUE(record) << reason;
+    EXPECT_EQ(record->entries, (std::vector<RecordEntry>{Entry("a", 0), Entry("b", 1)}));
+}
+
+TEST_F(RunRecordTest, EachRunGetsItsOwnRecordAndTheNewestIsFound)
+{
+    EXPECT_EQ(NewestRunRecord(files, runs()), std::nullopt);
+    std::vector<std::string> made;
+    for (int run = 0; run < 12; ++run) {
+        RunRecordFolder recorder(files, runs());
+        recorder.runStarted({"/tree/a"});
+        recorder.writing(Entry("a"));
+        recorder.runFinished();
+        made.push_back(recorder.recordPath());
+        EXPECT_EQ(NewestRunRecord(files, runs()), made.back()) << "run " << run;
+    }
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(std::unique(made.begin(), made.end()), made.end()) << "two runs shared a record";
+    write("Runs/notes.txt", "not a record");
+    EXPECT_TRUE(NewestRunRecord(files, runs()));
+}
+
+TEST_F(RunRecordTest, SameMillisecondRunsSortByTheirNumber)
+{
+    for (const char* name : {"2026-12-14T10-00-00.000Z.json", "2026-12-14T10-00-00.000Z-2.json",
+                             "2026-12-14T10-00-00.000Z-10.json", "2026-12-14T10-00-00.000Z-9.json",
+                             "2026-12-13T23-59-59.999Z-11.json"})
+        write(std::string("Runs/") + name, "{}");
+    EXPECT_EQ(NewestRunRecord(files, runs()), runs() + "2026-12-14T10-00-00.000Z-10.json");
+}
+
+TEST_F(RunRecordTest, ABrokenRecordIsNamedAsSuch)
+{
+    std::string reason;
+    write("Runs/broken.json", "{\"files\": [{\"path\": 3}]}");
+    EXPECT_FALSE(ReadRunRecord(files, runs() + "broken.json", reason));
+    EXPECT_EQ(reason, "not a run record");
+    EXPECT_FALSE(ReadRunRecord(files, runs() + "missing.json", reason));
+    EXPECT_NE(reason, "");
+}
+
+}  // namespace

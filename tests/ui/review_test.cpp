@@ -1,0 +1,290 @@
+#include "tests/ui/form_fixture.h"
+#include "tests/ui/ui_test_registry.h"
+#include "ui/review_diff_text.h"
+#include "ui/review_window.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QFontInfo>
+#include <QTableView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// A window with its data folder made, three listed files (two hold "old") and the
+// "replace Text" task old -> new chosen.
+struct ReviewFixture : FormFixture {
+    ReviewFixture() : FormFixture(nullptr, true)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!form->AppDataFolder.empty(), 5000);
+        paths = {writeFile(QStringLiteral("a.txt"), "one old line\r\nsame\r\n"),
+                 writeFile(QStringLiteral("b.txt"), "nothing to do\n"),
+                 writeFile(QStringLiteral("c.txt"), "old\nx\nx\nx\nx\nx\nx\nx\nold\n")};
+        for (const std::string& path : paths)
+            form->AddFile(path);
+        chooseTask();
+    }
+    void chooseTask()
+    {
+        clickTab(form->PageControl1, 1);
+        clickTab(form->PageControl2, 2);
+        form->RichEdit2->setPlainText(QStringLiteral("old"));
+        form->RichEdit4->setPlainText(QStringLiteral("new"));
+    }
+    QString status(int row) const { return form->ListView1->model()->index(row, 1).data().toString(); }
+    ReviewWindow* review()
+    {
+        FormFixture::click(form->SpeedButtonReview);
+        return form->reviewWindow();
+    }
+    // One column of the shown diff: the unified diff, or one side of it.
+    static QStringList Lines(const ReviewWindow* window, int column = 0)
+    {
+        QStringList lines;
+        const QAbstractItemModel* model = window->DiffView->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            lines << model->index(row, column).data().toString();
+        return lines;
+    }
+    static QColor Background(const ReviewWindow* window, int row, int column)
+    {
+        return window->DiffView->model()->index(row, column).data(Qt::BackgroundRole).value<QColor>();
+    }
+
+    std::vector<std::string> paths;
+};
+
+}  // namespace
+
+class ReviewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void reviewListsTheChangesAndWritesNothing()
+    {
+        ReviewFixture f;
+        const QDir data(QString::fromStdString(f.form->AppDataFolder));
+        ReviewWindow* window = f.review();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QTreeWidget* tree = window->FileTree;
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        QCOMPARE(tree->topLevelItem(0)->text(0).toStdString(), f.paths[0]);
+        QCOMPARE(tree->topLevelItem(1)->text(0).toStdString(), f.paths[2]);
+        QCOMPARE(tree->topLevelItem(0)->text(1), QStringLiteral("1"));
+        QCOMPARE(tree->topLevelItem(1)->text(1), QStringLiteral("2"));
+        QCOMPARE(tree->topLevelItem(0)->checkState(0), Qt::Checked);
+        QCOMPARE(tree->topLevelItem(1)->checkState(0), Qt::Checked);
+
+        // The first file's diff is shown, decoded, in a monospace view.
+        QCOMPARE(window->DiffView->model()->columnCount(), 1);
+        QCOMPARE(ReviewFixture::Lines(window),
+                 QStringList({"@@ -1,2 +1,2 @@", "-one old line", "+one new line", " same"}));
+        QVERIFY(QFontInfo(window->DiffView->font()).fixedPitch());
+
+        QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one old line\r\nsame\r\n"));
+        QVERIFY(!data.exists(QStringLiteral("Backups")));
+        QVERIFY(!data.exists(QStringLiteral("Runs")));
+        QCOMPARE(f.status(0), QStringLiteral("New"));
+        QVERIFY(f.form->StatusPanel->text().startsWith(QStringLiteral("Review: 2 of the checked files would change")));
+    }
+
+    void sideBySideLinesUpBothSides()
+    {
+        ReviewFixture f;
+        ReviewWindow* window = f.review();
+        QVERIFY(window);
+        window->FileTree->setCurrentItem(window->FileTree->topLevelItem(1));
+        window->SideBySideBox->setChecked(true);
+        QCOMPARE(window->DiffView->model()->columnCount(), 2);
+        const QStringList left = ReviewFixture::Lines(window, 0), right = ReviewFixture::Lines(window, 1);
+        QCOMPARE(left, QStringList({"@@ 1,4", "old", "x", "x", "x", "@@ 6,4", "x", "x", "x", "old"}));
+        QCOMPARE(right, QStringList({"@@ 1,4", "new", "x", "x", "x", "@@ 6,4", "x", "x", "x", "new"}));
+        // Removed and added rows are coloured, each its own way; context rows are not.
+        QVERIFY(ReviewFixture::Background(window, 1, 0).isValid());
+        QVERIFY(ReviewFixture::Background(window, 1, 1).isValid());
+        QVERIFY(ReviewFixture::Background(window, 1, 0) != ReviewFixture::Background(window, 1, 1));
+        QVERIFY(!ReviewFixture::Background(window, 2, 0).isValid());
+
+        // Back to one column, on the file selected now.
+        window->SideBySideBox->setChecked(false);
+        window->FileTree->setCurrentItem(window->FileTree->topLevelItem(0));
+        QCOMPARE(window->DiffView->model()->columnCount(), 1);
+        QCOMPARE(ReviewFixture::Lines(window).size(), 4);
+    }
+
+    void applyCheckedRunsOverExactlyTheCheckedFilesUnchangedSinceTheReview()
+    {
+        ReviewFixture f;
+        const std::string d = f.writeFile(QStringLiteral("d.txt"), "old d\n");
+        f.form->AddFile(d);
+        f.chooseTask();
+        ReviewWindow* window = f.review();
+        QVERIFY(window);
+        QCOMPARE(window->FileTree->topLevelItemCount(), 3);
+        window->FileTree->topLevelItem(1)->setCheckState(0, Qt::Unchecked);  // c.txt stays as it is
+        f.writeFile(QStringLiteral("d.txt"), "old d, edited after the review\n");
+
+        FormFixture::click(window->ApplyButton);
+        QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one new line\r\nsame\r\n"));
+        QCOMPARE(FormFixture::readFile(f.paths[2]), QByteArray("old\nx\nx\nx\nx\nx\nx\nx\nold\n"));
+        QCOMPARE(FormFixture::readFile(d), QByteArray("old d, edited after the review\n"));
+        QCOMPARE(f.status(0), QStringLiteral("Changed"));
+        QCOMPARE(f.status(2), QStringLiteral("New"));
+        QCOMPARE(f.status(3), QStringLiteral("Failed"));
+        QCOMPARE(f.form->fileList().row(3).Reason, std::string("the file was changed on disk after the review"));
+        // The list's own check marks are as they were.
+        for (std::size_t row = 0; row < 4; ++row)
+            QVERIFY(f.form->fileList().row(row).Checked);
+        QTRY_VERIFY(!f.form->reviewWindow());
+    }
+
+    void undoLastRunListsAsksAndPutsTheFilesBack()
+    {
+        ReviewFixture f;
+        FormFixture::click(f.form->SpeedButton1);
+        QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one new line\r\nsame\r\n"));
+        f.writeFile(QStringLiteral("c.txt"), "edited by hand\n");
+
+        f.dialogs.answers.push_back(true);
+        FormFixture::click(f.form->SpeedButtonUndoRun);
+        QCOMPARE(f.dialogs.shown.size(), std::size_t(2));
+        QCOMPARE(f.dialogs.shown[0].kind, std::string("yesno"));
+        QCOMPARE(f.dialogs.shown[0].title, std::string("Undo last run"));
+        QVERIFY(f.dialogs.shown[0].defaultNo);
+        QCOMPARE(f.dialogs.shown[0].text, "Undo the last run?\n\nTo restore (1):\n  " + f.paths[0] + "\nTo keep (1):\n  " +
+                                              f.paths[2] + " (it was changed after the run)\n");
+        QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one old line\r\nsame\r\n"));
+        QCOMPARE(FormFixture::readFile(f.paths[2]), QByteArray("edited by hand\n"));
+        QVERIFY(f.dialogs.shown[1].text.rfind("Undo done. Restored: 1, Removed: 0, Kept: 1", 0) == 0);
+
+        // A second undo says so and does nothing.
+        FormFixture::click(f.form->SpeedButtonUndoRun);
+        QCOMPARE(f.dialogs.shown.back().text, std::string("This run has already been undone; nothing was changed."));
+    }
+
+    void answeringNoToTheUndoQuestionChangesNothing()
+    {
+        ReviewFixture f;
+        FormFixture::click(f.form->SpeedButton1);
+        FormFixture::click(f.form->SpeedButtonUndoRun);
+        QCOMPARE(f.dialogs.shown.size(), std::size_t(1));
+        QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one new line\r\nsame\r\n"));
+    }
+
+    void aRunWithoutBackupsWarnsOnceUnlessToldNotTo()
+    {
+        ReviewFixture f;
+        f.dialogs.answers.push_back(true);  // yes, no backups
+        FormFixture::click(f.form->CheckBox4);
+        f.chooseTask();
+        FormFixture::click(f.form->SpeedButton1);  // the warning, answered No: nothing runs
+        QCOMPARE(f.dialogs.shown.back().kind, std::string("yesnoonce"));
+        QCOMPARE(f.dialogs.shown.back().title, std::string("Run without backups"));
+        QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one old line\r\nsame\r\n"));
+
+        f.chooseTask();
+        f.dialogs.onceAnswers.push_back({true, true});
+        FormFixture::click(f.form->SpeedButton1);
+        QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one new line\r\nsame\r\n"));
+        const std::size_t asked = f.dialogs.shown.size();
+
+        f.writeFile(QStringLiteral("a.txt"), "old again\n");
+        f.chooseTask();
+        FormFixture::click(f.form->SpeedButton1);
+        QCOMPARE(f.dialogs.shown.size(), asked);  // not asked again
+        QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("new again\n"));
+
+        FormFixture::click(f.form->SpeedButtonUndoRun);
+        QCOMPARE(f.dialogs.shown.back().text,
+                 std::string("This run wrote over the original files without backups, so it cannot be undone."));
+    }
+
+    void saveReportWritesTheLastRunsRows()
+    {
+        ReviewFixture f;
+        QVERIFY(!f.form->SpeedButtonSaveReport->isEnabled());
+        FormFixture::click(f.form->SpeedButton1);
+        QVERIFY(f.form->SpeedButtonSaveReport->isEnabled());
+        FormFixture::click(f.form->SpeedButtonReview);  // a later review does not change the report
+        const std::string report = f.path(QStringLiteral("report.json"));
+        f.dialogs.savePaths.push_back(report);
+        FormFixture::click(f.form->SpeedButtonSaveReport);
+        const nlohmann::json json = nlohmann::json::parse(FormFixture::readFile(report).toStdString());
+        QCOMPARE(json["summary"]["modified"].get<int>(), 2);
+        QCOMPARE(json["rows"].size(), std::size_t(3));
+        for (std::size_t row = 0; row < 3; ++row) {
+            QCOMPARE(json["rows"][row]["path"].get<std::string>(), f.paths[row]);
+            QCOMPARE(QString::fromStdString(json["rows"][row]["status"].get<std::string>()), f.status(static_cast<int>(row)));
+        }
+        QCOMPARE(json["rows"][2]["edits"].get<int>(), 2);
+        QVERIFY(json["rows"][0].contains("backup"));
+    }
+
+    void toolbarButtonsHavePicturesTipsAndKeys()
+    {
+        ReviewFixture f;
+        for (QToolButton* button :
+             {f.form->SpeedButtonReview, f.form->SpeedButtonUndoRun, f.form->SpeedButtonSaveReport}) {
+            QVERIFY(!button->icon().isNull());
+            QVERIFY2(button->toolTip().contains(QStringLiteral("Ctrl+Shift+")), qPrintable(button->toolTip()));
+            QVERIFY(button->isVisible());
+        }
+        QTest::keyClick(f.form.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(f.form->reviewWindow());
+    }
+};
+
+static RegisterUiTest<ReviewTest> registerReviewTest;
+
+class ReviewDiffTextTest : public QObject {
+    Q_OBJECT
+private slots:
+    void sidesLineUpWithFillerRows()
+    {
+        const SideBySideDiffText diff = SideBySideDiff("a\nold 1\nold 2\nz\n", "a\nnew\nz\nadded\n");
+        const std::vector<QString> left = {"@@ 1,4", "a", "old 1", "old 2", "z", ""};
+        const std::vector<QString> right = {"@@ 1,4", "a", "new", "", "z", "added"};
+        QCOMPARE(diff.left.lines, left);
+        QCOMPARE(diff.right.lines, right);
+        QCOMPARE(diff.right.kinds[3], DiffRowKind::Filler);
+        QCOMPARE(diff.left.kinds[5], DiffRowKind::Filler);
+    }
+
+    void everyEncodingAndBreakIsShownDecoded()
+    {
+        const auto utf16 = [](std::u16string_view text) {
+            std::string bytes = "\xFF\xFE";
+            for (const char16_t unit : text)
+                bytes += std::string{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+            return bytes;
+        };
+        struct Case {
+            const char* name;
+            std::string before, after;
+            std::vector<QString> lines;
+        };
+        const std::vector<Case> cases = {
+            {"UTF-16", utf16(u"caf\u00e9\r\nx\r\n"), utf16(u"CAF\u00c9\r\nx\r\n"),
+             {"@@ -1,2 +1,2 @@", QString::fromUtf8("-caf\u00e9"), QString::fromUtf8("+CAF\u00c9"), " x"}},
+            {"CR breaks", "a\rb\rc\r", "a\rB\rc\r", {"@@ -1,3 +1,3 @@", " a", "-b", "+B", " c"}},
+            {"CR LF breaks", "a\r\nb\r\n", "a\r\nB\r\n", {"@@ -1,2 +1,2 @@", " a", "-b", "+B"}},
+            {"only the final break", "a\nb\n", "a\nb",
+             {"Only line breaks, the final line break or the encoding change in this file."}},
+        };
+        for (const Case& c : cases)
+            QVERIFY2(UnifiedDiffText(c.before, c.after).lines == c.lines, c.name);
+    }
+};
+
+static RegisterUiTest<ReviewDiffTextTest> registerReviewDiffTextTest;
+
+#include "review_test.moc"

@@ -1,0 +1,239 @@
+#include "ui/Unit1.h"
+
+#include "platform/separator_style.h"
+#include "platform/sha256.h"
+#include "run/run_record.h"
+#include "run/run_undo.h"
+#include "run/unified_diff.h"
+#include "ui/form_widgets.h"
+
+#include <QBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QShortcut>
+#include <QToolButton>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+using form::SpeedButton;
+using form::ThemeIcon;
+
+const char* const kNoUndoSetting = "AskBeforeRunWithoutUndo";
+const char* const kNoUndoTitle = "Run without backups";
+const char* const kNoUndoQuestion =
+    "This run writes over the original files without backups, so it cannot be undone.\n\nRun it anyway?";
+const char* const kUndoTitle = "Undo last run";
+const char* const kNoRecord = "There is no run record to undo.";
+constexpr std::size_t kListedFiles = 25;  // names shown in a question before "and n more"
+
+void ReviewShortcut(QWidget* window, QToolButton* button, const QKeySequence& key, const char* name)
+{
+    auto* shortcut = new QShortcut(key, window);
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setObjectName(QString::fromLatin1(name));
+    QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+        if (button->isEnabled() && button->isVisible())
+            button->click();
+    });
+    button->setToolTip(ToolTipWithKey(button->toolTip(), key));
+}
+
+// "heading:\n  a\n  b\n  ... and 3 more\n" for the items of one action.
+std::string ListOf(const std::string& heading, const std::vector<UndoItem>& items, UndoAction action)
+{
+    std::string text;
+    std::size_t listed = 0, count = 0;
+    for (const UndoItem& item : items) {
+        if (item.action != action)
+            continue;
+        ++count;
+        if (listed++ < kListedFiles)
+            text += "  " + item.path + (item.reason.empty() ? "" : " (" + item.reason + ")") + "\n";
+    }
+    if (count == 0)
+        return {};
+    if (count > kListedFiles)
+        text += "  ... and " + std::to_string(count - kListedFiles) + " more\n";
+    return heading + " (" + std::to_string(count) + "):\n" + text;
+}
+
+// The main choices of a task, for the window's report.
+nlohmann::json TaskSummaryJson(const EditTask& task)
+{
+    const char* kind = task.TaskKind == TaskKind::Replace ? "Replace" : task.TaskKind == TaskKind::Insert ? "Insert" : "None";
+    const char* replace = task.ReplaceKind == ReplaceKind::Word ? "Word" : task.ReplaceKind == ReplaceKind::Line ? "Line" : "Text";
+    nlohmann::json json{{"TaskKind", kind},
+                        {"OverwriteOriginal", task.save.OverwriteOriginal},
+                        {"MakeBackup", task.save.MakeBackup},
+                        {"KeepFormat", task.save.KeepFormat}};
+    if (task.TaskKind == TaskKind::Replace)
+        json["ReplaceKind"] = replace;
+    return json;
+}
+
+}  // namespace
+
+void TForm1::buildReviewCommands()
+{
+    SpeedButtonReview = SpeedButton("SpeedButtonReview", "Re&view", "See every change before anything is written",
+                                    ThemeIcon("edit-find", QStyle::SP_FileDialogInfoView));
+    SpeedButtonUndoRun = SpeedButton("SpeedButtonUndoRun", "&Undo run", "Undo the last run from its backups",
+                                     ThemeIcon("edit-undo", QStyle::SP_ArrowBack));
+    SpeedButtonSaveReport = SpeedButton("SpeedButtonSaveReport", "Rep&ort", "Save a report of the last run",
+                                        ThemeIcon("document-save-as", QStyle::SP_DialogSaveButton));
+    auto* row = qobject_cast<QBoxLayout*>(SpeedButton3->parentWidget()->layout());
+    int at = row->indexOf(SpeedButton3) + 1;
+    for (QToolButton* button : {SpeedButtonReview, SpeedButtonUndoRun, SpeedButtonSaveReport}) {
+        button->setFixedSize(SpeedButton3->size());
+        row->insertWidget(at++, button);
+    }
+    SpeedButtonSaveReport->setEnabled(false);
+    ReviewShortcut(this, SpeedButtonReview, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), "ReviewKey");
+    ReviewShortcut(this, SpeedButtonUndoRun, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "UndoRunKey");
+    ReviewShortcut(this, SpeedButtonSaveReport, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "ReportKey");
+    connect(SpeedButtonReview, &QToolButton::clicked, this, [this] { SpeedButtonReviewClick(); });
+    connect(SpeedButtonUndoRun, &QToolButton::clicked, this, [this] { SpeedButtonUndoRunClick(); });
+    connect(SpeedButtonSaveReport, &QToolButton::clicked, this, [this] { SpeedButtonSaveReportClick(); });
+}
+
+bool TForm1::confirmRunWithoutUndo(const EditTask& task)
+{
+    if (!task.save.OverwriteOriginal || task.save.MakeBackup || task.TaskKind == ::TaskKind::None)
+        return true;
+    if (services_.settings.readString(kNoUndoSetting) == std::optional<std::string>("0"))
+        return true;
+    bool dontAskAgain = false;
+    const bool yes = services_.dialogs.askYesNoOnce(kNoUndoTitle, kNoUndoQuestion, MessageIcon::Warning, dontAskAgain);
+    if (yes && dontAskAgain)
+        services_.settings.writeString(kNoUndoSetting, "0");
+    return yes;
+}
+
+void TForm1::runRecorded(const EditTask& task)
+{
+    recorder_.reset();
+    if (!AppDataFolder.empty())
+        recorder_ = std::make_unique<RunRecordFolder>(services_.files,
+                                                      AppDataFolder + "Runs" + SeparatorOf(NativeSeparatorStyle()));
+    driver_.setRecorder(recorder_.get());
+    driver_.setDeliverChanges(true);
+    const RunOutcome outcome = driver_.run(fileList_, task);
+    if (outcome.refused)
+        return;
+    reportTask_ = task;
+    reportList_ = fileList_;
+    reportSummary_ = outcome.summary;
+    reportData_ = reportSink_.data();
+    SpeedButtonSaveReport->setEnabled(true);
+}
+
+void TForm1::SpeedButtonReviewClick()
+{
+    if (driver_.busy())
+        return;
+    try {
+        EditTask task = ReadEditTask();
+        if (!SpeedButton1->isEnabled())
+            task.TaskKind = ::TaskKind::None;
+        // The review's rows are a copy: the list keeps the statuses of real runs only.
+        FileList rows = fileList_;
+        std::vector<ReviewedFile> changed;
+        changeTap_.onChange = [&changed](const RowChange& change) {
+            changed.push_back({change.path, change.before, change.after, EditCount(change.before.view(), change.after)});
+        };
+        driver_.setDeliverChanges(true);
+        const RunOutcome outcome = driver_.dryRun(rows, task);
+        changeTap_.onChange = {};
+        if (outcome.refused)
+            return;
+        StatusPanel->setText(QStringLiteral("Review: %1 of the checked files would change%2")
+                                 .arg(changed.size())
+                                 .arg(outcome.stopped ? QStringLiteral(" (stopped)") : QString()));
+        if (changed.empty()) {
+            services_.dialogs.inform("No checked file would change.");
+            return;
+        }
+        reviewTask_ = task;
+        if (reviewWindow_)
+            reviewWindow_->close();
+        reviewWindow_ = new ReviewWindow(std::move(changed), [this](const std::vector<std::string>& paths) {
+            applyReviewed(paths);
+        }, this);
+        reviewWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        reviewWindow_->show();
+    } catch (const std::exception& error) {
+        changeTap_.onChange = {};
+        if (RunInProgress())
+            frontEnd_.unlockWindow();
+        services_.dialogs.showMessage("Quenbrook", error.what(), MessageIcon::Error);
+    }
+}
+
+// Runs the reviewed task over exactly the files approved, each only while it still
+// holds what the review showed.
+void TForm1::applyReviewed(const std::vector<std::string>& paths)
+{
+    if (driver_.busy() || !reviewWindow_)
+        return;
+    std::map<std::string, std::string> expected;
+    const std::set<std::string> approved(paths.begin(), paths.end());
+    for (const ReviewedFile& file : reviewWindow_->files())
+        if (approved.count(file.path))
+            expected[file.path] = Sha256Hex(file.before.view());
+    std::vector<bool> checks;
+    for (std::size_t row = 0; row < fileList_.size(); ++row) {
+        checks.push_back(fileList_.row(row).Checked);
+        fileList_.setChecked(row, approved.count(fileList_.row(row).Path) != 0);
+    }
+    try {
+        driver_.setExpectedContent(std::move(expected));
+        if (confirmRunWithoutUndo(reviewTask_))
+            runRecorded(reviewTask_);
+    } catch (const std::exception& error) {
+        if (RunInProgress())
+            frontEnd_.unlockWindow();
+        services_.dialogs.showMessage("Quenbrook", error.what(), MessageIcon::Error);
+    }
+    driver_.setExpectedContent({});
+    for (std::size_t row = 0; row < checks.size() && row < fileList_.size(); ++row)
+        fileList_.setChecked(row, checks[row]);
+}
+
+void TForm1::SpeedButtonUndoRunClick()
+{
+    if (driver_.busy())
+        return;
+    const std::string runs = AppDataFolder.empty() ? "" : AppDataFolder + "Runs" + SeparatorOf(NativeSeparatorStyle());
+    const std::optional<std::string> record = runs.empty() ? std::nullopt : NewestRunRecord(services_.files, runs);
+    if (!record) {
+        services_.dialogs.inform(kNoRecord);
+        return;
+    }
+    const UndoPlan plan = PlanUndo(services_.files, *record);
+    if (plan.kind != UndoPlan::Kind::Ready) {
+        services_.dialogs.inform(UndoRefusalText(plan));
+        return;
+    }
+    const std::string question = "Undo the last run?\n\n" + ListOf("To restore", plan.items, UndoAction::Restored) +
+                                 ListOf("To remove", plan.items, UndoAction::Removed) +
+                                 ListOf("To keep", plan.items, UndoAction::Kept);
+    if (!services_.dialogs.askYesNo(kUndoTitle, question, MessageIcon::Question, true))
+        return;
+    const UndoPlan done = UndoRun(services_.files, *record);
+    const std::string summary = UndoSummaryText(done.items);
+    StatusPanel->setText(QString::fromStdString(summary));
+    services_.dialogs.inform(summary + "\n\n" + ListOf("Kept", done.items, UndoAction::Kept));
+}
+
+void TForm1::SpeedButtonSaveReportClick()
+{
+    const std::string path = services_.dialogs.chooseFileToSave(AppDataFolder + "report.json", "JSON files|*.json");
+    if (path.empty())
+        return;
+    const nlohmann::json report = RunReportJson(TaskSummaryJson(reportTask_), reportData_, reportList_, reportSummary_, false);
+    if (const IoStatus written = services_.files.replaceFile(path, report.dump(2) + '\n'); !written)
+        services_.dialogs.showMessage("Quenbrook", "The report cannot be written: " + written.reason, MessageIcon::Error);
+}
