@@ -31,6 +31,9 @@ struct PreviewOutcome {
     std::optional<std::string> previewPath;  // the preview file written, if any
 };
 
+// The refusals of the Run and Preview commands themselves, told even while the driver is busy.
+std::optional<Refusal> CommandRefusal(const FileList& list, const EditTask& task);
+
 // The row a preview shows: the first selected row, or else the first checked
 // one; none while no row is checked.
 std::optional<std::size_t> PreviewRow(const FileList& list, std::optional<std::size_t> firstSelected);
@@ -51,6 +54,7 @@ public:
 
     // How many files a run works on at once; 1 runs them one after another on this thread.
     void setJobs(std::size_t jobs) { jobs_ = jobs; }
+    std::size_t jobs() const { return jobs_; }
 
     // The answer Yes to Stop or Exit.
     void requestStop() { stopRequested_ = true; }

@@ -3,6 +3,7 @@
 #include "core/edit_task.h"
 #include "filelist/file_list.h"
 #include "run/run_driver.h"
+#include "ui/queued_sink.h"
 #include "ui/window_front_end.h"
 #include "ui/window_services.h"
 
@@ -10,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class FallbackShell;
@@ -211,8 +213,10 @@ public:
     int SortColumn = -1;
     bool SortAscending = true;
 
-    // True exactly while the progress bar of a full run is shown.
+    // True from a click on Run until the run's thread has ended, and while the progress bar shows.
     bool RunInProgress() const;
+    // A run or a preview is being processed on the driver's thread.
+    bool driverBusy() const { return driverJob_.joinable(); }
     EditTask ReadEditTask() const;
     FileList& fileList() { return fileList_; }
     // The list as the window shows it: its selection and the rows' icons.
@@ -296,6 +300,10 @@ public:
     // Files dropped on the list are added; the first folder opens the folder scan dialog on it.
     void ListView1DragDrop(const std::vector<std::string>& paths);
 
+signals:
+    // A run or a preview has ended and its thread is gone; every event it raised has been shown.
+    void driverIdle();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -341,6 +349,12 @@ private:
     void showRowSelection();
     void setRunButtonCaption(const char* caption);
     void runTask(bool preview);
+    // Hands work to the driver's thread; the window learns of its end through driverJobEnded.
+    void startDriverJob(bool fullRun, std::function<void()> work);
+    // failure: what an unexpected error said, or empty.
+    void driverJobEnded(const std::string& failure);
+    // Stops the run or preview and waits for the files in flight; no event of it is shown after.
+    void endDriverJobNow();
 
     // Comes before services_, which hands it to everything that opens files.
     std::unique_ptr<FallbackShell> fallbackShell_;
@@ -348,7 +362,10 @@ private:
     FileList fileList_;
     FileListModel* listModel_ = nullptr;
     WindowFrontEnd frontEnd_;
+    QueuedSink toWindow_;  // the driver's events, brought to this thread
     RunDriver driver_;
+    std::thread driverJob_;  // the run or preview in progress; it works on its own copy of the list
+    bool jobIsRun_ = false;
     std::string openDialogFolder_;
     bool copyingSelection_ = false;
 };
