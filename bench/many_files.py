@@ -2,6 +2,7 @@
 """Times a word replaced in many small files: quenbrook-cli against sed driven by find and xargs.
 
 Usage: bench/many_files.py [--cli build/cli/quenbrook-cli] [--files 20000 5000] [--runs 5] [--batch 1000]
+                           [--sequential-too]
 
 For each tree size it first checks that every side leaves byte-identical trees
 (quenbrook-cli's Keep-format output must equal sed's), then times the sides in
@@ -47,14 +48,16 @@ def snapshot(folder):
     return files
 
 
-def sides(cli, work, batch):
+def sides(cli, work, batch, sequential):
     task = os.path.join(work, "task.json")
     with open(task, "w") as out:
         json.dump({"TaskKind": "Replace", "ReplaceKind": "Word", "OldWord1": WORD, "NewWord1": NEW_WORD,
                    "MakeBackup": False}, out)
     sed = f"sed -i 's/{WORD}/{NEW_WORD}/g'"
+    extra = {"quenbrook-cli --jobs 1": lambda tree: [cli, "--jobs", "1", "--task", task, "--folder", tree]}
     return {
         "quenbrook-cli": lambda tree: [cli, "--task", task, "--folder", tree],
+        **(extra if sequential else {}),
         "xargs sed -i": lambda tree: ["sh", "-c", f"find '{tree}' -type f | xargs {sed}"],
         "xargs -P2 sed -i": lambda tree: ["sh", "-c", f"find '{tree}' -type f | xargs -P2 -n {batch} {sed}"],
     }
@@ -71,15 +74,14 @@ def fresh_copy(source, tree):
     if os.path.exists(tree):
         shutil.rmtree(tree)
     shutil.copytree(source, tree)
-    subprocess.run(["sync"], check=True)
 
 
-def compare(count, cli, runs, batch):
+def compare(count, cli, runs, batch, sequential):
     with tempfile.TemporaryDirectory(prefix="quenbrook-many-") as work:
         source = os.path.join(work, "source")
         tree = os.path.join(work, "tree")
         write_tree(source, count)
-        commands = sides(cli, work, batch)
+        commands = sides(cli, work, batch, sequential)
 
         results = {}
         for name, command in commands.items():
@@ -107,7 +109,7 @@ def compare(count, cli, runs, batch):
         print(f"{count} files, identical results; medians of {runs} alternating runs:")
         for name, median in medians.items():
             print(f"  {name:<18} {median:7.3f} s   per file {median / count * 1e6:6.1f} us"
-                  + ("" if name == "quenbrook-cli" else f"   quenbrook-cli / this {cli_time / median:.2f}"))
+                  + ("" if name.startswith("quenbrook-cli") else f"   quenbrook-cli / this {cli_time / median:.2f}"))
 
 
 def main():
@@ -116,10 +118,11 @@ def main():
     parser.add_argument("--files", type=int, nargs="+", default=[20000, 5000])
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--batch", type=int, default=1000, help="files per sed of the xargs -P2 side")
+    parser.add_argument("--sequential-too", action="store_true", help="also time quenbrook-cli --jobs 1")
     options = parser.parse_args()
     cli = os.path.abspath(options.cli)
     for count in options.files:
-        compare(count, cli, options.runs, options.batch)
+        compare(count, cli, options.runs, options.batch, options.sequential_too)
 
 
 if __name__ == "__main__":

@@ -17,6 +17,7 @@ void QueuedSink::close()
     std::lock_guard lock(mutex_);
     closed_ = true;
     ++epoch_;
+    progressQueued_ = false;
     for (const auto& question : openQuestions_)
         question->set_value(Answer::Yes);
     openQuestions_.clear();
@@ -26,6 +27,7 @@ void QueuedSink::open()
 {
     std::lock_guard lock(mutex_);
     closed_ = false;
+    progressQueued_ = false;
 }
 
 void QueuedSink::deliver(std::function<void()> event)
@@ -79,7 +81,26 @@ void QueuedSink::rowFinished(std::size_t row, RowStatus status, const std::strin
 
 void QueuedSink::progress(std::size_t taken)
 {
-    deliver([this, taken] { target_.progress(taken); });
+    if (onWindowThread()) {
+        target_.progress(taken);
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        latestProgress_ = taken;
+        if (progressQueued_)
+            return;
+        progressQueued_ = true;
+    }
+    deliver([this] {
+        std::size_t latest = 0;
+        {
+            std::lock_guard lock(mutex_);
+            latest = latestProgress_;
+            progressQueued_ = false;
+        }
+        target_.progress(latest);
+    });
 }
 
 void QueuedSink::settle(const std::shared_ptr<std::promise<Answer>>& question, Answer answer)

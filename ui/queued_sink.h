@@ -50,5 +50,8 @@ private:
     std::mutex mutex_;
     bool closed_ = false;
     unsigned epoch_ = 0;  // moves on at every close(), so events queued before it are dropped
+    // Progress from workers is coalesced: one queued event shows the latest count.
+    std::size_t latestProgress_ = 0;
+    bool progressQueued_ = false;
     std::vector<std::shared_ptr<std::promise<Answer>>> openQuestions_;  // workers' questions not yet answered
 };

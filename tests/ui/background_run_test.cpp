@@ -1,6 +1,8 @@
 #include "tests/fakes/faulty_file_system.h"
+#include "tests/fakes/recording_sink.h"
 #include "tests/ui/run_fixture.h"
 #include "tests/ui/ui_test_registry.h"
+#include "ui/queued_sink.h"
 
 #include <QDir>
 #include <QProgressBar>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace {
@@ -156,6 +159,43 @@ private slots:
         QCOMPARE((QStringList{f.status(0), f.status(1), f.status(2)}), (QStringList{"Changed", "Failed", "Changed"}));
         QCOMPARE(FormFixture::readFile(f.paths[1]), Lines("an old line", 3));
         QCOMPARE(f.statusBar(), QStringLiteral("Process done. Modified: 2, Unchanged: 1"));
+    }
+
+    // Events from a worker arrive in order on the window's thread; once the window closes
+    // the sink, a waiting question is answered Yes and what was queued is never shown.
+    void theSinkBringsEventsOverAndLetsGoWhenClosed()
+    {
+        RecordingSink target;
+        target.answers = {Answer::No};
+        QueuedSink sink(target);
+        Answer first = Answer::Yes;
+        std::thread worker([&] {
+            sink.rowStarted(0, "a");
+            sink.progress(1);
+            sink.rowFinished(0, RowStatus::Changed, {});
+            first = sink.ask({Question::FailedSave, "b", "disk full"});
+        });
+        QVERIFY(QTest::qWaitFor([&] { return target.events.size() == 4; }, 20000));
+        worker.join();
+        QCOMPARE(first, Answer::No);
+        QCOMPARE(target.events, (std::vector<std::string>{"row started 0 a", "progress 1", "row 0 Changed",
+                                                          "ask Failed Save Result,do you want to stop editing? b: disk full"}));
+
+        target.events.clear();
+        std::promise<Answer> asked;
+        std::thread waiting([&] {
+            sink.rowStarted(1, "c");
+            asked.set_value(sink.ask({Question::FailedRead, "c", "gone"}));
+        });
+        std::future<Answer> answer = asked.get_future();
+        // The window's thread closes the sink without ever handling the queued question.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        sink.close();
+        waiting.join();
+        QCOMPARE(answer.get(), Answer::Yes);
+        sink.open();
+        QCoreApplication::processEvents();
+        QVERIFY(target.events.empty());
     }
 
     // The window's run uses a worker per core, as the command line does.
