@@ -219,7 +219,8 @@ int main(int argc, char* argv[])
     const long files = argc > 3 ? std::atol(argv[3]) : 20000;
     CompareRuns("big file", cli, 1, megabytes * 1000000 / static_cast<long>(std::strlen(kLine)));
     CompareRuns("small files", cli, files, 3);
-    TimeStop(megabytes * 1000000 / static_cast<long>(std::strlen(kLine)), 300);
+    for (const int afterMs : {100, 250, 400})
+        TimeStop(megabytes * 1000000 / static_cast<long>(std::strlen(kLine)), afterMs);
     TimeListCommands(100000);
     return 0;
 }
