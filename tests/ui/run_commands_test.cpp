@@ -11,11 +11,8 @@
 #include <QProgressBar>
 #include <QTableView>
 #include <QThread>
-#include <QTimer>
 #include <QToolButton>
 
-#include <memory>
-#include <thread>
 
 namespace {
 
