@@ -41,7 +41,7 @@ TemporaryFile::~TemporaryFile()
 
 IoStatus TemporaryFile::create(const std::string& folder, std::string_view suffix)
 {
-    // Seeded once per thread: a random device costs more than the rest of a small file's save.
+    // Seeded once per thread: opening a random device for every save shows in runs over many small files.
     thread_local std::mt19937_64 names = [] {
         std::random_device random;
         return std::mt19937_64((static_cast<unsigned long long>(random()) << 32) ^ random() ^ getpid());
