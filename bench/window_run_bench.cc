@@ -1,6 +1,7 @@
-// Times the same "replace Text" run through the main window (offscreen, handling
-// its events as a user's run does) and through quenbrook-cli: over one big file
-// and over many small files. Then the file list's commands over many rows.
+// Times the same "replace Text" run through the main window (offscreen, its run on
+// the driver's threads while the window handles events) and through quenbrook-cli:
+// over one big file and over many small files. Then how long Stop takes to end a
+// run in the middle of the big file, and the file list's commands over many rows.
 //
 //   window_run_bench path/to/quenbrook-cli [megabytes=100] [files=20000]
 //
@@ -12,12 +13,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -79,10 +82,17 @@ struct OffscreenWindow {
     OffscreenWindow() { form.show(); }
 };
 
-double WindowRun(const std::vector<std::string>& paths, const std::string& backups)
+// Handles the window's events until its run has ended and been shown.
+void WaitIdle(TForm1& form)
 {
-    OffscreenWindow window;
-    TForm1& form = window.form;
+    QEventLoop loop;
+    QObject::connect(&form, &TForm1::driverIdle, &loop, &QEventLoop::quit);
+    if (form.driverBusy())
+        loop.exec();
+}
+
+void ChooseTask(TForm1& form, const std::vector<std::string>& paths, const std::string& backups)
+{
     for (const std::string& path : paths)
         form.AddFile(path);
     form.Edit44->setText(QString::fromStdString(backups));
@@ -90,7 +100,17 @@ double WindowRun(const std::vector<std::string>& paths, const std::string& backu
     form.PageControl2->setCurrentIndex(2);
     form.RichEdit2->setPlainText(QStringLiteral("old"));
     form.RichEdit4->setPlainText(QStringLiteral("new"));
-    const double elapsed = Milliseconds([&] { form.SpeedButton1->click(); });
+}
+
+double WindowRun(const std::vector<std::string>& paths, const std::string& backups)
+{
+    OffscreenWindow window;
+    TForm1& form = window.form;
+    ChooseTask(form, paths, backups);
+    const double elapsed = Milliseconds([&] {
+        form.SpeedButton1->click();
+        WaitIdle(form);
+    });
     if (form.fileList().row(0).Status != RowStatus::Changed)
         std::fprintf(stderr, "the window run changed nothing\n");
     return elapsed;
@@ -137,6 +157,33 @@ void CompareRuns(const char* name, const QString& cli, long files, long linesEac
                 linesEach, window, command, window / command);
 }
 
+// From the Yes to Stop until the window is idle again, the run stopped afterMs into a big file.
+void TimeStop(long lines, int afterMs)
+{
+    QTemporaryDir work;
+    const std::vector<std::string> paths = WriteDocuments(work.filePath(QStringLiteral("docs")), 1, lines);
+    OffscreenWindow window;
+    TForm1& form = window.form;
+    ChooseTask(form, paths, work.filePath(QStringLiteral("Backups")).toStdString());
+    window.dialogs.answers.push_back(true);
+    double stopping = -1;
+    QTimer::singleShot(afterMs, [&] {
+        if (!form.RunInProgress())
+            return;
+        const auto start = std::chrono::steady_clock::now();
+        form.SpeedButton11->click();
+        WaitIdle(form);
+        stopping = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    });
+    form.SpeedButton1->click();
+    WaitIdle(form);
+    QCoreApplication::processEvents();
+    if (stopping < 0)
+        std::printf("%-12s %7ld lines   the run ended before Stop\n", "stop", lines);
+    else
+        std::printf("%-12s %7ld lines   Stop after %d ms ends the run in %6.1f ms\n", "stop", lines, afterMs, stopping);
+}
+
 void TimeListCommands(long rows)
 {
     OffscreenWindow window;
@@ -172,6 +219,8 @@ int main(int argc, char* argv[])
     const long files = argc > 3 ? std::atol(argv[3]) : 20000;
     CompareRuns("big file", cli, 1, megabytes * 1000000 / static_cast<long>(std::strlen(kLine)));
     CompareRuns("small files", cli, files, 3);
+    for (const int afterMs : {100, 250, 400})
+        TimeStop(megabytes * 1000000 / static_cast<long>(std::strlen(kLine)), afterMs);
     TimeListCommands(100000);
     return 0;
 }

@@ -41,8 +41,11 @@ TemporaryFile::~TemporaryFile()
 
 IoStatus TemporaryFile::create(const std::string& folder, std::string_view suffix)
 {
-    std::random_device random;
-    std::mt19937_64 names((static_cast<unsigned long long>(random()) << 32) ^ random() ^ getpid());
+    // Seeded once per thread: opening a random device for every save shows in runs over many small files.
+    thread_local std::mt19937_64 names = [] {
+        std::random_device random;
+        return std::mt19937_64((static_cast<unsigned long long>(random()) << 32) ^ random() ^ getpid());
+    }();
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string path = InFolder(folder, TemporaryName(names(), suffix));
         const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);

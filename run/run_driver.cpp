@@ -23,7 +23,8 @@ private:
     bool& flag_;
 };
 
-// The refusals of the Run and Preview commands themselves.
+}  // namespace
+
 std::optional<Refusal> CommandRefusal(const FileList& list, const EditTask& task)
 {
     if (list.empty())
@@ -32,8 +33,6 @@ std::optional<Refusal> CommandRefusal(const FileList& list, const EditTask& task
         return Refusal::NoTask;
     return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<std::size_t> PreviewRow(const FileList& list, std::optional<std::size_t> firstSelected)
 {

@@ -33,6 +33,9 @@ struct PreviewOutcome {
     std::optional<std::string> previewPath;  // the preview file written, if any
 };
 
+// The refusals of the Run and Preview commands themselves, told even while the driver is busy.
+std::optional<Refusal> CommandRefusal(const FileList& list, const EditTask& task);
+
 // The row a preview shows: the first selected row, or else the first checked
 // one; none while no row is checked.
 std::optional<std::size_t> PreviewRow(const FileList& list, std::optional<std::size_t> firstSelected);
@@ -63,6 +66,7 @@ public:
     // Files as a review saw them (path -> SHA-256): a file that differs when the run
     // loads it fails instead of being edited. Empty checks nothing.
     void setExpectedContent(std::map<std::string, std::string> expected) { expectedContent_ = std::move(expected); }
+    std::size_t jobs() const { return jobs_; }
 
     // The answer Yes to Stop or Exit.
     void requestStop() { stopRequested_ = true; }

@@ -13,7 +13,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include <exception>
+#include <algorithm>
 
 namespace {
 
@@ -40,8 +40,10 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
       fallbackShell_(std::make_unique<FallbackShell>(services.shell, services.files, this)),
       services_(WithShell(std::move(services), *fallbackShell_)),
       frontEnd_(*this, services_),
-      driver_(services_.files, reportSink_, services_.shortDate)
+      toWindow_(reportSink_),
+      driver_(services_.files, toWindow_, services_.shortDate)
 {
+    driver_.setJobs(std::max(1u, std::thread::hardware_concurrency()));
     setObjectName(QStringLiteral("Form1"));
     buildLayout();
     buildEditMenu();
@@ -60,7 +62,7 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     startStartupTimer();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { endDriverJobNow(); }
 
 void TForm1::connectHandlers()
 {
@@ -111,7 +113,8 @@ void TForm1::connectHandlers()
     connectTaskPageRules();
 }
 
-bool TForm1::RunInProgress() const { return !ProgressBar1->isHidden(); }
+// The progress bar shows a run from its first event to its summary; the thread lives a little longer on both sides.
+bool TForm1::RunInProgress() const { return (driverBusy() && jobIsRun_) || !ProgressBar1->isHidden(); }
 
 void TForm1::setRunButtonCaption(const char* caption)
 {
@@ -148,28 +151,9 @@ void TForm1::PageControl2Change()
         ReplaceKind = static_cast<::ReplaceKind>(PageControl2->currentIndex());
 }
 
-void TForm1::runTask(bool preview)
-{
-    // The engine reports its own failures; anything else ends the command, not the program.
-    try {
-        EditTask task = ReadEditTask();
-        if (preview) {
-            if (!SpeedButton1->isEnabled())
-                task.TaskKind = ::TaskKind::None;
-            driver_.preview(fileList_, listModel_->firstSelectedRow(), task);
-        } else if (confirmRunWithoutUndo(task)) {
-            runRecorded(task);
-        }
-    } catch (const std::exception& error) {
-        if (RunInProgress())
-            frontEnd_.unlockWindow();
-        services_.dialogs.showMessage("Quenbrook", error.what(), MessageIcon::Error);
-    }
-}
-
 void TForm1::SpeedButton1Click()
 {
-    if (driver_.busy())
+    if (driverBusy())
         return;
     runTask(false);
 }

@@ -6,6 +6,7 @@
 #include "run/run_record.h"
 #include "run/run_report.h"
 #include "ui/change_tap.h"
+#include "ui/queued_sink.h"
 #include "ui/review_window.h"
 #include "ui/window_front_end.h"
 #include "ui/window_services.h"
@@ -13,8 +14,10 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class FallbackShell;
@@ -220,8 +223,10 @@ public:
     int SortColumn = -1;
     bool SortAscending = true;
 
-    // True exactly while the progress bar of a full run is shown.
+    // True from a click on Run until the run's thread has ended, and while the progress bar shows.
     bool RunInProgress() const;
+    // A run or a preview is being processed on the driver's thread.
+    bool driverBusy() const { return driverJob_.joinable(); }
     EditTask ReadEditTask() const;
     FileList& fileList() { return fileList_; }
     // The list as the window shows it: its selection and the rows' icons.
@@ -312,6 +317,10 @@ public:
     // Files dropped on the list are added; the first folder opens the folder scan dialog on it.
     void ListView1DragDrop(const std::vector<std::string>& paths);
 
+signals:
+    // A run or a preview has ended and its thread is gone; every event it raised has been shown.
+    void driverIdle();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -360,9 +369,17 @@ private:
     void buildReviewCommands();
     // Before a run that cannot be undone (over originals, no backups): asks once, unless told not to.
     bool confirmRunWithoutUndo(const EditTask& task);
-    // A full run with its record kept and its report remembered.
+    // Starts a full run with its record kept; its report is remembered when it ends.
     void runRecorded(const EditTask& task);
     void applyReviewed(const std::vector<std::string>& paths);
+    // A review's dry run has ended: shows what it found.
+    void showReview(const RunOutcome& outcome);
+    // Hands work to the driver's thread; the window learns of its end through driverJobEnded.
+    void startDriverJob(bool fullRun, std::function<void()> work);
+    // failure: what an unexpected error said, or empty.
+    void driverJobEnded(const std::string& failure);
+    // Stops the run or preview and waits for the files in flight; no event of it is shown after.
+    void endDriverJobNow();
 
     // Comes before services_, which hands it to everything that opens files.
     std::unique_ptr<FallbackShell> fallbackShell_;
@@ -372,7 +389,10 @@ private:
     WindowFrontEnd frontEnd_;
     ChangeTap changeTap_{frontEnd_};
     ReportingSink reportSink_{changeTap_};
+    QueuedSink toWindow_;  // the driver's events, brought to this thread
     RunDriver driver_;
+    std::thread driverJob_;  // the run or preview in progress; it works on its own copy of the list
+    bool jobIsRun_ = false;
     std::unique_ptr<RunRecordFolder> recorder_;
     // The last run, for Save report: its task, rows as they ended and summary.
     EditTask reportTask_;
@@ -382,6 +402,7 @@ private:
     // The task of the last Review and the files it showed.
     EditTask reviewTask_;
     QPointer<ReviewWindow> reviewWindow_;
+    std::vector<ReviewedFile> reviewed_;  // what the review's dry run found so far
     std::string openDialogFolder_;
     bool copyingSelection_ = false;
 };

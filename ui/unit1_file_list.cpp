@@ -109,6 +109,9 @@ void TForm1::ListView1DragDrop(const std::vector<std::string>& paths)
 
 void TForm1::SpeedButton14Click()
 {
+    // The run reports its statuses by row: the rows keep their places until it ends.
+    if (RunInProgress())
+        return;
     listModel_->removeSelected();
     SpeedButton14->setEnabled(false);
     ShowFileCount();
@@ -116,7 +119,7 @@ void TForm1::SpeedButton14Click()
 
 void TForm1::Clear1Click()
 {
-    if (fileList_.empty())
+    if (RunInProgress() || fileList_.empty())
         return;
     if (!services_.dialogs.askOkCancel("Clear Confirmation", "Do you want to clear all files in the list?",
                                        MessageIcon::Question))
@@ -146,12 +149,16 @@ void TForm1::OpenwithNotepad1Click()
 
 void TForm1::Sort1Click()
 {
+    if (RunInProgress())
+        return;
     listModel_->sortRows(SortColumn, SortAscending);
     showRowSelection();
 }
 
 void TForm1::ListView1ColumnClick(int column)
 {
+    if (RunInProgress())
+        return;
     if (column == SortColumn) {
         SortAscending = !SortAscending;
     } else {

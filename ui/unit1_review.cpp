@@ -119,92 +119,105 @@ void TForm1::runRecorded(const EditTask& task)
         recorder_ = std::make_unique<RunRecordFolder>(services_.files,
                                                       AppDataFolder + "Runs" + SeparatorOf(NativeSeparatorStyle()));
     driver_.setRecorder(recorder_.get());
-    driver_.setDeliverChanges(true);
-    const RunOutcome outcome = driver_.run(fileList_, task);
-    if (outcome.refused)
-        return;
-    reportTask_ = task;
-    reportList_ = fileList_;
-    reportSummary_ = outcome.summary;
-    reportData_ = reportSink_.data();
-    SpeedButtonSaveReport->setEnabled(true);
+    // A run's report from the window counts rows, not edits: handing every changed file's
+    // bytes to the window would copy each file and keep big ones from being written as walked.
+    driver_.setDeliverChanges(false);
+    startDriverJob(true, [this, task, list = fileList_]() mutable {
+        const RunOutcome outcome = driver_.run(list, task);
+        toWindow_.after([this, task, outcome] {
+            driver_.setExpectedContent({});
+            if (outcome.refused)
+                return;
+            // Every status the run reported reached the list before this.
+            reportTask_ = task;
+            reportList_ = fileList_;
+            reportSummary_ = outcome.summary;
+            reportData_ = reportSink_.data();
+            SpeedButtonSaveReport->setEnabled(true);
+        });
+    });
 }
 
 void TForm1::SpeedButtonReviewClick()
 {
-    if (driver_.busy())
+    if (driverBusy())
         return;
+    EditTask task;
     try {
-        EditTask task = ReadEditTask();
-        if (!SpeedButton1->isEnabled())
-            task.TaskKind = ::TaskKind::None;
-        // The review's rows are a copy: the list keeps the statuses of real runs only.
-        FileList rows = fileList_;
-        std::vector<ReviewedFile> changed;
-        changeTap_.onChange = [&changed](const RowChange& change) {
-            changed.push_back({change.path, change.before, change.after, EditCount(change.before.view(), change.after)});
-        };
-        driver_.setDeliverChanges(true);
-        const RunOutcome outcome = driver_.dryRun(rows, task);
-        changeTap_.onChange = {};
-        if (outcome.refused)
-            return;
-        StatusPanel->setText(QStringLiteral("Review: %1 of the checked files would change%2")
-                                 .arg(changed.size())
-                                 .arg(outcome.stopped ? QStringLiteral(" (stopped)") : QString()));
-        if (changed.empty()) {
-            services_.dialogs.inform("No checked file would change.");
-            return;
-        }
-        reviewTask_ = task;
-        if (reviewWindow_)
-            reviewWindow_->close();
-        reviewWindow_ = new ReviewWindow(std::move(changed), [this](const std::vector<std::string>& paths) {
-            applyReviewed(paths);
-        }, this);
-        reviewWindow_->setAttribute(Qt::WA_DeleteOnClose);
-        reviewWindow_->show();
+        task = ReadEditTask();
     } catch (const std::exception& error) {
-        changeTap_.onChange = {};
-        if (RunInProgress())
-            frontEnd_.unlockWindow();
         services_.dialogs.showMessage("Quenbrook", error.what(), MessageIcon::Error);
+        return;
     }
+    if (!SpeedButton1->isEnabled())
+        task.TaskKind = ::TaskKind::None;
+    reviewed_.clear();
+    changeTap_.onChange = [this](const RowChange& change) {
+        reviewed_.push_back({change.path, change.before, change.after, EditCount(change.before.view(), change.after)});
+    };
+    changeTap_.holdStatuses = true;
+    reviewTask_ = task;
+    driver_.setDeliverChanges(true);
+    // The review's rows are a copy: the list keeps the statuses of real runs only.
+    startDriverJob(true, [this, task, rows = fileList_]() mutable {
+        const RunOutcome outcome = driver_.dryRun(rows, task);
+        toWindow_.after([this, outcome] { showReview(outcome); });
+    });
+}
+
+void TForm1::showReview(const RunOutcome& outcome)
+{
+    changeTap_.onChange = {};
+    changeTap_.holdStatuses = false;
+    driver_.setDeliverChanges(false);
+    std::vector<ReviewedFile> changed = std::move(reviewed_);
+    reviewed_.clear();
+    if (outcome.refused)
+        return;
+    StatusPanel->setText(QStringLiteral("Review: %1 of the checked files would change%2")
+                             .arg(changed.size())
+                             .arg(outcome.stopped ? QStringLiteral(" (stopped)") : QString()));
+    if (changed.empty()) {
+        services_.dialogs.inform("No checked file would change.");
+        return;
+    }
+    if (reviewWindow_)
+        reviewWindow_->close();
+    reviewWindow_ = new ReviewWindow(std::move(changed), [this](const std::vector<std::string>& paths) {
+        applyReviewed(paths);
+    }, this);
+    reviewWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    reviewWindow_->show();
 }
 
 // Runs the reviewed task over exactly the files approved, each only while it still
 // holds what the review showed.
 void TForm1::applyReviewed(const std::vector<std::string>& paths)
 {
-    if (driver_.busy() || !reviewWindow_)
+    if (driverBusy() || !reviewWindow_)
         return;
     std::map<std::string, std::string> expected;
     const std::set<std::string> approved(paths.begin(), paths.end());
     for (const ReviewedFile& file : reviewWindow_->files())
         if (approved.count(file.path))
             expected[file.path] = Sha256Hex(file.before.view());
+    if (!confirmRunWithoutUndo(reviewTask_))
+        return;
+    // The run takes its own copy of the list, so the check marks come back at once.
     std::vector<bool> checks;
     for (std::size_t row = 0; row < fileList_.size(); ++row) {
         checks.push_back(fileList_.row(row).Checked);
         fileList_.setChecked(row, approved.count(fileList_.row(row).Path) != 0);
     }
-    try {
-        driver_.setExpectedContent(std::move(expected));
-        if (confirmRunWithoutUndo(reviewTask_))
-            runRecorded(reviewTask_);
-    } catch (const std::exception& error) {
-        if (RunInProgress())
-            frontEnd_.unlockWindow();
-        services_.dialogs.showMessage("Quenbrook", error.what(), MessageIcon::Error);
-    }
-    driver_.setExpectedContent({});
+    driver_.setExpectedContent(std::move(expected));
+    runRecorded(reviewTask_);
     for (std::size_t row = 0; row < checks.size() && row < fileList_.size(); ++row)
         fileList_.setChecked(row, checks[row]);
 }
 
 void TForm1::SpeedButtonUndoRunClick()
 {
-    if (driver_.busy())
+    if (driverBusy())
         return;
     const std::string runs = AppDataFolder.empty() ? "" : AppDataFolder + "Runs" + SeparatorOf(NativeSeparatorStyle());
     const std::optional<std::string> record = runs.empty() ? std::nullopt : NewestRunRecord(services_.files, runs);

@@ -52,6 +52,8 @@ void TForm1::FormCloseQuery(bool& CanClose)
     // The clean-up runs on every request, even one refused because a run is going on.
     if (RunInProgress())
         CanClose = false;
+    else
+        endDriverJobNow();  // a preview in flight: its file goes with the others
     driver_.DeletePreviewFiles();
     const std::string resultsFolder = Edit1->text().toStdString();
     if (services_.files.folderExists(resultsFolder))

@@ -75,6 +75,7 @@ void WindowFrontEnd::rowStarted(std::size_t row, const std::string& path)
 
 void WindowFrontEnd::rowFinished(std::size_t row, RowStatus status, const std::string& reason)
 {
+    form_.fileList_.setStatus(row, status, reason);
     form_.listModel_->rowStatusChanged(row);
     if (status == RowStatus::Skipped)
         setStatusText(form_.fileList().row(row).Path + ": " + reason);
@@ -90,8 +91,6 @@ Answer WindowFrontEnd::ask(const FileFailure& failure)
         services_.dialogs.askYesNo("Stop Confirmation", std::string(QuestionText(failure.question)), MessageIcon::Question);
     return yes ? Answer::Yes : Answer::No;
 }
-
-void WindowFrontEnd::yield() { services_.events.handlePendingEvents(); }
 
 void WindowFrontEnd::runFinished(const RunSummary& summary)
 {

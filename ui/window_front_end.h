@@ -6,7 +6,8 @@ class TForm1;
 struct WindowServices;
 
 // The run driver's sink in the main window: progress, status texts, row statuses,
-// questions and the locking of the window during a full run.
+// questions and the locking of the window during a full run. Its events come on the
+// window's thread; the run itself works on its own copy of the list.
 class WindowFrontEnd final : public RunSink {
 public:
     WindowFrontEnd(TForm1& form, WindowServices& services) : form_(form), services_(services) {}
@@ -18,7 +19,6 @@ public:
     void rowFinished(std::size_t row, RowStatus status, const std::string& reason) override;
     void progress(std::size_t taken) override;
     Answer ask(const FileFailure& failure) override;
-    void yield() override;
     void runFinished(const RunSummary& summary) override;
     void previewWritten(const std::string& path) override;
     void previewUnchanged(const std::string& filePath) override;

@@ -437,7 +437,7 @@ TEST_F(ParallelRunTest, StopAtRandomPointsLeavesEveryFileWholeAndItsRowTrue)
             list.AddFile((root / ("f" + std::to_string(i) + ".txt")).string());
         }
         task.save.MakeBackup = false;
-        driver.setJobs(3);
+        driver.setJobs(1 + round % 4);
         const int stopAfter = std::uniform_int_distribution<int>(0, 200)(random);
         int finished = 0;
         sink.events.clear();
@@ -459,6 +459,8 @@ TEST_F(ParallelRunTest, StopAtRandomPointsLeavesEveryFileWholeAndItsRowTrue)
             }
         }
         EXPECT_EQ(static_cast<std::size_t>(finished), outcome.summary.modified) << "round " << round;
+        if (static_cast<std::size_t>(finished) < list.size())
+            EXPECT_TRUE(outcome.stopped && outcome.summary.stopped) << "round " << round;
         std::size_t files = 0;
         for ([[maybe_unused]] const auto& entry : fs::directory_iterator(root))
             ++files;

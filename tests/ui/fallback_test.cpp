@@ -68,6 +68,7 @@ private slots:
         w.RichEdit2->setPlainText(QStringLiteral("old"));
         w.RichEdit4->setPlainText(QStringLiteral("new"));
         FormFixture::click(w.SpeedButton3);
+        QVERIFY(f.waitIdle());
 
         QCOMPARE(f.shell.launches.size(), std::size_t(1));
         const std::string preview = f.shell.launches[0].second;

@@ -43,6 +43,8 @@ struct FormFixture {
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     }
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Waits until the run or preview the window handed to its driver has ended and been shown.
+    bool waitIdle() { return QTest::qWaitFor([this] { return !form->driverBusy(); }, 20000); }
 
     // Writes a file in the temporary folder and answers its path.
     std::string writeFile(const QString& name, const QByteArray& bytes)

@@ -68,6 +68,7 @@ private slots:
         w.Edit8->setText(QStringLiteral("a(b"));
         FormFixture::click(w.WordMatchOptions.RegularExpression);
         w.SpeedButton1Click();
+        QVERIFY(f.waitIdle());
         QVERIFY2(f.dialogs.shown.size() == 1, f.dialogs.shown.empty() ? "none" : f.dialogs.shown[0].text.c_str());
         QCOMPARE(f.dialogs.shown[0].text,
                  std::string("The regular expression is not valid!\nOld word1, position 4: missing closing parenthesis"));

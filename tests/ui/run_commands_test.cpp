@@ -1,6 +1,7 @@
 #include "tests/ui/form_fixture.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/fakes/faulty_file_system.h"
+#include "tests/ui/run_fixture.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTableView>
+#include <QThread>
 #include <QToolButton>
 
 
@@ -16,56 +18,6 @@ namespace {
 
 const char* const kStopQuestion = "Do you want to stop editing?";
 const char* const kNoTask = "You have not specified a task to run, click Replace or Insert button to proceed";
-
-QByteArray Lines(const char* line, int count, const char* lineBreak = "\n")
-{
-    QByteArray text;
-    for (int i = 0; i < count; ++i)
-        text += QByteArray(line) + lineBreak;
-    return text;
-}
-
-// How the run writes an edited file back in the plain form.
-QByteArray SavedLines(const char* line, int count) { return Lines(line, count, "\r\n"); }
-
-// Files in the temporary folder, listed, with the "replace Text" task old -> new chosen.
-struct RunFixture : FormFixture {
-    explicit RunFixture(int fileCount, int linesPerFile = 3, FileSystem* fileSystem = nullptr)
-        : FormFixture(fileSystem)
-    {
-        for (int i = 0; i < fileCount; ++i) {
-            paths.push_back(writeFile(QStringLiteral("file%1.txt").arg(i), Lines("an old line", linesPerFile)));
-            form->AddFile(paths.back());
-        }
-        form->Edit44->setText(folder.filePath(QStringLiteral("Backups")));
-        form->CheckBoxKeepFormat->setChecked(false);  // these cases check the classic plain form's bytes
-        chooseReplaceText("old", "new");
-    }
-
-    void chooseReplaceText(const char* oldText, const char* newText)
-    {
-        clickTab(form->PageControl1, 1);
-        clickTab(form->PageControl2, 2);
-        form->RichEdit2->setPlainText(QString::fromLatin1(oldText));
-        form->RichEdit4->setPlainText(QString::fromLatin1(newText));
-    }
-
-    // The Status column as the list shows it.
-    QString status(int row) const { return form->ListView1->model()->index(row, 1).data().toString(); }
-    QString statusBar() const { return form->StatusPanel->text(); }
-
-    // Records each distinct status-bar text seen while the run yields.
-    void recordStatusTexts()
-    {
-        events.onCall = [this](int) {
-            if (seenTexts.isEmpty() || seenTexts.back() != statusBar())
-                seenTexts << statusBar();
-        };
-    }
-
-    std::vector<std::string> paths;
-    QStringList seenTexts;
-};
 
 }  // namespace
 
@@ -76,20 +28,21 @@ private slots:
     {
         RunFixture f(3);
         TForm1& w = *f.form;
+        w.runDriver().setJobs(2);
         w.fileList().setChecked(1, false);
-        bool lockedDuringRun = true;
-        f.events.onCall = [&](int) {
-            if (f.seenTexts.isEmpty() || f.seenTexts.back() != f.statusBar())
-                f.seenTexts << f.statusBar();
-            lockedDuringRun = lockedDuringRun && w.RunInProgress() && !w.PageControl1->isEnabled()
-                              && !w.PageControl2->isEnabled() && w.SpeedButton11->isEnabled()
-                              && !w.SpeedButton1->isEnabled() && w.ProgressBar1->maximum() == 3;
-        };
+        f.held->holdRead(f.paths[2]);
         FormFixture::click(w.SpeedButton1);
 
-        QVERIFY(lockedDuringRun);
-        QCOMPARE(f.seenTexts, QStringList({QStringLiteral("Processing 0/3,") + QString::fromStdString(f.paths[0]),
-                                           QStringLiteral("Processing 2/3,") + QString::fromStdString(f.paths[2])}));
+        // The first row is shown while the last is in flight.
+        QVERIFY(f.waitHeld(1));
+        QTRY_COMPARE(f.status(0), QStringLiteral("Changed"));
+        QCOMPARE(f.statusBar(), QStringLiteral("Processing 0/3,") + QString::fromStdString(f.paths[0]));
+        QVERIFY(w.RunInProgress() && !w.PageControl1->isEnabled() && !w.PageControl2->isEnabled()
+                && w.SpeedButton11->isEnabled() && !w.SpeedButton1->isEnabled() && w.ProgressBar1->maximum() == 3);
+        QCOMPARE(w.ProgressBar1->value(), 1);
+        f.held->release();
+        QVERIFY(f.waitIdle());
+
         QCOMPARE(f.statusBar(), QStringLiteral("Process done. Modified: 2, Unchanged: 1"));
         QCOMPARE(f.status(0), QStringLiteral("Changed"));
         QCOMPARE(f.status(1), QStringLiteral("New"));
@@ -111,36 +64,37 @@ private slots:
         QVERIFY(f.dialogs.shown.empty());
     }
 
-    void stopDuringTheSecondFileEndsTheRunAfterIt()
+    // Two workers: the files in flight when Stop is answered stay as they were, and no file starts after.
+    void stopWhileFilesAreInFlightEndsTheRunAfterThem()
     {
-        RunFixture f(3, 200);
+        RunFixture f(4, 200);
         TForm1& w = *f.form;
-        bool clicked = false;
-        f.events.onCall = [&](int) {
-            if (!clicked && f.statusBar().startsWith(QStringLiteral("Processing 1/3"))) {
-                clicked = true;
-                f.dialogs.answers.push_back(true);
-                FormFixture::click(w.SpeedButton11);
-            }
-        };
+        w.runDriver().setJobs(2);
+        f.held->holdRead(f.paths[1]);
+        f.held->holdRead(f.paths[2]);
         FormFixture::click(w.SpeedButton1);
+        QVERIFY(f.waitHeld(2));
+        f.dialogs.answers.push_back(true);
+        FormFixture::click(w.SpeedButton11);
+        f.held->release();
+        QVERIFY(f.waitIdle());
 
-        QVERIFY(clicked);
         QCOMPARE(f.dialogs.shown.size(), std::size_t(1));
         QCOMPARE(f.dialogs.shown[0].title, std::string("Stop Confirmation"));
         QCOMPARE(f.dialogs.shown[0].text, std::string(kStopQuestion));
-        QCOMPARE(f.status(0), QStringLiteral("Changed"));
-        QCOMPARE(f.status(1), QStringLiteral("Unchange"));
-        QCOMPARE(f.status(2), QStringLiteral("New"));
-        QCOMPARE(FormFixture::readFile(f.paths[1]), Lines("an old line", 200));
+        QCOMPARE((QStringList{f.status(0), f.status(1), f.status(2), f.status(3)}),
+                 (QStringList{"Changed", "Unchange", "Unchange", "New"}));
+        QCOMPARE(FormFixture::readFile(f.paths[0]), SavedLines("an new line", 200));
+        for (int i = 1; i < 4; ++i)
+            QCOMPARE(FormFixture::readFile(f.paths[i]), Lines("an old line", 200));
         QCOMPARE(f.statusBar(), QStringLiteral("Process done. Modified: 1, Stopped by user"));
         QVERIFY(!w.RunInProgress() && !w.SpeedButton11->isEnabled());
 
         // The next preview clears the stop and previews (the unchanged second file).
-        f.events.onCall = {};
         w.ListView1->selectRow(1);
         f.clickTab(w.PageControl1, 1);
         FormFixture::click(w.SpeedButton3);
+        QVERIFY(f.waitIdle());
         QCOMPARE(f.shell.launches.size(), std::size_t(1));
     }
 
@@ -149,24 +103,26 @@ private slots:
     {
         RunFixture f(2, 50);
         TForm1& w = *f.form;
-        int step = 0;
-        f.events.onCall = [&](int) {
-            ++step;
-            if (step == 2) {
-                f.dialogs.answers.push_back(false);
-                FormFixture::click(w.SpeedButton11);
-                f.dialogs.answers.push_back(false);
-                FormFixture::click(w.SpeedButton2);
-            }
-            if (step == 5) {
-                QVERIFY(!w.close());  // closing is refused while the run goes on
-                f.dialogs.answers.push_back(true);
-                FormFixture::click(w.SpeedButton2);
-            }
-        };
+        w.runDriver().setJobs(2);
+        f.held->holdRead(f.paths[0]);
+        f.held->holdRead(f.paths[1]);
         FormFixture::click(w.SpeedButton1);
+        QVERIFY(f.waitHeld(2));
+        f.dialogs.answers.push_back(false);
+        FormFixture::click(w.SpeedButton11);
+        f.dialogs.answers.push_back(false);
+        FormFixture::click(w.SpeedButton2);
+        QVERIFY(!w.runDriver().StopRequested());  // No leaves the run going
+        QVERIFY(!w.close());  // closing is refused while the run goes on
+        f.dialogs.answers.push_back(true);
+        FormFixture::click(w.SpeedButton2);
+        f.held->release();
+        QVERIFY(f.waitIdle());
+
         QCOMPARE(f.dialogs.texts(), std::vector<std::string>(3, kStopQuestion));
         QCOMPARE(f.status(0), QStringLiteral("Unchange"));
+        QCOMPARE(f.status(1), QStringLiteral("Unchange"));
+        QCOMPARE(FormFixture::readFile(f.paths[0]), Lines("an old line", 50));
         QCOMPARE(f.statusBar(), QStringLiteral("Process done. Modified: 0, Stopped by user"));
         QVERIFY(w.isVisible());
 
@@ -178,13 +134,14 @@ private slots:
     {
         RunFixture f(2, 20);
         TForm1& w = *f.form;
-        f.events.onCall = [&](int call) {
-            if (call == 3) {
-                w.SpeedButton1Click();  // the button is disabled; the handler itself must refuse too
-                FormFixture::click(w.SpeedButton3);
-            }
-        };
+        f.held->holdRead(f.paths[0]);
         FormFixture::click(w.SpeedButton1);
+        QVERIFY(f.waitHeld(1));
+        QTRY_VERIFY(!w.SpeedButton1->isEnabled());
+        w.SpeedButton1Click();  // the button is disabled; the handler itself must refuse too
+        FormFixture::click(w.SpeedButton3);
+        f.held->release();
+        QVERIFY(f.waitIdle());
         QCOMPARE(f.dialogs.texts(), std::vector<std::string>{kNoTask});
         QCOMPARE(f.dialogs.shown[0].kind, std::string("message"));
         QCOMPARE(f.status(0), QStringLiteral("Changed"));
@@ -193,16 +150,32 @@ private slots:
         QVERIFY(f.shell.launches.empty());
     }
 
-    void addFilesDoesNothingDuringARun()
+    // The run reports statuses by row, so no command may add, remove or reorder rows until it ends.
+    void listCommandsDoNothingDuringARun()
     {
-        RunFixture f(1, 10);
+        RunFixture f(3, 10);
         TForm1& w = *f.form;
-        f.events.onCall = [&](int call) {
-            if (call == 2)
-                w.SpeedButton5Click();
-        };
+        f.held->holdRead(f.paths[0]);
         FormFixture::click(w.SpeedButton1);
+        QVERIFY(f.waitHeld(1));
+        f.dialogs.chosenFiles.push_back({f.writeFile(QStringLiteral("more.txt"), "old\n")});
+        w.SpeedButton5Click();
+        w.ListView1->selectRow(1);
+        w.SpeedButton14Click();
+        w.ListView1ColumnClick(0);
+        w.ListView1ColumnClick(0);  // descending, had the first click sorted
+        f.dialogs.answers.push_back(true);
+        w.Clear1Click();
+        f.held->release();
+        QVERIFY(f.waitIdle());
+
         QVERIFY(f.dialogs.openDialogStartFolders.empty());
+        QVERIFY(f.dialogs.shown.empty());
+        QCOMPARE(w.fileList().size(), std::size_t(3));
+        for (std::size_t row = 0; row < 3; ++row) {
+            QCOMPARE(w.fileList().row(row).Path, f.paths[row]);
+            QCOMPARE(f.status(int(row)), QStringLiteral("Changed"));
+        }
     }
 
     void previewWritesBesideTheFileAndOpensIt()
@@ -211,6 +184,7 @@ private slots:
         TForm1& w = *f.form;
         const QString statusBefore = f.statusBar();
         FormFixture::click(w.SpeedButton3);
+        QVERIFY(f.waitIdle());
 
         QCOMPARE(f.shell.launches.size(), std::size_t(1));
         const auto& [how, previewPath] = f.shell.launches[0];
@@ -232,7 +206,9 @@ private slots:
         RunFixture f(1);
         TForm1& w = *f.form;
         FormFixture::click(w.SpeedButton3);
+        QVERIFY(f.waitIdle());
         FormFixture::click(w.SpeedButton3);
+        QVERIFY(f.waitIdle());
         QCOMPARE(f.shell.launches.size(), std::size_t(2));
         const std::string first = f.shell.launches[0].second;
         const std::string second = f.shell.launches[1].second;
@@ -250,18 +226,16 @@ private slots:
         RunFixture f(2, 50);
         TForm1& w = *f.form;
         FormFixture::click(w.SpeedButton3);
+        QVERIFY(f.waitIdle());
         const QString preview = QString::fromStdString(f.shell.launches.at(0).second);
         QVERIFY(QFile::exists(preview));
         w.Edit1->setText(f.folder.path());
-        int closeRequests = 0;
-        bool closed = false;
-        f.events.onCall = [&](int) {
-            if (w.RunInProgress() && closeRequests++ == 0)
-                closed = w.close();
-        };
+        f.held->holdRead(f.paths[1]);
         FormFixture::click(w.SpeedButton1);
-        QVERIFY(closeRequests > 0);
-        QVERIFY(!closed);
+        QVERIFY(f.waitHeld(1));
+        QVERIFY(!w.close());
+        f.held->release();
+        QVERIFY(f.waitIdle());
         QVERIFY(w.isVisible());
         QVERIFY(!QFile::exists(preview));
         // The box as the run left it, its separator added.
@@ -273,14 +247,14 @@ private slots:
     {
         RunFixture f(2, 20);
         TForm1& w = *f.form;
-        f.events.onCall = [&](int call) {
-            if (call == 3) {
-                FormFixture::click(w.SpeedButton3);
-                FormFixture::click(w.SpeedButton1);
-            }
-        };
+        f.held->holdRead(f.paths[0]);
         FormFixture::click(w.SpeedButton3);
-        QVERIFY(f.events.calls >= 3);
+        QVERIFY(f.waitHeld(1));
+        QVERIFY(!w.RunInProgress() && w.SpeedButton1->isEnabled());  // a preview locks nothing
+        FormFixture::click(w.SpeedButton3);
+        FormFixture::click(w.SpeedButton1);
+        f.held->release();
+        QVERIFY(f.waitIdle());
         QCOMPARE(f.shell.launches.size(), std::size_t(1));
         QVERIFY(f.dialogs.shown.empty());
         QCOMPARE(f.status(0), QStringLiteral("New"));
@@ -297,6 +271,7 @@ private slots:
         w.ListView1->selectRow(2);
         f.clickTab(w.PageControl1, 1);
         FormFixture::click(w.SpeedButton3);
+        QVERIFY(f.waitIdle());
         QCOMPARE(f.shell.launches.size(), std::size_t(1));
         QCOMPARE(f.shell.launches[0].second, f.path(QStringLiteral("file2.txt-Preview1.txt")));
     }
@@ -335,6 +310,7 @@ private slots:
         if (onFilesPage)
             f.clickTab(w.PageControl1, 0);
         FormFixture::click(run ? w.SpeedButton1 : w.SpeedButton3);
+        QVERIFY(f.waitIdle());
 
         QCOMPARE(f.dialogs.shown.size(), std::size_t(1));
         QCOMPARE(f.dialogs.shown[0].title, std::string("Information"));
@@ -352,6 +328,7 @@ private slots:
         TForm1& w = *f.form;
         w.CheckBox11->setChecked(false);  // results into an empty results folder box
         FormFixture::click(w.SpeedButton1);
+        QVERIFY(f.waitIdle());
 
         QCOMPARE(f.dialogs.texts(), std::vector<std::string>{"You have not set a valid results folder!"});
         QCOMPARE(w.PageControl1->currentIndex(), 0);
@@ -368,6 +345,7 @@ private slots:
         TForm1& w = *f.form;
         w.Edit44->setText(QStringLiteral("  ") + f.folder.filePath(QStringLiteral("Backups")) + QStringLiteral(" \t"));
         FormFixture::click(w.SpeedButton1);
+        QVERIFY(f.waitIdle());
         QCOMPARE(w.Edit44->text(), f.folder.filePath(QStringLiteral("Backups")) + QDir::separator());
         QCOMPARE(w.Edit44->toolTip(), w.Edit44->text());
         QCOMPARE(f.status(0), QStringLiteral("Changed"));
@@ -404,8 +382,14 @@ private slots:
         TForm1& w = *f.form;
         f.dialogs.answers = {stop, stop};
         QStringList statusWhileAsked;
-        f.dialogs.onQuestion = [&] { statusWhileAsked << f.statusBar(); };
+        bool askedOnTheWindowThread = true;
+        f.dialogs.onQuestion = [&] {
+            statusWhileAsked << f.statusBar();
+            askedOnTheWindowThread = askedOnTheWindowThread && QThread::currentThread() == w.thread();
+        };
         FormFixture::click(w.SpeedButton1);
+        QVERIFY(f.waitIdle());
+        QVERIFY(askedOnTheWindowThread);
 
         const std::string question = failSave ? "Failed Save Result,do you want to stop editing?"
                                               : "Failed Backup,do you want to stop editing?";

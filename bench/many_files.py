@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Times a word replaced in many small files: quenbrook-cli against sed driven by find and xargs.
+
+Usage: bench/many_files.py [--cli build/cli/quenbrook-cli] [--files 20000 5000] [--runs 5] [--batch 1000]
+                           [--sequential-too]
+
+For each tree size it first checks that every side leaves byte-identical trees
+(quenbrook-cli's Keep-format output must equal sed's), then times the sides in
+turns, each run on a freshly copied tree, and prints the medians and the ratios
+of quenbrook-cli to each sed side.
+"""
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+WORD, NEW_WORD = "cat", "dog"
+
+
+def write_tree(folder, count):
+    """count small .html files in folders of 500; most name the word, some do not,
+    some end lines with CR LF and some lack a final line break."""
+    for i in range(count):
+        sub = os.path.join(folder, f"d{i // 500}")
+        os.makedirs(sub, exist_ok=True)
+        newline = b"\r\n" if i % 3 == 0 else b"\n"
+        lines = [b"<p>page %d of the site</p>" % i,
+                 b"<p>the cat sat on the mat with another cat</p>" if i % 4 else b"<p>no animal here</p>",
+                 b"<p>concatenated words stay as sed leaves them: cat%d</p>" % i,
+                 b"<p>closing line</p>"]
+        body = newline.join(lines) + (newline if i % 5 else b"")
+        with open(os.path.join(sub, f"page{i}.html"), "wb") as out:
+            out.write(body)
+
+
+def snapshot(folder):
+    files = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            with open(path, "rb") as source:
+                files[os.path.relpath(path, folder)] = source.read()
+    return files
+
+
+def sides(cli, work, batch, sequential):
+    task = os.path.join(work, "task.json")
+    with open(task, "w") as out:
+        json.dump({"TaskKind": "Replace", "ReplaceKind": "Word", "OldWord1": WORD, "NewWord1": NEW_WORD,
+                   "MakeBackup": False}, out)
+    sed = f"sed -i 's/{WORD}/{NEW_WORD}/g'"
+    extra = {"quenbrook-cli --jobs 1": lambda tree: [cli, "--jobs", "1", "--task", task, "--folder", tree]}
+    return {
+        "quenbrook-cli": lambda tree: [cli, "--task", task, "--folder", tree],
+        **(extra if sequential else {}),
+        "xargs sed -i": lambda tree: ["sh", "-c", f"find '{tree}' -type f | xargs {sed}"],
+        "xargs -P2 sed -i": lambda tree: ["sh", "-c", f"find '{tree}' -type f | xargs -P2 -n {batch} {sed}"],
+    }
+
+
+def run(command, work):
+    start = time.perf_counter()
+    subprocess.run(command, cwd=work, check=True, stdout=subprocess.DEVNULL,
+                   env=dict(os.environ, XDG_DATA_HOME=work, LC_ALL="C"))
+    return time.perf_counter() - start
+
+
+def fresh_copy(source, tree):
+    if os.path.exists(tree):
+        shutil.rmtree(tree)
+    shutil.copytree(source, tree)
+
+
+def compare(count, cli, runs, batch, sequential):
+    with tempfile.TemporaryDirectory(prefix="quenbrook-many-") as work:
+        source = os.path.join(work, "source")
+        tree = os.path.join(work, "tree")
+        write_tree(source, count)
+        commands = sides(cli, work, batch, sequential)
+
+        results = {}
+        for name, command in commands.items():
+            fresh_copy(source, tree)
+            run(command(tree), work)
+            results[name] = snapshot(tree)
+        reference = results["xargs sed -i"]
+        if reference == snapshot(source):
+            sys.exit("sed changed nothing: the tree does not name the word")
+        for name, result in results.items():
+            if result != reference:
+                differing = sorted(path for path in reference if result.get(path) != reference[path])
+                sys.exit(f"{name} leaves a different tree than sed, e.g. {differing[:3]}")
+
+        times = {name: [] for name in commands}
+        names = list(commands)
+        for round_ in range(runs):
+            # Each round starts with another side, so no side always follows the same one.
+            for name in names[round_ % len(names):] + names[:round_ % len(names)]:
+                fresh_copy(source, tree)
+                times[name].append(run(commands[name](tree), work))
+
+        medians = {name: statistics.median(values) for name, values in times.items()}
+        cli_time = medians["quenbrook-cli"]
+        print(f"{count} files, identical results; medians of {runs} alternating runs:")
+        for name, median in medians.items():
+            print(f"  {name:<18} {median:7.3f} s   per file {median / count * 1e6:6.1f} us"
+                  + ("" if name.startswith("quenbrook-cli") else f"   quenbrook-cli / this {cli_time / median:.2f}"))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cli", default="build/cli/quenbrook-cli")
+    parser.add_argument("--files", type=int, nargs="+", default=[20000, 5000])
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--batch", type=int, default=1000, help="files per sed of the xargs -P2 side")
+    parser.add_argument("--sequential-too", action="store_true", help="also time quenbrook-cli --jobs 1")
+    options = parser.parse_args()
+    cli = os.path.abspath(options.cli)
+    for count in options.files:
+        compare(count, cli, options.runs, options.batch, options.sequential_too)
+
+
+if __name__ == "__main__":
+    main()
