@@ -103,7 +103,7 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
         }
         // A file that can be written while it is walked is walked only up to its first
         // change here: the rest of the walk happens as it is written.
-        streams = SavesWhileWalking(document, form) && !context.dryRun && !context.keepChanges;
+        streams = SavesWhileWalking(document, form) && !context.dryRun;
         walk.emplace(document.buffer, context.task, host, context.finds);
         if (streams)
             walk->untilChanged();
@@ -130,7 +130,9 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
         change = std::make_shared<RowChange>();
         change->path = path;
         change->before = document.bytes;
-        change->after = EncodeDocument(document, form);
+        // A file written while walked has its new bytes only as they are written.
+        if (!streams)
+            change->after = EncodeDocument(document, form);
     }
     if (context.dryRun)
         return {RowOutcome::Kind::Done, RowStatus::Changed, {}, change};
@@ -166,10 +168,16 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
         // the file's place, so that a run killed at any moment can be undone.
         std::optional<SaveObserver> observer;
         std::optional<Sha256> afterHash;
+        if (change && streams)
+            observer = SaveObserver{[&change](std::string_view piece) { change->after += piece; }, [] {}};
         if (context.recorder) {
             const bool replacesExisting = target != path && files.fileExists(target);
             afterHash.emplace();
-            observer = SaveObserver{[&afterHash](std::string_view piece) { afterHash->add(piece); },
+            observer = SaveObserver{[&afterHash, &change, streams](std::string_view piece) {
+                                        afterHash->add(piece);
+                                        if (change && streams)
+                                            change->after += piece;
+                                    },
                                     [&, replacesExisting, before = HashOfOriginal(document.bytes)] {
                                         context.recorder->writing({path, target, backup, before.get(),
                                                                    afterHash->hex(), replacesExisting, 0,

@@ -119,9 +119,8 @@ void TForm1::runRecorded(const EditTask& task)
         recorder_ = std::make_unique<RunRecordFolder>(services_.files,
                                                       AppDataFolder + "Runs" + SeparatorOf(NativeSeparatorStyle()));
     driver_.setRecorder(recorder_.get());
-    // A run's report from the window counts rows, not edits: handing every changed file's
-    // bytes to the window would copy each file and keep big ones from being written as walked.
-    driver_.setDeliverChanges(false);
+    // The report counts each file's edits from its bytes before and after.
+    driver_.setDeliverChanges(true);
     startDriverJob(true, [this, task, list = fileList_]() mutable {
         const RunOutcome outcome = driver_.run(list, task);
         toWindow_.after([this, task, outcome] {
@@ -169,7 +168,6 @@ void TForm1::showReview(const RunOutcome& outcome)
 {
     changeTap_.onChange = {};
     changeTap_.holdStatuses = false;
-    driver_.setDeliverChanges(false);
     std::vector<ReviewedFile> changed = std::move(reviewed_);
     reviewed_.clear();
     if (outcome.refused)

@@ -43,8 +43,14 @@ struct ReviewFixture : FormFixture {
     QString status(int row) const { return form->ListView1->model()->index(row, 1).data().toString(); }
     ReviewWindow* review()
     {
-        FormFixture::click(form->SpeedButtonReview);
+        clickAndWait(form->SpeedButtonReview);
         return form->reviewWindow();
+    }
+    // Runs, reviews and applies work on the driver's thread; the window is idle when they end.
+    void clickAndWait(QAbstractButton* button)
+    {
+        FormFixture::click(button);
+        QVERIFY(waitIdle());
     }
     // One column of the shown diff: the unified diff, or one side of it.
     static QStringList Lines(const ReviewWindow* window, int column = 0)
@@ -133,7 +139,7 @@ private slots:
         window->FileTree->topLevelItem(1)->setCheckState(0, Qt::Unchecked);  // c.txt stays as it is
         f.writeFile(QStringLiteral("d.txt"), "old d, edited after the review\n");
 
-        FormFixture::click(window->ApplyButton);
+        f.clickAndWait(window->ApplyButton);
         QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one new line\r\nsame\r\n"));
         QCOMPARE(FormFixture::readFile(f.paths[2]), QByteArray("old\nx\nx\nx\nx\nx\nx\nx\nold\n"));
         QCOMPARE(FormFixture::readFile(d), QByteArray("old d, edited after the review\n"));
@@ -150,7 +156,7 @@ private slots:
     void undoLastRunListsAsksAndPutsTheFilesBack()
     {
         ReviewFixture f;
-        FormFixture::click(f.form->SpeedButton1);
+        f.clickAndWait(f.form->SpeedButton1);
         QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one new line\r\nsame\r\n"));
         f.writeFile(QStringLiteral("c.txt"), "edited by hand\n");
 
@@ -174,7 +180,7 @@ private slots:
     void answeringNoToTheUndoQuestionChangesNothing()
     {
         ReviewFixture f;
-        FormFixture::click(f.form->SpeedButton1);
+        f.clickAndWait(f.form->SpeedButton1);
         FormFixture::click(f.form->SpeedButtonUndoRun);
         QCOMPARE(f.dialogs.shown.size(), std::size_t(1));
         QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one new line\r\nsame\r\n"));
@@ -186,20 +192,20 @@ private slots:
         f.dialogs.answers.push_back(true);  // yes, no backups
         FormFixture::click(f.form->CheckBox4);
         f.chooseTask();
-        FormFixture::click(f.form->SpeedButton1);  // the warning, answered No: nothing runs
+        f.clickAndWait(f.form->SpeedButton1);  // the warning, answered No: nothing runs
         QCOMPARE(f.dialogs.shown.back().kind, std::string("yesnoonce"));
         QCOMPARE(f.dialogs.shown.back().title, std::string("Run without backups"));
         QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one old line\r\nsame\r\n"));
 
         f.chooseTask();
         f.dialogs.onceAnswers.push_back({true, true});
-        FormFixture::click(f.form->SpeedButton1);
+        f.clickAndWait(f.form->SpeedButton1);
         QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one new line\r\nsame\r\n"));
         const std::size_t asked = f.dialogs.shown.size();
 
         f.writeFile(QStringLiteral("a.txt"), "old again\n");
         f.chooseTask();
-        FormFixture::click(f.form->SpeedButton1);
+        f.clickAndWait(f.form->SpeedButton1);
         QCOMPARE(f.dialogs.shown.size(), asked);  // not asked again
         QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("new again\n"));
 
@@ -212,9 +218,9 @@ private slots:
     {
         ReviewFixture f;
         QVERIFY(!f.form->SpeedButtonSaveReport->isEnabled());
-        FormFixture::click(f.form->SpeedButton1);
+        f.clickAndWait(f.form->SpeedButton1);
         QVERIFY(f.form->SpeedButtonSaveReport->isEnabled());
-        FormFixture::click(f.form->SpeedButtonReview);  // a later review does not change the report
+        f.clickAndWait(f.form->SpeedButtonReview);  // a later review does not change the report
         const std::string report = f.path(QStringLiteral("report.json"));
         f.dialogs.savePaths.push_back(report);
         FormFixture::click(f.form->SpeedButtonSaveReport);
@@ -239,6 +245,7 @@ private slots:
             QVERIFY(button->isVisible());
         }
         QTest::keyClick(f.form.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(f.waitIdle());
         QVERIFY(f.form->reviewWindow());
     }
 };
