@@ -79,7 +79,7 @@ int Run(const CommandLine& line)
     RunSink& printing = line.diff ? static_cast<RunSink&>(diffSink) : cliSink;
     ReportingSink sink(printing);
     RunDriver driver(files, sink, TodayShortDate);
-    driver.setDeliverChanges(line.diff || !line.reportFile.empty());
+    driver.setDeliverChanges(line.diff || !line.reportFile.empty(), line.diff);
     RunRecordFolder records(files, RunsFolderOf(appDataFolder));
     if (!appDataFolder.empty())
         driver.setRecorder(&records);

@@ -63,7 +63,12 @@ DocumentWalk::DocumentWalk(LineBuffer& buffer, const EditTask& task, WalkHost& h
 
 bool DocumentWalk::step(bool finishing)
 {
-    if (over_ || !buffer_.hasLine(state_.index) || (!finishing && host_.StopRequested())) {
+    if (over_ || !buffer_.hasLine(state_.index)) {
+        over_ = true;
+        return false;
+    }
+    if (host_.StopRequested()) {
+        stopped_ = finishing;
         over_ = true;
         return false;
     }
@@ -109,7 +114,7 @@ void DocumentWalk::toEnd(const std::function<void(std::size_t)>& passed, bool fi
             passed(state_.index - lookBack);
     }
     state_.host = &host_;
-    if (passed && !outcome_.failed())
+    if (passed && !outcome_.failed() && !stopped_)
         passed(kEveryLine);
 }
 

@@ -33,10 +33,13 @@ public:
     // Walks until a step has changed the document, or to the end.
     void untilChanged();
     // Walks to the end. Once a step is done, passed(n) says that lines before n are final:
-    // no later step looks at them or changes them; at the end n is kEveryLine. The host's stop request ends the walk
-    // unless finishing is set (a file being written is edited whole).
+    // no later step looks at them or changes them; at the end n is kEveryLine. A stop
+    // request ends the walk; when finishing (a file being written) the steps never see it,
+    // so no line is left half-edited, and the walk is stopped(): what it wrote is dropped.
     void toEnd(const std::function<void(std::size_t)>& passed = {}, bool finishing = false);
     const WalkOutcome& outcome() const { return outcome_; }
+    // Whether a stop ended a finishing walk before its end: what it wrote must be dropped.
+    bool stopped() const { return stopped_; }
 
 private:
     // One step at the current index; false when the walk is over.
@@ -52,6 +55,7 @@ private:
     WalkState state_;
     LineGate gate_;
     bool over_ = false;
+    bool stopped_ = false;
     WalkOutcome outcome_;
 };
 

@@ -220,6 +220,7 @@ public:
     {
         const LineBuffer& buffer = document_.buffer;
         const std::string_view bytes = buffer.lineBytes(i);
+        countEdit(buffer.sourceOf(i), bytes.size(), buffer.lineBreak(i));
         if (const std::optional<std::size_t> source = buffer.sourceOf(i)) {
             if (!open_ || *source != to_) {
                 end();
@@ -253,7 +254,12 @@ public:
     {
         end();
         output_.flush();
+        // Lines removed at the end are one more stretch changed.
+        if (!diverged_ && nextSource_ < document_.bytes.size)
+            ++edits_;
     }
+
+    std::size_t edits() const { return edits_; }
 
 private:
     const Document& document_;
@@ -262,6 +268,24 @@ private:
     // The stretch [from_, to_) of the file that the next bytes written would continue.
     std::size_t from_ = 0, to_ = 0;
     bool open_ = false;
+
+    // Each stretch of lines that differs from the file (lines edited, made or removed) is one edit.
+    void countEdit(std::optional<std::size_t> source, std::size_t size, LineBreak lineBreak)
+    {
+        if (!source) {
+            if (!diverged_)
+                ++edits_;
+            diverged_ = true;
+            return;
+        }
+        if (*source != nextSource_ && !diverged_)
+            ++edits_;
+        diverged_ = false;
+        nextSource_ = *source + size + BreakText(lineBreak).size();
+    }
+    std::size_t edits_ = 0;
+    bool diverged_ = false;
+    std::size_t nextSource_ = MarkOf(document_.encoding).size();
 };
 
 KeepFormatWriter::KeepFormatWriter(const Document& document, const ByteSink& sink)
@@ -278,6 +302,8 @@ void KeepFormatWriter::write(std::size_t upTo)
 }
 
 void KeepFormatWriter::finish() { stretches_->finish(); }
+
+std::size_t KeepFormatWriter::edits() const { return stretches_->edits(); }
 
 namespace {
 
@@ -441,7 +467,7 @@ bool SavesWhileWalking(const Document& document, SaveForm form)
 }
 
 IoStatus SaveWhileWalking(FileSystem& files, const std::string& path, Document& document, DocumentWalk& walk,
-                          const SaveObserver* observer)
+                          const SaveObserver* observer, std::size_t* edits)
 {
     return files.replaceFileWith(path, [&](const ByteSink& sink) {
         KeepFormatWriter writer(document, Observed(sink, observer));
@@ -453,7 +479,11 @@ IoStatus SaveWhileWalking(FileSystem& files, const std::string& path, Document& 
             true);
         if (walk.outcome().failed())
             throw WalkFailed(walk.outcome().failure);
+        if (walk.stopped())
+            throw WalkStopped();
         writer.finish();
+        if (edits != nullptr)
+            *edits = writer.edits();
         if (observer != nullptr)
             observer->complete();
     });

@@ -66,6 +66,8 @@ public:
     void write(std::size_t upTo);
     // Hands on what is still held; the sink has every byte after it.
     void finish();
+    // The stretches of lines written that differ from the file read: edited, made or removed.
+    std::size_t edits() const;
 
 private:
     class Stretches;
@@ -78,10 +80,14 @@ private:
 // the Keep form of an 8-bit file, whose edited lines are written and forgotten as
 // the walk passes them, so that memory stays bounded whatever the file's size.
 bool SavesWhileWalking(const Document& document, SaveForm form);
-// Finishes the walk (it is not stopped) while the file is written. A walk that fails
+// Finishes the walk while the file is written. A walk that fails
 // throws WalkFailed out of the save, and the file written so far is dropped.
+// A stop asked for meanwhile throws WalkStopped out of it: the file stays as it was.
+// edits, when given, learns how many stretches of lines the edit changed.
 IoStatus SaveWhileWalking(FileSystem& files, const std::string& path, Document& document, DocumentWalk& walk,
-                          const SaveObserver* observer = nullptr);
+                          const SaveObserver* observer = nullptr, std::size_t* edits = nullptr);
+
+class WalkStopped : public std::exception {};
 
 class WalkFailed : public std::runtime_error {
 public:

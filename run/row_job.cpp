@@ -5,6 +5,7 @@
 #include "platform/sha256.h"
 #include "run/row_file_system.h"
 #include "run/run_record.h"
+#include "run/unified_diff.h"
 
 #include <cerrno>
 #include <cstring>
@@ -131,9 +132,12 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
         change->path = path;
         change->before = document.bytes;
         // A file written while walked has its new bytes only as they are written.
-        if (!streams)
+        if (!context.changeBytes && !context.dryRun)
+            change->before = {};
+        else if (!streams)
             change->after = EncodeDocument(document, form);
     }
+    const bool copyAfter = change && streams && context.changeBytes;
     if (context.dryRun)
         return {RowOutcome::Kind::Done, RowStatus::Changed, {}, change};
 
@@ -168,14 +172,14 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
         // the file's place, so that a run killed at any moment can be undone.
         std::optional<SaveObserver> observer;
         std::optional<Sha256> afterHash;
-        if (change && streams)
+        if (copyAfter)
             observer = SaveObserver{[&change](std::string_view piece) { change->after += piece; }, [] {}};
         if (context.recorder) {
             const bool replacesExisting = target != path && files.fileExists(target);
             afterHash.emplace();
-            observer = SaveObserver{[&afterHash, &change, streams](std::string_view piece) {
+            observer = SaveObserver{[&afterHash, &change, copyAfter](std::string_view piece) {
                                         afterHash->add(piece);
-                                        if (change && streams)
+                                        if (copyAfter)
                                             change->after += piece;
                                     },
                                     [&, replacesExisting, before = HashOfOriginal(document.bytes)] {
@@ -195,8 +199,11 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
             }
         }
         const SaveObserver* observing = observer ? &*observer : nullptr;
-        IoStatus saved = streams ? SaveWhileWalking(rowFiles, target, document, *walk, observing)
+        std::size_t edits = 0;
+        IoStatus saved = streams ? SaveWhileWalking(rowFiles, target, document, *walk, observing, &edits)
                                  : SaveDocument(rowFiles, target, document, form, observing);
+        if (saved && change && !context.changeBytes)
+            change->edits = streams ? edits : EditCount(document.bytes.view(), EncodeDocument(document, form));
         // A file changed while it was copied out is caught by the save's own check when it
         // replaces the original; a result elsewhere is taken back here.
         if (saved && target != path && ChangedWhileRead(files, path, document.bytes)) {
@@ -212,6 +219,8 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
     } catch (const WalkFailed& failure) {
         gate.ask({Question::FailedSave, path, failure.what()});
         return Failed(failure.what());
+    } catch (const WalkStopped&) {
+        return {RowOutcome::Kind::Abandoned};
     }
     return {RowOutcome::Kind::Done, RowStatus::Changed, {}, change};
 }

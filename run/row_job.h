@@ -51,10 +51,11 @@ struct RowContext {
     const std::string& runBackupFolder;
     const CompiledTaskFinds* finds = nullptr;  // the task's find texts, compiled once for every row
     bool dryRun = false;       // walk only: nothing is named or written
-    bool keepChanges = false;  // hand each changed row's bytes on (RowOutcome::change)
+    bool keepChanges = false;  // hand each changed row on (RowOutcome::change)
     RunRecorder* recorder = nullptr;  // told of every file before it is written
     // SHA-256 of files as a review saw them: a file that differs now fails instead of being edited.
     const std::map<std::string, std::string>* expectedContent = nullptr;
+    bool changeBytes = true;  // with its bytes before and after; else with its count of edits only
 };
 
 enum class LoadResult { Text, Binary, Failed };

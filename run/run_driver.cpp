@@ -176,7 +176,8 @@ void RunDriver::runRows(FileList& list, const EditTask& task, RunOutcome& outcom
     };
     const RowContext context{files_,          task,     runBackupFolder_,
                              runFinds_,       dryRun_,  deliverChanges_,
-                             recorder,        expectedContent_.empty() ? nullptr : &expectedContent_};
+                             recorder,        expectedContent_.empty() ? nullptr : &expectedContent_,
+                             changeBytes_};
     const std::size_t jobs = std::min(jobs_, rows.size());
     if (jobs <= 1) {
         const std::function<void()> stop = [this] { requestStop(); };

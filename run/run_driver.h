@@ -60,7 +60,12 @@ public:
     // How many files a run works on at once; 1 runs them one after another on this thread.
     void setJobs(std::size_t jobs) { jobs_ = jobs; }
     // Each changed row's bytes go to the sink's rowChanged (costs a copy of each changed file).
-    void setDeliverChanges(bool deliver) { deliverChanges_ = deliver; }
+    // withBytes false hands on each change's paths and count of edits only, which costs nothing.
+    void setDeliverChanges(bool deliver, bool withBytes = true)
+    {
+        deliverChanges_ = deliver;
+        changeBytes_ = withBytes;
+    }
     // Where runs note what they write; none keeps no record.
     void setRecorder(RunRecorder* recorder) { recorder_ = recorder; }
     // Files as a review saw them (path -> SHA-256): a file that differs when the run
@@ -101,6 +106,7 @@ private:
     std::size_t jobs_ = 1;
     bool dryRun_ = false;  // the run being processed writes nothing
     bool deliverChanges_ = false;
+    bool changeBytes_ = true;
     RunRecorder* recorder_ = nullptr;
     std::map<std::string, std::string> expectedContent_;
 };

@@ -13,7 +13,8 @@ void ReportingSink::runStarted(std::size_t rowCount)
 
 void ReportingSink::rowChanged(std::size_t row, const RowChange& change)
 {
-    data_.changedRows[row] = {change.output, change.backup, EditCount(change.before.view(), change.after)};
+    const std::size_t edits = change.edits ? *change.edits : EditCount(change.before.view(), change.after);
+    data_.changedRows[row] = {change.output, change.backup, edits};
     ForwardingSink::rowChanged(row, change);
 }
 

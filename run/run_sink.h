@@ -5,6 +5,7 @@
 #include "run/messages.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct RowChange {
     std::string backup;  // the original's copy, when one was made
     FileBytes before;
     std::string after;   // exactly the bytes written, or that a run would write
+    // When the run kept no bytes: the stretches of lines it changed, as it counted them.
+    std::optional<std::size_t> edits;
 };
 
 // How the run driver speaks to whoever started it. Every event has a do-nothing

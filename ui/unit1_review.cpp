@@ -119,8 +119,8 @@ void TForm1::runRecorded(const EditTask& task)
         recorder_ = std::make_unique<RunRecordFolder>(services_.files,
                                                       AppDataFolder + "Runs" + SeparatorOf(NativeSeparatorStyle()));
     driver_.setRecorder(recorder_.get());
-    // The report counts each file's edits from its bytes before and after.
-    driver_.setDeliverChanges(true);
+    // The report takes each changed file's paths and edits; its bytes stay with the engine.
+    driver_.setDeliverChanges(true, false);
     startDriverJob(true, [this, task, list = fileList_]() mutable {
         const RunOutcome outcome = driver_.run(list, task);
         toWindow_.after([this, task, outcome] {

@@ -115,6 +115,33 @@ TEST_F(RunDriverTest, StopDuringTheSecondFileLeavesItUnwritten)
     EXPECT_TRUE(sink.saw("preview " + b + "-Preview1.txt"));
 }
 
+TEST_F(RunDriverTest, StopWhileAFileIsWrittenAsItIsWalkedDropsWhatWasWritten)
+{
+    // In the Keep form a file is written while its walk goes on; a stop then must leave
+    // the file whole as it was, never half-edited, and the row as it stood.
+    task.save.KeepFormat = true;
+    std::string big;
+    for (int i = 0; i < 50; ++i)
+        big += "hello\n";
+    const std::string a = write("a.txt", "hello\n"), b = write("b.txt", big);
+    list.AddFile(a);
+    list.AddFile(b);
+    sink.onYield = [&] {
+        if (sink.yields == 10)
+            driver.requestStop();
+    };
+
+    const RunOutcome outcome = driver.run(list, task);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(list.row(0).Status, RowStatus::Changed);
+    EXPECT_EQ(read(a), "bye\n");
+    EXPECT_EQ(list.row(1).Status, RowStatus::New);
+    EXPECT_EQ(read(b), big);
+    for (const auto& entry : fs::directory_iterator(root))
+        EXPECT_EQ(entry.path().filename().string().find(".qb-"), std::string::npos) << entry.path();
+    EXPECT_EQ(sink.events.back(), "finished Process done. Modified: 1, Stopped by user");
+}
+
 TEST_F(RunDriverTest, MissingFileKeepsItsStatusAndCountsAsUnchanged)
 {
     list.AddFile((root / "gone.txt").string());
