@@ -76,7 +76,9 @@ bool wordsInBytes(const LineBuffer& buffer, const WordSettings& word, const Walk
     if (!buffer.editsBytes() || MatcherFor(state, FindBox::OldWord1) != nullptr ||
         MatcherFor(state, FindBox::OldWord2) != nullptr)
         return false;
-    return !HasSurrogate(word.OldWord1) && !HasSurrogate(word.OldWord2);
+    // New words are held to the same: halves of a pair in two of them may meet in one line.
+    return !HasSurrogate(word.OldWord1) && !HasSurrogate(word.OldWord2) && !HasSurrogate(word.NewWord1) &&
+           !HasSurrogate(word.NewWord2);
 }
 
 void ApplyWordsInBytes(LineBuffer& buffer, const WordSettings& word, WalkState& state)
