@@ -8,6 +8,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#undef Yield  // an old macro of windows.h that would rename the walk host's member
 #endif
 
 namespace code_page_text {

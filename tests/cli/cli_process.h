@@ -10,6 +10,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#undef Yield  // an old macro of windows.h that would rename the walk host's member
 #else
 #include <sys/wait.h>
 #endif
