@@ -273,7 +273,7 @@ EditTask ReadTaskJson(const std::string& jsonText, const std::string& defaultBac
     for (const auto& [key, value] : document.items()) {
         const auto setter = setters.find(key);
         if (setter == setters.end())
-            throw UsageError("unknown task key \"" + key + "\"");
+            throw UsageError("unknown task key " + nlohmann::json(key).dump());  // escaped: a key may hold a NUL
         setter->second(task, value, key);
     }
     // "SaveUnicode" alone chooses the Unicode form; with "KeepFormat" also true it is a contradiction.

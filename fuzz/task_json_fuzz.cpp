@@ -16,7 +16,7 @@ namespace {
 bool NamesAKeyOf(const nlohmann::json& document, const std::string& message)
 {
     for (const auto& [key, value] : document.items())
-        if (message.find('"' + key + '"') != std::string::npos)
+        if (message.find('"' + key + '"') != std::string::npos || message.find(nlohmann::json(key).dump()) != std::string::npos)
             return true;
     return false;
 }
