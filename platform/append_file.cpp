@@ -4,16 +4,32 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
-IoStatus AppendToFile(const std::string& path, std::string_view bytes)
+IoStatus AppendFile::open(const std::string& path)
 {
-    std::ofstream out(NativePathOf(path), std::ios::binary | std::ios::app);
-    if (!out)
-        return IoStatus::Failed(std::strerror(errno));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
+    close();
+    out_.open(NativePathOf(path), std::ios::binary | std::ios::app);
+    if (!out_)
         return IoStatus::Failed(std::strerror(errno));
     return {};
+}
+
+IoStatus AppendFile::append(std::string_view bytes)
+{
+    if (!out_.is_open())
+        return IoStatus::Failed(std::strerror(EBADF));
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out_.flush();
+    if (!out_) {
+        out_.clear();
+        return IoStatus::Failed(std::strerror(errno));
+    }
+    return {};
+}
+
+void AppendFile::close()
+{
+    if (out_.is_open())
+        out_.close();
+    out_.clear();
 }

@@ -44,6 +44,7 @@ struct FileBytes {
     std::shared_ptr<const char[]> data;
     std::size_t size = 0;
     std::optional<FileStamp> stamp = std::nullopt;  // the file as it was read, when the file system knows it
+    std::optional<unsigned> permissions = std::nullopt;  // its permission bits as read, likewise
     // Set when the file shrank under its mapping: the bytes past its new end read as zeros.
     std::shared_ptr<const std::atomic<bool>> cutShort;
     std::string_view view() const { return {data.get(), size}; }

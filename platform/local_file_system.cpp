@@ -171,11 +171,12 @@ IoStatus CheckUnchanged(const std::string& target, const ReplaceGuard& guard)
     return {};
 }
 
-// The file a save writes: the path, or through a link at it the file the link names.
-std::string SaveTarget(const std::string& path, bool throughLink)
+// The file a link at path names, which a save through the link writes; path itself when
+// no link is there or it cannot be followed.
+std::string LinkTarget(const std::string& path)
 {
     std::error_code error;
-    if (!throughLink || !fs::is_symlink(fs::symlink_status(path, error)))
+    if (!fs::is_symlink(fs::symlink_status(path, error)))
         return path;
     const fs::path resolved = fs::weakly_canonical(path, error);
     return error ? path : resolved.string();
@@ -185,11 +186,13 @@ std::string SaveTarget(const std::string& path, bool throughLink)
 struct ExistingFile {
     Descriptor descriptor;
     struct stat info {};
+    bool isLink = false;  // a symbolic link stands at the path
 };
 
 IoStatus OpenExisting(const std::string& target, ExistingFile& existing)
 {
     const int descriptor = open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    existing.isLink = descriptor < 0 && errno == ELOOP;
     if (descriptor < 0)
         return errno == ENOENT || errno == ELOOP ? IoStatus() : IoStatus::Failed(ErrnoText());
     existing.descriptor.reset(descriptor);
@@ -209,21 +212,19 @@ IoStatus ReplaceByRename(const std::string& target, const ContentWriter& writeCo
     off_t size = 0;
     if (IoStatus written = WriteContent(temporary.descriptor(), writeContent, size); !written)
         return written;
+    mode_t given = NewFileMode();
     if (existing.descriptor.valid()) {
-        if (IoStatus kept = KeepMetadata(existing.descriptor.get(), existing.info, temporary.descriptor()); !kept)
+        if (IoStatus kept = KeepMetadata(existing.descriptor.get(), existing.info, temporary.descriptor(), given); !kept)
             return kept;
-    } else if (fchmod(temporary.descriptor(), NewFileMode()) != 0) {
+    } else if (fchmod(temporary.descriptor(), given) != 0) {
         return IoStatus::Failed(ErrnoText());
     }
-    struct stat written {};
-    if (fstat(temporary.descriptor(), &written) != 0)
-        return IoStatus::Failed(ErrnoText());
-    mode_t mode = written.st_mode & 07777;
+    mode_t mode = given;
     if (const std::optional<mode_t> limit = AccessLimit(guard.accessOf))
         mode &= *limit;
     if (guard.ownerMayWrite)
         mode |= S_IWUSR;
-    if (mode != (written.st_mode & 07777) && fchmod(temporary.descriptor(), mode) != 0)
+    if (mode != given && fchmod(temporary.descriptor(), mode) != 0)
         return IoStatus::Failed(ErrnoText());
     if (IoStatus unchanged = CheckUnchanged(target, guard); !unchanged)
         return unchanged;
@@ -314,12 +315,14 @@ IoStatus LocalFileSystem::readDocument(const std::string& path, FileBytes& bytes
             bytes.size = static_cast<std::size_t>(before.st_size);
             bytes.cutShort = std::move(mapped->cutShort);
             bytes.stamp = StampOf(before);
+            bytes.permissions = before.st_mode & 07777;
             return {};
         }
     }
 #ifdef __linux__
-    // Memory the system cannot give at all fails the file at once instead of waking the OOM killer.
-    if (struct sysinfo memory {}; sysinfo(&memory) == 0 &&
+    // Memory the system cannot give at all fails the file at once instead of waking the OOM
+    // killer. Only a file too big to map can be that big; small files skip the call.
+    if (struct sysinfo memory {}; before.st_size >= kMapFromBytes && sysinfo(&memory) == 0 &&
         static_cast<unsigned long long>(before.st_size) / memory.mem_unit > memory.totalram + memory.totalswap)
         return IoStatus::Failed(std::strerror(ENOMEM));
 #endif
@@ -352,6 +355,7 @@ IoStatus LocalFileSystem::readDocument(const std::string& path, FileBytes& bytes
     bytes.size = got;
     bytes.data = std::move(text);
     bytes.stamp = stamp;
+    bytes.permissions = after.st_mode & 07777;
     return {};
 }
 
@@ -438,11 +442,18 @@ IoStatus LocalFileSystem::replaceFileWith(const std::string& path, const Content
 IoStatus LocalFileSystem::replaceFileGuarded(const std::string& path, const ContentWriter& writeContent,
                                              const ReplaceGuard& guard)
 {
-    const std::string target = SaveTarget(path, guard.throughLink);
-    removeStaleTemporariesOnce(FolderOf(target));
+    std::string target = path;
     ExistingFile existing;
-    if (IoStatus opened = OpenExisting(target, existing); !opened)
+    IoStatus opened = OpenExisting(target, existing);
+    // Only a link at the path costs the look that follows it.
+    if (opened && existing.isLink && guard.throughLink) {
+        target = LinkTarget(path);
+        if (target != path)
+            opened = OpenExisting(target, existing);
+    }
+    if (!opened)
         return opened;
+    removeStaleTemporariesOnce(FolderOf(target));
     if (guard.unchangedSince && (!existing.descriptor.valid() || StampOf(existing.info) != *guard.unchangedSince))
         return IoStatus::Failed(kChangedOnDiskReason);
     if (guard.throughLink && existing.descriptor.valid() && existing.info.st_nlink > 1)

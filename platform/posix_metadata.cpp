@@ -108,17 +108,19 @@ IoStatus CopyExtendedAttributes(int from, int to)
     return {};
 }
 
-IoStatus KeepMetadata(int original, const struct stat& originalInfo, int target)
+IoStatus KeepMetadata(int original, const struct stat& originalInfo, int target, mode_t& modeSet)
 {
     // The owner first: changing it clears set-user and set-group bits, which the mode then sets or drops.
     bool ownerKept = fchown(target, originalInfo.st_uid, originalInfo.st_gid) == 0;
-    if (!ownerKept)
+    bool groupKept = ownerKept;
+    if (!ownerKept) {
         fchown(target, static_cast<uid_t>(-1), originalInfo.st_gid);
-    struct stat targetInfo {};
-    if (fstat(target, &targetInfo) != 0)
-        return IoStatus::Failed(ErrnoText());
-    ownerKept = targetInfo.st_uid == originalInfo.st_uid;
-    const bool groupKept = targetInfo.st_gid == originalInfo.st_gid;
+        struct stat targetInfo {};
+        if (fstat(target, &targetInfo) != 0)
+            return IoStatus::Failed(ErrnoText());
+        ownerKept = targetInfo.st_uid == originalInfo.st_uid;
+        groupKept = targetInfo.st_gid == originalInfo.st_gid;
+    }
 
     if (IoStatus attributes = CopyExtendedAttributes(original, target); !attributes)
         return attributes;
@@ -130,6 +132,7 @@ IoStatus KeepMetadata(int original, const struct stat& originalInfo, int target)
         mode &= ~static_cast<mode_t>(S_ISGID);
     if (fchmod(target, mode) != 0)
         return IoStatus::Failed(ErrnoText());
+    modeSet = mode;
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "run/parallel_rows.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -9,7 +10,14 @@
 
 namespace {
 
-// The state the workers and the reporting thread share, under one lock.
+// How long the reporting thread lets finished rows gather before it reports them: a
+// wake-up for every small file would cost more than the file. Questions, a stop and the
+// last row wake it at once.
+constexpr auto kReportEvery = std::chrono::milliseconds(10);
+
+// The state the workers and the reporting thread share, under one lock. Workers wait
+// on one condition and the reporting thread on another, so that neither wakes the other
+// for nothing.
 class RowBoard {
 public:
     RowBoard(std::size_t rows, std::atomic<bool>& stop) : outcomes_(rows), questions_(rows), answers_(rows),
@@ -19,7 +27,7 @@ public:
     std::optional<std::size_t> takeRow()
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return asking_.empty() || stop_; });
+        workers_.wait(lock, [&] { return asking_.empty() || stop_; });
         if (stop_ || next_ >= outcomes_.size())
             return std::nullopt;
         return next_++;
@@ -28,7 +36,7 @@ public:
     void waitNamingTurn(std::size_t row)
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return namingTurn_ == row; });
+        workers_.wait(lock, [&] { return namingTurn_ == row; });
     }
     void reserve(const std::string& path)
     {
@@ -45,9 +53,11 @@ public:
     {
         std::lock_guard lock(mutex_);
         named_[row] = true;
+        const std::size_t turn = namingTurn_;
         while (namingTurn_ < named_.size() && named_[namingTurn_])
             ++namingTurn_;
-        changed_.notify_all();
+        if (namingTurn_ != turn)
+            workers_.notify_all();
     }
 
     Answer ask(std::size_t row, const FileFailure& failure)
@@ -55,15 +65,15 @@ public:
         std::unique_lock lock(mutex_);
         questions_[row] = failure;
         asking_.insert(row);
-        changed_.notify_all();
-        changed_.wait(lock, [&] { return answers_[row].has_value(); });
+        reporter_.notify_one();
+        workers_.wait(lock, [&] { return answers_[row].has_value(); });
         return *answers_[row];
     }
     // Waits while an earlier row's question is open; false once the run stops.
     bool mayWrite(std::size_t row)
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return asking_.empty() || *asking_.begin() >= row; });
+        workers_.wait(lock, [&] { return asking_.empty() || *asking_.begin() >= row; });
         return !stop_;
     }
 
@@ -71,12 +81,15 @@ public:
     {
         std::lock_guard lock(mutex_);
         outcomes_[row] = std::move(outcome);
-        changed_.notify_all();
+        if (++finished_ == outcomes_.size() || stop_)
+            reporter_.notify_one();
     }
-    void wake()
+    // A worker leaves: the run may be over.
+    void leave()
     {
         std::lock_guard lock(mutex_);
-        changed_.notify_all();
+        reporter_.notify_one();
+        workers_.notify_all();
     }
 
     // Reports every row in order on the calling thread until the last taken row is done.
@@ -87,9 +100,11 @@ public:
             bool abandoned = false;
             std::unique_lock lock(mutex_);
             for (;;) {
-                changed_.wait(lock, [&] {
+                const auto ready = [&] {
                     return outcomes_[row] || (questions_[row] && !answers_[row]) || (stop_ && row >= next_);
-                });
+                };
+                while (!ready())
+                    reporter_.wait_for(lock, kReportEvery);
                 if (!outcomes_[row] && !(questions_[row] && !answers_[row]))
                     return;  // stopped before this row was taken
                 const bool missing = outcomes_[row] && outcomes_[row]->kind == RowOutcome::Kind::Missing;
@@ -118,7 +133,7 @@ public:
                 }
                 answers_[row] = answer;
                 asking_.erase(row);
-                changed_.notify_all();
+                workers_.notify_all();
             }
             RowOutcome outcome = *outcomes_[row];
             // A run of one file after another takes no row after the one whose failure
@@ -135,7 +150,8 @@ public:
 
 private:
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable workers_;   // naming turns, answers, questions closed
+    std::condition_variable reporter_;  // questions asked, the last row done, workers leaving
     std::vector<std::optional<RowOutcome>> outcomes_;
     std::vector<std::optional<FileFailure>> questions_;
     std::vector<std::optional<Answer>> answers_;
@@ -143,6 +159,7 @@ private:
     std::vector<bool> named_;
     std::set<std::string> reserved_;
     std::size_t next_ = 0;
+    std::size_t finished_ = 0;
     std::size_t namingTurn_ = 0;
     std::optional<std::size_t> stoppedAt_;  // the row whose failure question was answered Yes
     std::atomic<bool>& stop_;
@@ -157,10 +174,17 @@ public:
             board_.endNaming(row_);
     }
 
+    // A row waits for the rows before it only once it asks after a name: one that
+    // overwrites its original without a backup never does.
     NameTaken beginNaming() override
     {
-        board_.waitNamingTurn(row_);
-        return [this](const std::string& path) { return files_.fileExists(path) || board_.reserved(path); };
+        return [this](const std::string& path) {
+            if (!turnTaken_) {
+                board_.waitNamingTurn(row_);
+                turnTaken_ = true;
+            }
+            return files_.fileExists(path) || board_.reserved(path);
+        };
     }
     void reserve(const std::string& path) override { board_.reserve(path); }
     void endNaming() override
@@ -176,6 +200,7 @@ private:
     FileSystem& files_;
     std::size_t row_;
     bool named_ = false;
+    bool turnTaken_ = false;
 };
 
 // Workers handle no events; they only see the stop flag.
@@ -209,7 +234,7 @@ void RunRowsInParallel(const RowContext& context, const std::vector<std::string>
             }
             board.finish(*row, std::move(outcome));
         }
-        board.wake();
+        board.leave();
     };
     std::vector<std::thread> workers;
     for (std::size_t i = 0; i < jobs; ++i)

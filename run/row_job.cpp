@@ -55,17 +55,24 @@ bool ChangedSinceReview(const RowContext& context, const std::string& path, cons
 }
 
 // SHA-256 of the original, for a run record. A big file's is taken on a thread of its
-// own while the file is backed up and written.
-std::shared_future<std::string> HashOfOriginal(const FileBytes& bytes)
-{
-    constexpr std::size_t kOwnThreadFrom = std::size_t(1) << 20;
-    if (bytes.size < kOwnThreadFrom) {
-        std::promise<std::string> hash;
-        hash.set_value(Sha256Hex(bytes.view()));
-        return hash.get_future().share();
+// own while the file is backed up and written; a small one's at once, without the
+// cost of a thread's handover.
+class HashOfOriginal {
+public:
+    explicit HashOfOriginal(const FileBytes& bytes)
+    {
+        constexpr std::size_t kOwnThreadFrom = std::size_t(1) << 20;
+        if (bytes.size < kOwnThreadFrom)
+            hash_ = Sha256Hex(bytes.view());
+        else
+            later_ = std::async(std::launch::async, [bytes] { return Sha256Hex(bytes.view()); }).share();
     }
-    return std::async(std::launch::async, [bytes] { return Sha256Hex(bytes.view()); }).share();
-}
+    std::string get() const { return later_.valid() ? later_.get() : hash_; }
+
+private:
+    std::string hash_;
+    std::shared_future<std::string> later_;
+};
 
 }  // namespace
 
@@ -79,9 +86,6 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
         gate.ask({Question::FailedRead, path, reason});
         return Failed(reason);
     }
-    if (!files.fileExists(path))
-        return {RowOutcome::Kind::Missing};
-    gate.started();
     // Loads and saves of the row go through it, so a file changed meanwhile is not overwritten.
     RowFileSystem rowFiles(files, path);
     Document document;
@@ -90,7 +94,13 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
     bool streams = false;
     try {
         std::string reason;
-        switch (LoadText(rowFiles, path, document, reason)) {
+        // A file gone since the list was made is asked after only when its read fails:
+        // one look less for every file that is there.
+        const LoadResult loaded = LoadText(rowFiles, path, document, reason);
+        if (loaded == LoadResult::Failed && !files.fileExists(path))
+            return {RowOutcome::Kind::Missing};
+        gate.started();
+        switch (loaded) {
         case LoadResult::Failed:
             reason = CannotBeReadText(reason);
             gate.ask({Question::FailedRead, path, reason});
@@ -142,8 +152,9 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
         return {RowOutcome::Kind::Done, RowStatus::Changed, {}, change};
 
     // Taken before naming, which may make a read-only original writable.
-    const std::optional<unsigned> permissions =
-        context.recorder && save.OverwriteOriginal ? PermissionBitsOf(path) : std::nullopt;
+    const std::optional<unsigned> permissions = !context.recorder || !save.OverwriteOriginal ? std::nullopt
+                                                : document.bytes.permissions ? document.bytes.permissions
+                                                                             : PermissionBitsOf(path);
     const NameTaken taken = gate.beginNaming();
     std::string target, backup;
     IoStatus placed = ResultPathFor(files, save, path, taken, target);

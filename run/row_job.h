@@ -18,7 +18,7 @@
 class RowGate {
 public:
     virtual ~RowGate() = default;
-    // The row's file exists and is about to be read.
+    // The row's file is there and was read, or failed to be.
     virtual void started() {}
     // Waits until every earlier row has named its outputs; answers which names are taken.
     virtual NameTaken beginNaming() = 0;

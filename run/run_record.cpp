@@ -1,6 +1,5 @@
 #include "run/run_record.h"
 
-#include "platform/append_file.h"
 #include "run/json_path.h"
 
 #include <nlohmann/json.hpp>
@@ -125,6 +124,7 @@ void RunRecordFolder::runStarted(const std::vector<std::string>& paths)
     record_ = {};
     record_.started = UtcTimeText();
     recordPath_.clear();
+    journal_.close();
 }
 
 void RunRecordFolder::writing(const RecordEntry& entry)
@@ -135,12 +135,13 @@ void RunRecordFolder::writing(const RecordEntry& entry)
             files_.createFolder(folder_);
         recordPath_ = FreeRecordPath(files_, folder_, record_.started);
         WriteRunRecord(files_, recordPath_, record_);
+        journal_.open(JournalPathOf(recordPath_));
     }
     RecordEntry placed = entry;
     if (const auto row = rows_.find(entry.path); row != rows_.end())
         placed.row = row->second;
     record_.entries.push_back(placed);
-    AppendToFile(JournalPathOf(recordPath_), EntryJson(placed).dump() + '\n');
+    journal_.append(EntryJson(placed).dump() + '\n');
 }
 
 void RunRecordFolder::runFinished()
@@ -150,6 +151,7 @@ void RunRecordFolder::runFinished()
         return;
     record_.finished = UtcTimeText();
     SortByRow(record_.entries);
+    journal_.close();
     WriteRunRecord(files_, recordPath_, record_);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/append_file.h"
 #include "platform/file_system.h"
 
 #include <map>
@@ -64,6 +65,7 @@ private:
     RunRecord record_;
     std::map<std::string, std::size_t> rows_;
     std::string recordPath_;
+    AppendFile journal_;  // open from the first file written until the record is whole
 };
 
 // The journal that belongs to a record file.
