@@ -214,7 +214,8 @@ IoStatus ReplaceByRename(const std::string& target, const ContentWriter& writeCo
         return written;
     mode_t given = NewFileMode();
     if (existing.descriptor.valid()) {
-        if (IoStatus kept = KeepMetadata(existing.descriptor.get(), existing.info, temporary.descriptor(), given); !kept)
+        if (IoStatus kept = KeepMetadata(existing.descriptor.get(), existing.info, temporary.descriptor(),
+                                           temporary.madeAs(), given); !kept)
             return kept;
     } else if (fchmod(temporary.descriptor(), given) != 0) {
         return IoStatus::Failed(ErrnoText());
@@ -226,6 +227,13 @@ IoStatus ReplaceByRename(const std::string& target, const ContentWriter& writeCo
         mode |= S_IWUSR;
     if (mode != given && fchmod(temporary.descriptor(), mode) != 0)
         return IoStatus::Failed(ErrnoText());
+#ifdef __linux__
+    // A rename over a file makes ext4 (and btrfs) start writing the new bytes out, so that
+    // a crash cannot leave the name with no content, and it does so holding the folder's
+    // lock. Started here, the same writing leaves the lock free for other saves in the folder.
+    if (existing.descriptor.valid())
+        sync_file_range(temporary.descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
     if (IoStatus unchanged = CheckUnchanged(target, guard); !unchanged)
         return unchanged;
     return temporary.renameOver(target);
@@ -345,6 +353,10 @@ IoStatus LocalFileSystem::readDocument(const std::string& path, FileBytes& bytes
         if (step == 0)
             break;
         got += static_cast<std::size_t>(step);
+        // All the bytes the file had and room left over: its end, without a read spent to
+        // learn it. A file that grows meanwhile shows in its stamp below.
+        if (got == static_cast<std::size_t>(before.st_size) && got < capacity)
+            break;
     }
     struct stat after {};
     if (fstat(file.get(), &after) != 0)

@@ -108,18 +108,21 @@ IoStatus CopyExtendedAttributes(int from, int to)
     return {};
 }
 
-IoStatus KeepMetadata(int original, const struct stat& originalInfo, int target, mode_t& modeSet)
+IoStatus KeepMetadata(int original, const struct stat& originalInfo, int target, const struct stat& targetInfo,
+                      mode_t& modeSet)
 {
     // The owner first: changing it clears set-user and set-group bits, which the mode then sets or drops.
-    bool ownerKept = fchown(target, originalInfo.st_uid, originalInfo.st_gid) == 0;
+    // A file made by the original's owner in the original's group needs no change.
+    const bool sameOwner = targetInfo.st_uid == originalInfo.st_uid && targetInfo.st_gid == originalInfo.st_gid;
+    bool ownerKept = sameOwner || fchown(target, originalInfo.st_uid, originalInfo.st_gid) == 0;
     bool groupKept = ownerKept;
     if (!ownerKept) {
         fchown(target, static_cast<uid_t>(-1), originalInfo.st_gid);
-        struct stat targetInfo {};
-        if (fstat(target, &targetInfo) != 0)
+        struct stat now {};
+        if (fstat(target, &now) != 0)
             return IoStatus::Failed(ErrnoText());
-        ownerKept = targetInfo.st_uid == originalInfo.st_uid;
-        groupKept = targetInfo.st_gid == originalInfo.st_gid;
+        ownerKept = now.st_uid == originalInfo.st_uid;
+        groupKept = now.st_gid == originalInfo.st_gid;
     }
 
     if (IoStatus attributes = CopyExtendedAttributes(original, target); !attributes)

@@ -67,6 +67,7 @@ IoStatus TemporaryFile::create(const std::string& folder, std::string_view suffi
         }
         descriptor_ = descriptor;
         path_ = path;
+        madeAs_ = opened;
         return {};
     }
     return IoStatus::Failed("no free temporary name in " + (folder.empty() ? std::string(".") : folder));

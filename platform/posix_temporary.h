@@ -5,6 +5,8 @@
 #include "platform/file_system.h"
 #include "platform/temporary_name.h"
 
+#include <sys/stat.h>
+
 #include <string>
 
 // A fresh temporary file in a folder, created exclusively with mode 0600 and locked
@@ -21,6 +23,8 @@ public:
     IoStatus create(const std::string& folder, std::string_view suffix = kTemporarySuffix);
     int descriptor() const { return descriptor_; }
     const std::string& path() const { return path_; }
+    // The file as it was made: its owner and group.
+    const struct stat& madeAs() const { return madeAs_; }
     // Renames the file over target; from then on it is target's and no longer removed.
     IoStatus renameOver(const std::string& target);
     // Leaves the file where it is when this is destroyed.
@@ -29,6 +33,7 @@ public:
 private:
     int descriptor_ = -1;
     std::string path_;
+    struct stat madeAs_ {};
 };
 
 // Removes the temporaries a killed run left in folder: every one no live writer holds locked.

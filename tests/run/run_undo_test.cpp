@@ -141,13 +141,16 @@ TEST_F(RunUndoTest, AKilledRunIsUndoneForWhatItWrote)
     const std::string a = write("tree/a.txt", "a cat\n"), b = write("tree/b.txt", "b cat\n"),
                       c = write("tree/c.txt", "c cat\n");
     // The run wrote a, noted b and was killed before writing it; c was never reached.
-    RunRecordFolder recorder(files, runs());
-    recorder.runStarted({a, b, c});
-    write("backups/a.txt", "a cat\n");
-    recorder.writing({a, a, (root / "backups/a.txt").string(), Sha256Hex("a cat\n"), Sha256Hex("a dog\n"), false});
-    write("tree/a.txt", "a dog\n");
-    recorder.writing({b, b, (root / "backups/b.txt").string(), Sha256Hex("b cat\n"), Sha256Hex("b dog\n"), false});
-    const std::string record = recorder.recordPath();
+    std::string record;
+    {
+        RunRecordFolder recorder(files, runs());
+        recorder.runStarted({a, b, c});
+        write("backups/a.txt", "a cat\n");
+        recorder.writing({a, a, (root / "backups/a.txt").string(), Sha256Hex("a cat\n"), Sha256Hex("a dog\n"), false});
+        write("tree/a.txt", "a dog\n");
+        recorder.writing({b, b, (root / "backups/b.txt").string(), Sha256Hex("b cat\n"), Sha256Hex("b dog\n"), false});
+        record = recorder.recordPath();
+    }  // the kill: what the run held open is closed, and it never finished its record
     ASSERT_TRUE(fs::exists(JournalPathOf(record)));
 
     const UndoPlan done = UndoRun(files, record);
