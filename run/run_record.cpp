@@ -67,17 +67,37 @@ void SortByRow(std::vector<RecordEntry>& entries)
                      [](const RecordEntry& a, const RecordEntry& b) { return a.row < b.row; });
 }
 
-json RecordJson(const RunRecord& record)
+// A record's text: each file's entry on a line of its own, as its journal line was, so that
+// a run over many files spends no time on the record's layout at its end.
+std::string RecordText(const RunRecord& record, const std::vector<std::string>& entryLines)
 {
-    json files = json::array();
-    for (const RecordEntry& entry : record.entries)
-        files.push_back(EntryJson(entry));
-    json value{{"started", record.started}, {"files", files}};
+    std::size_t size = 128;
+    for (const std::string& line : entryLines)
+        size += line.size() + 6;
+    std::string text;
+    text.reserve(size);
+    text += "{\n  \"files\": [";
+    for (std::size_t i = 0; i < entryLines.size(); ++i) {
+        text += i == 0 ? "\n    " : ",\n    ";
+        text += entryLines[i];
+    }
+    text += entryLines.empty() ? "]" : "\n  ]";
     if (!record.finished.empty())
-        value["finished"] = record.finished;
+        text += ",\n  \"finished\": " + json(record.finished).dump();
+    text += ",\n  \"started\": " + json(record.started).dump();
     if (record.undone)
-        value["undone"] = true;
-    return value;
+        text += ",\n  \"undone\": true";
+    text += "\n}\n";
+    return text;
+}
+
+// Replaces the record whole and removes its journal, whose lines it now holds.
+IoStatus WriteRecordText(FileSystem& files, const std::string& recordPath, const std::string& text)
+{
+    const IoStatus written = files.replaceFile(recordPath, text);
+    if (written && files.fileExists(JournalPathOf(recordPath)))
+        files.deleteFile(JournalPathOf(recordPath));
+    return written;
 }
 
 // Names the record by the run's time; a second run in the same millisecond takes "-2", "-3"...
@@ -123,6 +143,7 @@ void RunRecordFolder::runStarted(const std::vector<std::string>& paths)
         rows_.emplace(paths[row], row);
     record_ = {};
     record_.started = UtcTimeText();
+    lines_.clear();
     recordPath_.clear();
     journal_.close();
 }
@@ -134,14 +155,15 @@ void RunRecordFolder::writing(const RecordEntry& entry)
         if (!files_.folderExists(folder_))
             files_.createFolder(folder_);
         recordPath_ = FreeRecordPath(files_, folder_, record_.started);
-        WriteRunRecord(files_, recordPath_, record_);
+        WriteRecordText(files_, recordPath_, RecordText(record_, {}));
         journal_.open(JournalPathOf(recordPath_));
     }
     RecordEntry placed = entry;
     if (const auto row = rows_.find(entry.path); row != rows_.end())
         placed.row = row->second;
-    record_.entries.push_back(placed);
-    journal_.append(EntryJson(placed).dump() + '\n');
+    std::string line = EntryJson(placed).dump();
+    journal_.append(line + '\n');
+    lines_.emplace_back(placed.row, std::move(line));
 }
 
 void RunRecordFolder::runFinished()
@@ -150,17 +172,24 @@ void RunRecordFolder::runFinished()
     if (recordPath_.empty())
         return;
     record_.finished = UtcTimeText();
-    SortByRow(record_.entries);
+    // Workers write files in any order; a record lists them as the run's list does.
+    std::stable_sort(lines_.begin(), lines_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> entryLines;
+    entryLines.reserve(lines_.size());
+    for (auto& [row, line] : lines_)
+        entryLines.push_back(std::move(line));
+    lines_.clear();
     journal_.close();
-    WriteRunRecord(files_, recordPath_, record_);
+    WriteRecordText(files_, recordPath_, RecordText(record_, entryLines));
 }
 
 IoStatus WriteRunRecord(FileSystem& files, const std::string& recordPath, const RunRecord& record)
 {
-    const IoStatus written = files.replaceFile(recordPath, RecordJson(record).dump(2) + '\n');
-    if (written && files.fileExists(JournalPathOf(recordPath)))
-        files.deleteFile(JournalPathOf(recordPath));
-    return written;
+    std::vector<std::string> entryLines;
+    entryLines.reserve(record.entries.size());
+    for (const RecordEntry& entry : record.entries)
+        entryLines.push_back(EntryJson(entry).dump());
+    return WriteRecordText(files, recordPath, RecordText(record, entryLines));
 }
 
 std::optional<RunRecord> ReadRunRecord(FileSystem& files, const std::string& recordPath, std::string& reason)

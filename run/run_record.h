@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One file a run wrote, noted before it was written.
@@ -62,7 +63,8 @@ private:
     FileSystem& files_;
     std::string folder_;
     std::mutex mutex_;
-    RunRecord record_;
+    RunRecord record_;  // the run's times; its files are in lines_
+    std::vector<std::pair<std::size_t, std::string>> lines_;  // each file's row and entry, as journalled
     std::map<std::string, std::size_t> rows_;
     std::string recordPath_;
     AppendFile journal_;  // open from the first file written until the record is whole
