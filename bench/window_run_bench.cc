@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 const char* const kLine = "<p>an old line of some ordinary length, with old words in it</p>\r\n";
@@ -67,6 +69,14 @@ std::vector<std::string> WriteDocuments(const QString& folder, long files, long 
     return paths;
 }
 
+// Where the window keeps its run records, as the command line keeps its own: both sides
+// record every run.
+QString RecordsFolder()
+{
+    static QTemporaryDir folder;
+    return folder.path() + QLatin1Char('/');
+}
+
 // The real window over the real file system, with scripted dialogs.
 struct OffscreenWindow {
     LocalFileSystem files;
@@ -77,7 +87,8 @@ struct OffscreenWindow {
     FakeFolderPicker folders;
     QtEventPump events;
     TForm1 form{WindowServices{files, dialogs, shell, settings, icons, folders, events,
-                               [] { return std::string(kShortDate); }, {}}};
+                               [] { return std::string(kShortDate); }, {},
+                               [] { return RecordsFolder().toStdString(); }}};
 
     OffscreenWindow() { form.show(); }
 };
@@ -149,9 +160,21 @@ void CompareRuns(const char* name, const QString& cli, long files, long linesEac
     const std::string backups = work.filePath(QStringLiteral("Backups")).toStdString();
     double window = 1e300;
     double command = 1e300;
+    // Each run backs up into an empty folder (backups left by the run before would make
+    // every name of the next one a conflict to resolve) and starts once the setup's writes
+    // are on disk, so that neither side pays for them. The sides take turns going first.
+    const auto fresh = [&] {
+        QDir(QString::fromStdString(backups)).removeRecursively();
+        std::vector<std::string> paths = WriteDocuments(documents, files, linesEach);
+        ::sync();
+        return paths;
+    };
     for (int round = 0; round < 3; ++round) {
-        window = std::min(window, WindowRun(WriteDocuments(documents, files, linesEach), backups));
-        command = std::min(command, CliRun(cli, work, WriteDocuments(documents, files, linesEach), backups));
+        if (round % 2 == 0)
+            window = std::min(window, WindowRun(fresh(), backups));
+        command = std::min(command, CliRun(cli, work, fresh(), backups));
+        if (round % 2 == 1)
+            window = std::min(window, WindowRun(fresh(), backups));
     }
     std::printf("%-12s %7ld files x %8ld lines   window %8.0f ms   cli %8.0f ms   ratio %.2f\n", name, files,
                 linesEach, window, command, window / command);
