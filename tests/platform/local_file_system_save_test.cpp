@@ -162,6 +162,13 @@ TEST_F(LocalSaveTest, OriginalThroughALinkIsSavedWhereTheLinkPoints)
     ASSERT_TRUE(save(path("link.txt"), "new"));
     EXPECT_TRUE(fs::is_symlink(root / "link.txt"));
     EXPECT_EQ(read("real.txt"), "new");
+
+    // A link to a link is followed to the end.
+    fs::create_symlink(root / "link.txt", root / "link-to-link.txt");
+    ASSERT_TRUE(save(path("link-to-link.txt"), "newer"));
+    EXPECT_TRUE(fs::is_symlink(root / "link-to-link.txt"));
+    EXPECT_TRUE(fs::is_symlink(root / "link.txt"));
+    EXPECT_EQ(read("real.txt"), "newer");
 }
 
 TEST_F(LocalSaveTest, AFileChangedSinceItsReadIsNotOverwritten)
