@@ -7,6 +7,7 @@
 #include "run/run_record.h"
 #include "run/unified_diff.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <future>
@@ -55,25 +56,43 @@ bool ChangedSinceReview(const RowContext& context, const std::string& path, cons
 }
 
 // SHA-256 of the original, for a run record. A big file's is taken on a thread of its
-// own while the file is backed up and written; a small one's at once, without the
-// cost of a thread's handover.
+// own while the file is backed up and written, a piece at a time, so that a stop need not
+// wait for the whole file; a small one's at once, without the cost of a thread's handover.
 class HashOfOriginal {
 public:
-    explicit HashOfOriginal(const FileBytes& bytes)
+    HashOfOriginal(const FileBytes& bytes, const WalkHost& host) : bytes_(bytes)
     {
         constexpr std::size_t kOwnThreadFrom = std::size_t(1) << 20;
-        if (bytes.size < kOwnThreadFrom)
+        if (bytes.size < kOwnThreadFrom) {
             hash_ = Sha256Hex(bytes.view());
-        else
-            later_ = std::async(std::launch::async, [bytes] { return Sha256Hex(bytes.view()); }).share();
+            return;
+        }
+        later_ = std::async(std::launch::async, [bytes, &host]() -> std::optional<std::string> {
+                     constexpr std::size_t kPiece = std::size_t(4) << 20;
+                     Sha256 hash;
+                     for (std::string_view rest = bytes.view(); !rest.empty(); rest.remove_prefix(
+                              std::min(rest.size(), kPiece))) {
+                         if (host.StopRequested())
+                             return std::nullopt;
+                         hash.add(rest.substr(0, kPiece));
+                     }
+                     return hash.hex();
+                 }).share();
     }
-    std::string get() const { return later_.valid() ? later_.get() : hash_; }
+    // A file whose hash a stop cut short and that is written all the same has it taken here.
+    std::string get() const
+    {
+        if (!later_.valid())
+            return hash_;
+        const std::optional<std::string> hash = later_.get();
+        return hash ? *hash : Sha256Hex(bytes_.view());
+    }
 
 private:
+    FileBytes bytes_;
     std::string hash_;
-    std::shared_future<std::string> later_;
+    std::shared_future<std::optional<std::string>> later_;
 };
-
 }  // namespace
 
 RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHost& host, RowGate& gate)
@@ -193,7 +212,7 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
                                         if (copyAfter)
                                             change->after += piece;
                                     },
-                                    [&, replacesExisting, before = HashOfOriginal(document.bytes)] {
+                                    [&, replacesExisting, before = HashOfOriginal(document.bytes, host)] {
                                         context.recorder->writing({path, target, backup, before.get(),
                                                                    afterHash->hex(), replacesExisting, 0,
                                                                    permissions});

@@ -1,6 +1,8 @@
 #include "platform/local_file_system.h"
+#include "platform/sha256.h"
 #include "run/paths.h"
 #include "run/run_driver.h"
+#include "run/run_record.h"
 #include "run/validate_edit_task.h"
 #include "tests/fakes/faulty_file_system.h"
 #include "tests/fakes/recording_sink.h"
@@ -389,12 +391,21 @@ TEST_F(RunDriverTest, ReadsAndSavesASeveralMebibyteFileThroughTheRealFileSystem)
     task.save.MakeBackup = false;
     LocalFileSystem real;
     RunDriver realDriver{real, sink, [] { return std::string("12/14/2026"); }};
+    // The record hashes a file this big on a thread of its own, a piece at a time.
+    RunRecordFolder recorder(real, (root / "Runs").string() + "/");
+    realDriver.setRecorder(&recorder);
     for (const bool keepFormat : {true, false}) {
         write("big.txt", before);
         task.save.KeepFormat = keepFormat;
         const RunOutcome outcome = realDriver.run(list, task);
         EXPECT_EQ(outcome.summary.modified, 1u);
         EXPECT_TRUE(read(a) == (keepFormat ? kept : plain)) << "the saved file differs; Keep form: " << keepFormat;
+        std::string reason;
+        const std::optional<RunRecord> record = ReadRunRecord(real, recorder.recordPath(), reason);
+        ASSERT_TRUE(record) << reason;
+        ASSERT_EQ(record->entries.size(), 1u);
+        EXPECT_EQ(record->entries[0].before, Sha256Hex(before));
+        EXPECT_EQ(record->entries[0].after, Sha256Hex(keepFormat ? kept : plain));
     }
 }
 

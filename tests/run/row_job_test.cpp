@@ -1,0 +1,92 @@
+#include "platform/local_file_system.h"
+#include "platform/sha256.h"
+#include "run/row_job.h"
+#include "run/run_record.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A stop that only threads other than the row's own see: the hash of a big original,
+// taken on a thread of its own, is cut short while the row's walk and save go on.
+class StopSeenElsewhereHost final : public WalkHost {
+public:
+    bool StopRequested() const override { return std::this_thread::get_id() != rowThread_; }
+    void Yield() override {}
+
+private:
+    std::thread::id rowThread_ = std::this_thread::get_id();
+};
+
+class OneRowGate final : public RowGate {
+public:
+    explicit OneRowGate(FileSystem& files) : files_(files) {}
+    NameTaken beginNaming() override
+    {
+        return [this](const std::string& path) { return files_.fileExists(path); };
+    }
+    void reserve(const std::string&) override {}
+    void endNaming() override {}
+    Answer ask(const FileFailure&) override { return Answer::No; }
+    bool mayWrite() override { return true; }
+
+private:
+    FileSystem& files_;
+};
+
+TEST(RowJobTest, AFileWrittenAfterItsHashWasCutShortIsRecordedWithItsWholeHash)
+{
+    const fs::path root = fs::temp_directory_path() / ("quenbrook-row-" + std::to_string(std::random_device{}()));
+    fs::create_directories(root);
+    std::string before, after;
+    for (int i = 0; i < 300000; ++i) {
+        before += "line " + std::to_string(i) + " hello world\n";
+        after += "line " + std::to_string(i) + " bye world\n";
+    }
+    ASSERT_GT(before.size(), std::size_t(2) << 20);
+    const std::string path = (root / "big.txt").string();
+    std::ofstream(path, std::ios::binary) << before;
+
+    for (const bool keepFormat : {true, false}) {
+        std::ofstream(path, std::ios::binary) << before;
+        EditTask task;
+        task.TaskKind = TaskKind::Replace;
+        task.ReplaceKind = ReplaceKind::Text;
+        task.text.OldText = {u"hello"};
+        task.text.NewText = {u"bye"};
+        task.save.MakeBackup = false;
+        task.save.KeepFormat = keepFormat;
+        const auto finds = CompileTaskFinds(task);
+        LocalFileSystem files;
+        RunRecordFolder recorder(files, (root / ("Runs" + std::to_string(keepFormat))).string() + "/");
+        recorder.runStarted({path});
+        const std::string noBackups;
+        RowContext context{files, task, noBackups, std::get_if<CompiledTaskFinds>(&finds)};
+        context.recorder = &recorder;
+        StopSeenElsewhereHost host;
+        OneRowGate gate(files);
+
+        const RowOutcome outcome = ProcessRow(context, path, host, gate);
+        EXPECT_EQ(outcome.status, RowStatus::Changed) << outcome.reason;
+        recorder.runFinished();
+        std::string reason;
+        const std::optional<RunRecord> record = ReadRunRecord(files, recorder.recordPath(), reason);
+        ASSERT_TRUE(record) << reason;
+        ASSERT_EQ(record->entries.size(), 1u);
+        EXPECT_EQ(record->entries[0].before, Sha256Hex(before)) << "Keep form: " << keepFormat;
+        std::ifstream in(path, std::ios::binary);
+        const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(record->entries[0].after, Sha256Hex(written));
+    }
+    fs::remove_all(root);
+}
+
+}  // namespace
