@@ -89,10 +89,11 @@ std::optional<MappedBytes> MapWholeFile(int descriptor, std::size_t size)
     GuardSlot* slot = TakeSlot();
     if (slot == nullptr)
         return std::nullopt;
-    // Mapping the pages in one call spares a fault per page; a file beyond a gigabyte is
-    // left to fault in as it is read, so that it may be larger than the memory.
-    constexpr std::size_t kPopulateUpTo = std::size_t(1) << 30;
-    void* memory = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | (size <= kPopulateUpTo ? MAP_POPULATE : 0), descriptor, 0);
+    // The pages fault in as the walk reads them (the kernel maps their neighbours and reads
+    // ahead), which costs no more than mapping them all at once here, and a run stopped in a
+    // big file does not wait for the whole of it to be mapped first. The file may be larger
+    // than the memory.
+    void* memory = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
     if (memory == MAP_FAILED) {
         slot->taken.store(false);
         return std::nullopt;
