@@ -67,6 +67,9 @@ struct FolderEntry {
     bool isLink = false;  // the entry itself is a symbolic link
 };
 
+// Answers whether long work should end early.
+using StopCheck = std::function<bool()>;
+
 // Every file-system call the engine makes, so that tests can make any of them fail.
 // Paths are native strings (UTF-8 on Linux).
 class FileSystem {
@@ -77,8 +80,9 @@ public:
     virtual bool folderExists(const std::string& path) const = 0;
     // Makes one folder level; its parent must exist.
     virtual bool createFolder(const std::string& path) = 0;
-    // Copies, replacing any file at target.
-    virtual IoStatus copyFile(const std::string& source, const std::string& target) = 0;
+    // Copies, replacing any file at target. A stop (asked now and then) ends a long copy
+    // early as a failure, and no part of the copy is left at target.
+    virtual IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {}) = 0;
     // Lets the owner write the file again (clears read-only) before it is saved, where a
     // save needs that; failures are ignored. A save that keeps the mode does nothing here
     // and clears read-only only once the save succeeded (ReplaceGuard::ownerMayWrite).

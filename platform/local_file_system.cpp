@@ -112,8 +112,11 @@ IoStatus WriteContent(int descriptor, const ContentWriter& writeContent, off_t& 
     return status;
 }
 
+// The reason a copy gives when a stop ended it.
+constexpr const char* kStoppedReason = "stopped";
+
 // Copies every byte of from over the start of to, leaving to's length to the caller.
-IoStatus CopyBytes(int from, int to, off_t& size)
+IoStatus CopyBytes(int from, int to, off_t& size, const StopCheck& stopped = {})
 {
     auto chunk = std::make_unique<char[]>(kCopyChunkBytes);
     size = 0;
@@ -128,6 +131,8 @@ IoStatus CopyBytes(int from, int to, off_t& size)
         if (IoStatus written = WriteAll(to, {chunk.get(), static_cast<std::size_t>(got)}, size); !written)
             return written;
         size += got;
+        if (stopped && stopped())
+            return IoStatus::Failed(kStoppedReason);
     }
 }
 
@@ -389,7 +394,7 @@ bool LocalFileSystem::createFolder(const std::string& path)
     return !path.empty() && fs::create_directory(path, error);
 }
 
-IoStatus LocalFileSystem::copyFile(const std::string& source, const std::string& target)
+IoStatus LocalFileSystem::copyFile(const std::string& source, const std::string& target, const StopCheck& stopped)
 {
     Descriptor from(open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
@@ -405,7 +410,7 @@ IoStatus LocalFileSystem::copyFile(const std::string& source, const std::string&
     if (IoStatus created = temporary.create(folder); !created)
         return created;
     off_t size = 0;
-    if (IoStatus copied = CopyBytes(from.get(), temporary.descriptor(), size); !copied)
+    if (IoStatus copied = CopyBytes(from.get(), temporary.descriptor(), size, stopped); !copied)
         return copied;
     CopyExtendedAttributes(from.get(), temporary.descriptor());
     const timespec times[2] = {info.st_atim, info.st_mtim};

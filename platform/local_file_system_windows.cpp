@@ -169,9 +169,16 @@ bool LocalFileSystem::createFolder(const std::string& path)
     return !path.empty() && CreateDirectoryW(Wide(path).c_str(), nullptr) != 0;
 }
 
-IoStatus LocalFileSystem::copyFile(const std::string& source, const std::string& target)
+IoStatus LocalFileSystem::copyFile(const std::string& source, const std::string& target, const StopCheck& stopped)
 {
-    if (!CopyFileW(Wide(source).c_str(), Wide(target).c_str(), FALSE))
+    // Asked between the pieces of the copy; a cancelled copy removes what it wrote.
+    const LPPROGRESS_ROUTINE progress = [](LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD,
+                                           HANDLE, HANDLE, LPVOID data) -> DWORD {
+        const StopCheck& check = *static_cast<const StopCheck*>(data);
+        return check && check() ? PROGRESS_CANCEL : PROGRESS_CONTINUE;
+    };
+    if (!CopyFileExW(Wide(source).c_str(), Wide(target).c_str(), progress, const_cast<StopCheck*>(&stopped), nullptr,
+                     0))
         return LastFailure();
     return {};
 }

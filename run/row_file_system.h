@@ -19,9 +19,9 @@ public:
     bool fileExists(const std::string& path) const override { return files_.fileExists(path); }
     bool folderExists(const std::string& path) const override { return files_.folderExists(path); }
     bool createFolder(const std::string& path) override { return files_.createFolder(path); }
-    IoStatus copyFile(const std::string& source, const std::string& target) override
+    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {}) override
     {
-        return files_.copyFile(source, target);
+        return files_.copyFile(source, target, stopped);
     }
     void resetAttributes(const std::string& path) override { files_.resetAttributes(path); }
     void deleteFile(const std::string& path) override { files_.deleteFile(path); }

@@ -219,7 +219,11 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
                                     }};
         }
         if (backUp) {
-            if (const IoStatus copied = files.copyFile(path, backup); !copied) {
+            // A big original's copy ends early on a stop; the row is then left as it was.
+            const StopCheck stopped = [&host] { return host.StopRequested(); };
+            if (const IoStatus copied = files.copyFile(path, backup, stopped); !copied) {
+                if (host.StopRequested())
+                    return {RowOutcome::Kind::Abandoned};
                 const std::string reason = BackupFailedReason(backup, copied.reason);
                 if (gate.ask({Question::FailedBackup, path, reason}) == Answer::Yes)
                     return Failed(reason);

@@ -20,11 +20,11 @@ public:
     bool failEverySave = false;
     std::string reason = "refused";
 
-    IoStatus copyFile(const std::string& source, const std::string& target) override
+    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {}) override
     {
         if (failEveryCopy || failCopiesFrom.count(source))
             return IoStatus::Failed(reason);
-        return ForwardingFileSystem::copyFile(source, target);
+        return ForwardingFileSystem::copyFile(source, target, stopped);
     }
     IoStatus readFile(const std::string& path, std::string& bytes) override
     {

@@ -13,9 +13,9 @@ public:
     bool fileExists(const std::string& path) const override { return inner_.fileExists(path); }
     bool folderExists(const std::string& path) const override { return inner_.folderExists(path); }
     bool createFolder(const std::string& path) override { return inner_.createFolder(path); }
-    IoStatus copyFile(const std::string& source, const std::string& target) override
+    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {}) override
     {
-        return inner_.copyFile(source, target);
+        return inner_.copyFile(source, target, stopped);
     }
     void resetAttributes(const std::string& path) override { inner_.resetAttributes(path); }
     void deleteFile(const std::string& path) override { inner_.deleteFile(path); }

@@ -35,7 +35,7 @@ public:
         addEntry(folder, true);
         return true;
     }
-    IoStatus copyFile(const std::string& source, const std::string& target) override
+    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& = {}) override
     {
         if (!fileExists(source))
             return IoStatus::Failed("No such file or directory");

@@ -1,10 +1,12 @@
 #include "platform/local_file_system.h"
 #include "platform/sha256.h"
+#include "tests/fakes/forwarding_file_system.h"
 #include "run/row_job.h"
 #include "run/run_record.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -86,6 +88,58 @@ TEST(RowJobTest, AFileWrittenAfterItsHashWasCutShortIsRecordedWithItsWholeHash)
         const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         EXPECT_EQ(record->entries[0].after, Sha256Hex(written));
     }
+    fs::remove_all(root);
+}
+
+// A stop that comes once the original's backup copy has begun.
+class StopOnceCopyingHost final : public WalkHost {
+public:
+    bool StopRequested() const override { return stop; }
+    void Yield() override {}
+    std::atomic<bool> stop = false;
+};
+
+class StopWhenCopyStarts final : public ForwardingFileSystem {
+public:
+    explicit StopWhenCopyStarts(StopOnceCopyingHost& host) : host_(host) {}
+    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {}) override
+    {
+        host_.stop = true;
+        return ForwardingFileSystem::copyFile(source, target, stopped);
+    }
+
+private:
+    StopOnceCopyingHost& host_;
+};
+
+TEST(RowJobTest, AStopDuringTheBackupCopyLeavesTheFileAndNoCopy)
+{
+    const fs::path root = fs::temp_directory_path() / ("quenbrook-row-" + std::to_string(std::random_device{}()));
+    fs::create_directories(root / "backups");
+    std::string before;
+    for (int i = 0; i < 100000; ++i)
+        before += "line " + std::to_string(i) + " hello world\n";
+    const std::string path = (root / "big.txt").string();
+    std::ofstream(path, std::ios::binary) << before;
+
+    EditTask task;
+    task.TaskKind = TaskKind::Replace;
+    task.ReplaceKind = ReplaceKind::Text;
+    task.text.OldText = {u"hello"};
+    task.text.NewText = {u"bye"};
+    const auto finds = CompileTaskFinds(task);
+    StopOnceCopyingHost host;
+    StopWhenCopyStarts files(host);
+    const std::string backups = (root / "backups").string() + "/";
+    RowContext context{files, task, backups, std::get_if<CompiledTaskFinds>(&finds)};
+    OneRowGate gate(files);
+
+    const RowOutcome outcome = ProcessRow(context, path, host, gate);
+    EXPECT_EQ(outcome.kind, RowOutcome::Kind::Abandoned);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == before);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / "backups"))
+        EXPECT_FALSE(entry.is_regular_file()) << entry.path() << ": no part of the copy, and no temporary, is left";
     fs::remove_all(root);
 }
 

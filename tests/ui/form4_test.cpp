@@ -38,7 +38,10 @@ public:
     bool fileExists(const std::string&) const override { return false; }
     bool folderExists(const std::string& path) const override { return folders_.count(withoutSeparator(path)) > 0; }
     bool createFolder(const std::string&) override { return false; }
-    IoStatus copyFile(const std::string&, const std::string&) override { return IoStatus::Failed("read-only tree"); }
+    IoStatus copyFile(const std::string&, const std::string&, const StopCheck& = {}) override
+    {
+        return IoStatus::Failed("read-only tree");
+    }
     void resetAttributes(const std::string&) override {}
     void deleteFile(const std::string&) override {}
     IoStatus readFile(const std::string&, std::string&) override { return IoStatus::Failed("read-only tree"); }
