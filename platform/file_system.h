@@ -35,6 +35,8 @@ struct FileStamp {
 
 // The reason a guarded save gives for a file changed on disk since it was read.
 inline constexpr const char* kChangedOnDiskReason = "the file was changed on disk after it was read";
+// The reason a copy gives when a stop ended it.
+inline constexpr const char* kCopyStoppedReason = "the copy was stopped";
 // The reason a read gives for a file that changed while it was read.
 inline constexpr const char* kChangedWhileReadReason = "the file changed while it was read";
 

@@ -112,9 +112,6 @@ IoStatus WriteContent(int descriptor, const ContentWriter& writeContent, off_t& 
     return status;
 }
 
-// The reason a copy gives when a stop ended it.
-constexpr const char* kStoppedReason = "stopped";
-
 // Copies every byte of from over the start of to, leaving to's length to the caller.
 IoStatus CopyBytes(int from, int to, off_t& size, const StopCheck& stopped = {})
 {
@@ -132,7 +129,7 @@ IoStatus CopyBytes(int from, int to, off_t& size, const StopCheck& stopped = {})
             return written;
         size += got;
         if (stopped && stopped())
-            return IoStatus::Failed(kStoppedReason);
+            return IoStatus::Failed(kCopyStoppedReason);
     }
 }
 

@@ -177,10 +177,17 @@ IoStatus LocalFileSystem::copyFile(const std::string& source, const std::string&
         const StopCheck& check = *static_cast<const StopCheck*>(data);
         return check && check() ? PROGRESS_CANCEL : PROGRESS_CONTINUE;
     };
-    if (!CopyFileExW(Wide(source).c_str(), Wide(target).c_str(), progress, const_cast<StopCheck*>(&stopped), nullptr,
-                     0))
-        return LastFailure();
-    return {};
+    const std::wstring wideTarget = Wide(target);
+    const bool copied =
+        CopyFileExW(Wide(source).c_str(), wideTarget.c_str(), progress, const_cast<StopCheck*>(&stopped), nullptr, 0);
+    const IoStatus failure = copied ? IoStatus() : LastFailure();
+    // However far the copy came before the stop, none of it is kept.
+    if (stopped && stopped()) {
+        if (copied)
+            DeleteFileW(wideTarget.c_str());
+        return IoStatus::Failed(kCopyStoppedReason);
+    }
+    return failure;
 }
 
 void LocalFileSystem::resetAttributes(const std::string& path)

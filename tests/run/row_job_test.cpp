@@ -136,8 +136,10 @@ TEST(RowJobTest, AStopDuringTheBackupCopyLeavesTheFileAndNoCopy)
 
     const RowOutcome outcome = ProcessRow(context, path, host, gate);
     EXPECT_EQ(outcome.kind, RowOutcome::Kind::Abandoned);
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == before);
+    {
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == before);
+    }
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / "backups"))
         EXPECT_FALSE(entry.is_regular_file()) << entry.path() << ": no part of the copy, and no temporary, is left";
     fs::remove_all(root);
