@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +48,9 @@ class QWidget;
 
 // A control's hint followed by the key that does the same, as its tooltip shows it.
 QString ToolTipWithKey(const QString& hint, const QKeySequence& key);
+// Presses the button when the key is pressed anywhere in the window and the button
+// could be clicked; the tooltip names the key.
+void GiveShortcut(QWidget* window, QToolButton* button, const QKeySequence& key, const char* name);
 
 // The main window. It reads its controls into an EditTask and hands Run and
 // Preview to the RunDriver; the file list's rows live in a FileList.
@@ -228,6 +232,8 @@ public:
     // A run or a preview is being processed on the driver's thread.
     bool driverBusy() const { return driverJob_.joinable(); }
     EditTask ReadEditTask() const;
+    // The task the controls hold; none, after saying why, when they hold no valid one.
+    std::optional<EditTask> readTaskOrSay();
     FileList& fileList() { return fileList_; }
     // The list as the window shows it: its selection and the rows' icons.
     FileListModel& listModel() { return *listModel_; }

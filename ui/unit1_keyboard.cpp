@@ -4,10 +4,6 @@
 #include <QShortcut>
 #include <QToolButton>
 
-namespace {
-
-// Presses the button when the key is pressed anywhere in the window and the button
-// could be clicked; the tooltip names the key.
 void GiveShortcut(QWidget* window, QToolButton* button, const QKeySequence& key, const char* name)
 {
     auto* shortcut = new QShortcut(key, window);
@@ -19,8 +15,6 @@ void GiveShortcut(QWidget* window, QToolButton* button, const QKeySequence& key,
     });
     button->setToolTip(ToolTipWithKey(button->toolTip(), key));
 }
-
-}  // namespace
 
 QString ToolTipWithKey(const QString& hint, const QKeySequence& key)
 {

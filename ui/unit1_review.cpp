@@ -29,18 +29,6 @@ const char* const kUndoTitle = "Undo last run";
 const char* const kNoRecord = "There is no run record to undo.";
 constexpr std::size_t kListedFiles = 25;  // names shown in a question before "and n more"
 
-void ReviewShortcut(QWidget* window, QToolButton* button, const QKeySequence& key, const char* name)
-{
-    auto* shortcut = new QShortcut(key, window);
-    shortcut->setContext(Qt::WindowShortcut);
-    shortcut->setObjectName(QString::fromLatin1(name));
-    QObject::connect(shortcut, &QShortcut::activated, button, [button] {
-        if (button->isEnabled() && button->isVisible())
-            button->click();
-    });
-    button->setToolTip(ToolTipWithKey(button->toolTip(), key));
-}
-
 // "heading:\n  a\n  b\n  ... and 3 more\n" for the items of one action.
 std::string ListOf(const std::string& heading, const std::vector<UndoItem>& items, UndoAction action)
 {
@@ -91,9 +79,9 @@ void TForm1::buildReviewCommands()
         row->insertWidget(at++, button);
     }
     SpeedButtonSaveReport->setEnabled(false);
-    ReviewShortcut(this, SpeedButtonReview, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), "ReviewKey");
-    ReviewShortcut(this, SpeedButtonUndoRun, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "UndoRunKey");
-    ReviewShortcut(this, SpeedButtonSaveReport, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "ReportKey");
+    GiveShortcut(this, SpeedButtonReview, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), "ReviewKey");
+    GiveShortcut(this, SpeedButtonUndoRun, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "UndoRunKey");
+    GiveShortcut(this, SpeedButtonSaveReport, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "ReportKey");
     connect(SpeedButtonReview, &QToolButton::clicked, this, [this] { SpeedButtonReviewClick(); });
     connect(SpeedButtonUndoRun, &QToolButton::clicked, this, [this] { SpeedButtonUndoRunClick(); });
     connect(SpeedButtonSaveReport, &QToolButton::clicked, this, [this] { SpeedButtonSaveReportClick(); });
@@ -141,13 +129,10 @@ void TForm1::SpeedButtonReviewClick()
 {
     if (driverBusy())
         return;
-    EditTask task;
-    try {
-        task = ReadEditTask();
-    } catch (const std::exception& error) {
-        services_.dialogs.showMessage("Quenbrook", error.what(), MessageIcon::Error);
+    std::optional<EditTask> read = readTaskOrSay();
+    if (!read)
         return;
-    }
+    EditTask& task = *read;
     if (!SpeedButton1->isEnabled())
         task.TaskKind = ::TaskKind::None;
     reviewed_.clear();

@@ -7,15 +7,22 @@
 
 #include <exception>
 
-void TForm1::runTask(bool preview)
+std::optional<EditTask> TForm1::readTaskOrSay()
 {
-    EditTask task;
     try {
-        task = ReadEditTask();
+        return ReadEditTask();
     } catch (const std::exception& error) {
         services_.dialogs.showMessage("Quenbrook", error.what(), MessageIcon::Error);
-        return;
+        return std::nullopt;
     }
+}
+
+void TForm1::runTask(bool preview)
+{
+    std::optional<EditTask> read = readTaskOrSay();
+    if (!read)
+        return;
+    EditTask& task = *read;
     if (preview && !SpeedButton1->isEnabled())
         task.TaskKind = ::TaskKind::None;
     if (driverBusy() && !preview)

@@ -44,6 +44,17 @@ private:
     FileSystem& files_;
 };
 
+// "hello" becomes "bye" in the Text page's old and new texts.
+EditTask HelloToBye()
+{
+    EditTask task;
+    task.TaskKind = TaskKind::Replace;
+    task.ReplaceKind = ReplaceKind::Text;
+    task.text.OldText = {u"hello"};
+    task.text.NewText = {u"bye"};
+    return task;
+}
+
 TEST(RowJobTest, AFileWrittenAfterItsHashWasCutShortIsRecordedWithItsWholeHash)
 {
     const fs::path root = fs::temp_directory_path() / ("quenbrook-row-" + std::to_string(std::random_device{}()));
@@ -59,11 +70,7 @@ TEST(RowJobTest, AFileWrittenAfterItsHashWasCutShortIsRecordedWithItsWholeHash)
 
     for (const bool keepFormat : {true, false}) {
         std::ofstream(path, std::ios::binary) << before;
-        EditTask task;
-        task.TaskKind = TaskKind::Replace;
-        task.ReplaceKind = ReplaceKind::Text;
-        task.text.OldText = {u"hello"};
-        task.text.NewText = {u"bye"};
+        EditTask task = HelloToBye();
         task.save.MakeBackup = false;
         task.save.KeepFormat = keepFormat;
         const auto finds = CompileTaskFinds(task);
@@ -122,11 +129,7 @@ TEST(RowJobTest, AStopDuringTheBackupCopyLeavesTheFileAndNoCopy)
     const std::string path = (root / "big.txt").string();
     std::ofstream(path, std::ios::binary) << before;
 
-    EditTask task;
-    task.TaskKind = TaskKind::Replace;
-    task.ReplaceKind = ReplaceKind::Text;
-    task.text.OldText = {u"hello"};
-    task.text.NewText = {u"bye"};
+    const EditTask task = HelloToBye();
     const auto finds = CompileTaskFinds(task);
     StopOnceCopyingHost host;
     StopWhenCopyStarts files(host);
