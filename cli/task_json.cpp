@@ -219,19 +219,20 @@ const std::map<std::string, Setter>& Setters()
 }
 
 
-// Parses the task text, refusing a key given twice in one object and naming the key
-// whose value the parser cannot hold (a number past the range of a double).
+// Parses the task text, refusing a key given twice in the task and naming the key
+// whose value the parser cannot hold (a number past the range of a double). Only the
+// task's own keys count: anything nested is a wrong value, refused by its key's setter.
 Json ParseTask(const std::string& jsonText)
 {
-    std::vector<std::set<std::string>> keysOfOpenObjects;
+    std::set<std::string> taskKeys;
     std::string lastKey;
-    const Json::parser_callback_t watchKeys = [&](int, Json::parse_event_t event, Json& parsed) {
+    const Json::parser_callback_t watchKeys = [&](int depth, Json::parse_event_t event, Json& parsed) {
         switch (event) {
-        case Json::parse_event_t::object_start: keysOfOpenObjects.emplace_back(); break;
-        case Json::parse_event_t::object_end: keysOfOpenObjects.pop_back(); break;
         case Json::parse_event_t::key:
+            if (depth != 1)  // 1: a key of the outermost value, when that is an object
+                break;
             lastKey = parsed.get<std::string>();
-            if (!keysOfOpenObjects.back().insert(lastKey).second)
+            if (!taskKeys.insert(lastKey).second)
                 throw UsageError("task key \"" + lastKey + "\" is given twice");
             break;
         default: break;

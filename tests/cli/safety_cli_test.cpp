@@ -66,6 +66,10 @@ TEST_F(SafetyCli, BadTaskValuesAreUsageErrorsNamingTheKey)
         {"huge number for a text", Task(R"(,"InsertText":1e999)"), R"(task key "InsertText": the number is out of range)"},
         {"past 32 bits", Task(R"(,"LineCount":4294967297)"), R"(task key "LineCount": expected a whole number)"},
         {"key given twice", Task(R"(,"OldText":"x")"), R"(task key "OldText" is given twice)"},
+        // A key repeated inside a value is the value's fault, named by the task's own key.
+        {"key twice inside a value", Task(R"(,"AnchorWord":{"b":1,"b":2})"), R"(task key "AnchorWord": expected a string)"},
+        {"huge number inside a value", Task(R"(,"NewText":[{"b":1e999}])"),
+         R"(task key "NewText": the number is out of range)"},
         {"NUL in a text", Task(R"(,"AnchorWord":"b\u0000ye")"), R"(task key "AnchorWord": a text may not hold a NUL)"},
         {"NUL in a folder", Task(R"(,"BackupFolder":"/tmp/x\u0000y")"),
          R"(task key "BackupFolder": a text may not hold a NUL)"},
