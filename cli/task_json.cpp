@@ -226,31 +226,23 @@ Json ParseTask(const std::string& jsonText)
 {
     std::set<std::string> taskKeys;
     std::string lastKey;
+    std::string repeatedKey;  // told only once the whole text parsed: a bad number further on comes first
     const Json::parser_callback_t watchKeys = [&](int depth, Json::parse_event_t event, Json& parsed) {
         switch (event) {
         case Json::parse_event_t::key:
             if (depth != 1)  // 1: a key of the outermost value, when that is an object
                 break;
             lastKey = parsed.get<std::string>();
-            if (!taskKeys.insert(lastKey).second)
-                throw UsageError("task key \"" + lastKey + "\" is given twice");
+            if (!taskKeys.insert(lastKey).second && repeatedKey.empty())
+                repeatedKey = lastKey;
             break;
         default: break;
         }
         return true;
     };
-    // Syntax first, so that broken text is refused as such whatever keys it repeats.
-    if (!Json::accept(jsonText)) {
-        try {
-            (void)Json::parse(jsonText);
-        } catch (const Json::out_of_range&) {
-            // A number past a double: named with its key below.
-        } catch (const Json::exception& error) {
-            throw UsageError(std::string("the task file is not valid JSON: ") + error.what());
-        }
-    }
+    Json task;
     try {
-        return Json::parse(jsonText, watchKeys);
+        task = Json::parse(jsonText, watchKeys);
     } catch (const Json::out_of_range& error) {
         if (lastKey.empty())
             throw UsageError(std::string("the task file is not valid JSON: ") + error.what());
@@ -258,6 +250,9 @@ Json ParseTask(const std::string& jsonText)
     } catch (const Json::exception& error) {
         throw UsageError(std::string("the task file is not valid JSON: ") + error.what());
     }
+    if (!repeatedKey.empty())
+        throw UsageError("task key \"" + repeatedKey + "\" is given twice");
+    return task;
 }
 
 }  // namespace

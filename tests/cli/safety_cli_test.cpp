@@ -66,6 +66,10 @@ TEST_F(SafetyCli, BadTaskValuesAreUsageErrorsNamingTheKey)
         {"huge number for a text", Task(R"(,"InsertText":1e999)"), R"(task key "InsertText": the number is out of range)"},
         {"past 32 bits", Task(R"(,"LineCount":4294967297)"), R"(task key "LineCount": expected a whole number)"},
         {"key given twice", Task(R"(,"OldText":"x")"), R"(task key "OldText" is given twice)"},
+        // The first fault in the text is told, a repeated key only once the rest has parsed.
+        {"key twice, then a huge number", Task(R"(,"OldText":"x","LineBegin":1e999)"),
+         R"(task key "LineBegin": the number is out of range)"},
+        {"key twice, then broken text", Task(R"(,"OldText":"x",)"), "the task file is not valid JSON"},
         // A key repeated inside a value is the value's fault, named by the task's own key.
         {"key twice inside a value", Task(R"(,"AnchorWord":{"b":1,"b":2})"), R"(task key "AnchorWord": expected a string)"},
         {"huge number inside a value", Task(R"(,"NewText":[{"b":1e999}])"),
