@@ -23,6 +23,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -71,6 +72,7 @@ public:
     }
     int get() const { return descriptor_; }
     bool valid() const { return descriptor_ >= 0; }
+    int release() { return std::exchange(descriptor_, -1); }
 
 private:
     int descriptor_;
@@ -472,7 +474,11 @@ IoStatus LocalFileSystem::replaceFileGuarded(const std::string& path, const Cont
         return IoStatus::Failed(kChangedOnDiskReason);
     if (guard.throughLink && existing.descriptor.valid() && existing.info.st_nlink > 1)
         return ReplaceInPlace(target, writeContent, guard, existing);
-    return ReplaceByRename(target, writeContent, guard, existing);
+    IoStatus replaced = ReplaceByRename(target, writeContent, guard, existing);
+    // Often the last reference to the replaced file, whose blocks are freed on the close.
+    if (replaced && existing.descriptor.valid())
+        replacedFiles_.close(existing.descriptor.release());
+    return replaced;
 }
 
 std::optional<FileStamp> LocalFileSystem::stampOf(const std::string& path) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/file_system.h"
+#include "platform/late_closer.h"
 
 #include <mutex>
 #include <set>
@@ -34,5 +35,6 @@ private:
 
     std::mutex cleanedMutex_;
     std::set<std::string> cleanedFolders_;
+    LateCloser replacedFiles_;
 #endif
 };

@@ -1,0 +1,97 @@
+#ifndef _WIN32
+
+#include "platform/late_closer.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstddef>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// Closes that may wait on the disk at once; a virtual disk answers several sooner than one by one.
+constexpr std::size_t kClosingThreads = 4;
+// One hand-over per batch: where closing is quick, a hand-over per descriptor costs more than the close.
+constexpr std::size_t kBatchSize = 16;
+// Full batches waiting at most: a process may hold only so many descriptors open.
+constexpr std::size_t kMostWaitingBatches = 4;
+// How long a batch not yet full may wait for more.
+constexpr std::chrono::milliseconds kLinger{20};
+
+void CloseAll(const std::vector<int>& descriptors)
+{
+    for (const int descriptor : descriptors)
+        ::close(descriptor);
+}
+
+}  // namespace
+
+LateCloser::~LateCloser()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        leaving_ = true;
+    }
+    ready_.notify_all();
+    for (std::thread& thread : threads_)
+        thread.join();
+    CloseAll(filling_);  // left only when no thread could be started
+}
+
+void LateCloser::close(int descriptor)
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        startThreads();
+        if (!threads_.empty() && full_.size() < kMostWaitingBatches) {
+            filling_.push_back(descriptor);
+            if (filling_.size() == kBatchSize) {
+                full_.push_back(std::exchange(filling_, {}));
+                ready_.notify_one();
+            } else if (filling_.size() == 1) {
+                ready_.notify_one();  // starts the wait of a batch that may stay short
+            }
+            return;
+        }
+    }
+    ::close(descriptor);
+}
+
+void LateCloser::startThreads()
+{
+    try {
+        while (threads_.size() < kClosingThreads)
+            threads_.emplace_back([this] { closeBatches(); });
+    } catch (const std::system_error&) {
+        // Fewer threads, or none: then the caller closes.
+    }
+}
+
+void LateCloser::closeBatches()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        std::vector<int> batch;
+        if (!full_.empty()) {
+            batch = std::move(full_.front());
+            full_.pop_front();
+        } else if (!filling_.empty()) {
+            const bool filled = ready_.wait_for(lock, kLinger, [this] { return leaving_ || !full_.empty(); });
+            if (filled && !leaving_)
+                continue;
+            batch = std::exchange(filling_, {});
+        } else if (leaving_) {
+            return;
+        } else {
+            ready_.wait(lock);
+            continue;
+        }
+        lock.unlock();
+        CloseAll(batch);
+        lock.lock();
+    }
+}
+
+#endif

@@ -1,0 +1,39 @@
+#pragma once
+
+#ifndef _WIN32
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Closes descriptors on threads of its own, a batch at a time. Closing the last
+// descriptor of a file a save replaced frees the file's blocks, and where the disk is
+// told of freed blocks at once (a mount with discard) that waits on the disk: here it
+// waits beside the next saves instead of before them. A batch not yet full is closed
+// shortly after its first descriptor came, and every descriptor is closed by the time
+// the closer is destroyed.
+class LateCloser {
+public:
+    LateCloser() = default;
+    LateCloser(const LateCloser&) = delete;
+    LateCloser& operator=(const LateCloser&) = delete;
+    ~LateCloser();
+
+    // Takes the descriptor; closes it at once when the closer's threads are behind.
+    void close(int descriptor);
+
+private:
+    void startThreads();
+    void closeBatches();
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::vector<int> filling_;
+    std::deque<std::vector<int>> full_;
+    std::vector<std::thread> threads_;  // started on first use
+    bool leaving_ = false;
+};
+
+#endif

@@ -1,0 +1,117 @@
+// POSIX behaviour: Windows closes its handles where it uses them.
+#ifndef _WIN32
+
+#include "platform/late_closer.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Pipes whose write ends are handed to the closer: a read end sees the end of input
+// exactly when its write end was closed, whatever descriptor numbers were reused.
+class Pipes {
+public:
+    explicit Pipes(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            std::array<int, 2> ends{};
+            if (pipe(ends.data()) != 0)
+                ADD_FAILURE() << "no pipe";
+            readEnds_.push_back(ends[0]);
+            writeEnds_.push_back(ends[1]);
+        }
+    }
+    ~Pipes()
+    {
+        for (const int end : readEnds_)
+            close(end);
+    }
+    const std::vector<int>& writeEnds() const { return writeEnds_; }
+
+    int countClosed() const
+    {
+        int closed = 0;
+        for (const int end : readEnds_) {
+            pollfd ready{end, POLLIN, 0};
+            char byte = 0;
+            if (poll(&ready, 1, 0) == 1 && read(end, &byte, 1) == 0)
+                ++closed;
+        }
+        return closed;
+    }
+
+    // Waits up to a few seconds for every write end to be closed.
+    bool allClosedSoon() const
+    {
+        for (int wait = 0; wait < 500; ++wait) {
+            if (countClosed() == static_cast<int>(readEnds_.size()))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+private:
+    std::vector<int> readEnds_;
+    std::vector<int> writeEnds_;
+};
+
+TEST(LateCloser, ClosesEveryDescriptorBeforeItIsGoneWhateverTheBatchesHeld)
+{
+    // Fewer than a batch, a few batches and a part, more than may wait at once.
+    for (const int count : {1, 3, 40, 300}) {
+        Pipes pipes(count);
+        {
+            LateCloser closer;
+            for (const int end : pipes.writeEnds())
+                closer.close(end);
+        }
+        EXPECT_EQ(pipes.countClosed(), count) << count << " descriptors";
+    }
+}
+
+TEST(LateCloser, ABatchNotYetFullIsClosedWithoutMoreComing)
+{
+    // A window keeps its closer for as long as it is open: a short batch may not keep
+    // a replaced file's blocks taken until then.
+    Pipes pipes(3);
+    LateCloser closer;
+    for (const int end : pipes.writeEnds())
+        closer.close(end);
+    EXPECT_TRUE(pipes.allClosedSoon());
+
+    Pipes later(2);  // and again after the closer's threads went idle
+    for (const int end : later.writeEnds())
+        closer.close(end);
+    EXPECT_TRUE(later.allClosedSoon());
+}
+
+TEST(LateCloser, ClosesFromManyThreadsAtOnce)
+{
+    Pipes pipes(400);
+    {
+        LateCloser closer;
+        std::vector<std::thread> savers;
+        for (int part = 0; part < 4; ++part)
+            savers.emplace_back([&, part] {
+                for (std::size_t i = part; i < pipes.writeEnds().size(); i += 4)
+                    closer.close(pipes.writeEnds()[i]);
+            });
+        for (std::thread& saver : savers)
+            saver.join();
+    }
+    EXPECT_EQ(pipes.countClosed(), 400);
+}
+
+}  // namespace
+
+#endif
