@@ -40,6 +40,13 @@ inline constexpr const char* kCopyStoppedReason = "the copy was stopped";
 // The reason a read gives for a file that changed while it was read.
 inline constexpr const char* kChangedWhileReadReason = "the file changed while it was read";
 
+// A file a read left open, so that a save of the same file works on the very file read
+// without opening it again. Only the file system that read it knows what it holds.
+class OpenedFile {
+public:
+    virtual ~OpenedFile() = default;
+};
+
 // A whole file's bytes, kept in whatever memory suits its size (a big file's are its
 // own pages, mapped).
 struct FileBytes {
@@ -49,6 +56,9 @@ struct FileBytes {
     std::optional<unsigned> permissions = std::nullopt;  // its permission bits as read, likewise
     // Set when the file shrank under its mapping: the bytes past its new end read as zeros.
     std::shared_ptr<const std::atomic<bool>> cutShort;
+    // The file as read, still open where the file system keeps it so; for the row that read
+    // it only (a copy kept longer would keep the file open).
+    std::shared_ptr<OpenedFile> opened;
     std::string_view view() const { return {data.get(), size}; }
     bool wasCutShort() const { return cutShort && cutShort->load(); }
 };
@@ -61,6 +71,7 @@ struct ReplaceGuard {
     bool throughLink = true;
     std::string accessOf;  // when set, the file written grants no more access than this one
     bool ownerMayWrite = false;  // a read-only file is left writable by its owner once saved
+    std::shared_ptr<OpenedFile> asRead;  // the file at the path as read (FileBytes::opened), if known
 };
 
 struct FolderEntry {

@@ -14,9 +14,12 @@ namespace {
 // Closes that may wait on the disk at once; a virtual disk answers several sooner than one by one.
 constexpr std::size_t kClosingThreads = 4;
 // One hand-over per batch: where closing is quick, a hand-over per descriptor costs more than the close.
-constexpr std::size_t kBatchSize = 16;
+constexpr std::size_t kBatchSize = 32;
 // Full batches waiting at most: a process may hold only so many descriptors open.
-constexpr std::size_t kMostWaitingBatches = 4;
+constexpr std::size_t kMostWaitingBatches = 2;
+// A close this slow waited on the disk: later ones are handed to the threads. Until one is
+// seen, closing where asked costs less than any hand-over.
+constexpr std::chrono::microseconds kSlowClose{200};
 // How long a batch not yet full may wait for more.
 constexpr std::chrono::milliseconds kLinger{20};
 
@@ -42,6 +45,13 @@ LateCloser::~LateCloser()
 
 void LateCloser::close(int descriptor)
 {
+    if (!deferring_.load(std::memory_order_relaxed)) {
+        const auto start = std::chrono::steady_clock::now();
+        ::close(descriptor);
+        if (std::chrono::steady_clock::now() - start > kSlowClose)
+            deferring_.store(true, std::memory_order_relaxed);
+        return;
+    }
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         startThreads();
@@ -50,7 +60,7 @@ void LateCloser::close(int descriptor)
             if (filling_.size() == kBatchSize) {
                 full_.push_back(std::exchange(filling_, {}));
                 ready_.notify_one();
-            } else if (filling_.size() == 1) {
+            } else if (filling_.size() == 1 && !lingering_) {
                 ready_.notify_one();  // starts the wait of a batch that may stay short
             }
             return;
@@ -77,8 +87,10 @@ void LateCloser::closeBatches()
         if (!full_.empty()) {
             batch = std::move(full_.front());
             full_.pop_front();
-        } else if (!filling_.empty()) {
+        } else if (!filling_.empty() && (!lingering_ || leaving_)) {
+            lingering_ = true;
             const bool filled = ready_.wait_for(lock, kLinger, [this] { return leaving_ || !full_.empty(); });
+            lingering_ = false;
             if (filled && !leaving_)
                 continue;
             batch = std::exchange(filling_, {});

@@ -2,18 +2,19 @@
 
 #ifndef _WIN32
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-// Closes descriptors on threads of its own, a batch at a time. Closing the last
-// descriptor of a file a save replaced frees the file's blocks, and where the disk is
-// told of freed blocks at once (a mount with discard) that waits on the disk: here it
-// waits beside the next saves instead of before them. A batch not yet full is closed
-// shortly after its first descriptor came, and every descriptor is closed by the time
-// the closer is destroyed.
+// Closes descriptors, on threads of its own once a close was seen to wait. Closing the
+// last descriptor of a file a save replaced frees the file's blocks, and where the disk
+// is told of freed blocks at once (a mount with discard) that waits on the disk: then it
+// waits beside the next saves instead of before them. The threads close a batch at a
+// time; a batch not yet full is closed shortly after its first descriptor came, and
+// every descriptor is closed by the time the closer is destroyed.
 class LateCloser {
 public:
     LateCloser() = default;
@@ -23,6 +24,8 @@ public:
 
     // Takes the descriptor; closes it at once when the closer's threads are behind.
     void close(int descriptor);
+    // Hands every later descriptor to the threads, as after a slow close.
+    void deferFromNowOn() { deferring_ = true; }
 
 private:
     void startThreads();
@@ -33,7 +36,9 @@ private:
     std::vector<int> filling_;
     std::deque<std::vector<int>> full_;
     std::vector<std::thread> threads_;  // started on first use
+    bool lingering_ = false;  // a thread waits for the filling batch to fill or grow old
     bool leaving_ = false;
+    std::atomic<bool> deferring_ = false;  // a close was slow
 };
 
 #endif

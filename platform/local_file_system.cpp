@@ -186,11 +186,39 @@ std::string LinkTarget(const std::string& path)
     return error ? path : resolved.string();
 }
 
+// A read's descriptor, left open for a save of the same file. Once a save replaced the
+// file it is often the file's last descriptor, whose close frees the file's blocks: that
+// close goes to the closer.
+class PosixOpenedFile final : public OpenedFile {
+public:
+    PosixOpenedFile(int descriptor, std::shared_ptr<LateCloser> closer)
+        : descriptor_(descriptor), closer_(std::move(closer))
+    {
+    }
+    ~PosixOpenedFile() override
+    {
+        if (replaced_)
+            closer_->close(descriptor_);
+        else
+            close(descriptor_);
+    }
+    int descriptor() const { return descriptor_; }
+    void markReplaced() { replaced_ = true; }
+
+private:
+    int descriptor_;
+    std::shared_ptr<LateCloser> closer_;
+    bool replaced_ = false;
+};
+
 // The file replaced: its descriptor and metadata, when one is there.
 struct ExistingFile {
-    Descriptor descriptor;
+    int descriptor = -1;  // opened's, or asRead's
+    Descriptor opened;    // when the save opened the file itself
+    PosixOpenedFile* asRead = nullptr;
     struct stat info {};
     bool isLink = false;  // a symbolic link stands at the path
+    bool valid() const { return descriptor >= 0; }
 };
 
 IoStatus OpenExisting(const std::string& target, ExistingFile& existing)
@@ -199,12 +227,25 @@ IoStatus OpenExisting(const std::string& target, ExistingFile& existing)
     existing.isLink = descriptor < 0 && errno == ELOOP;
     if (descriptor < 0)
         return errno == ENOENT || errno == ELOOP ? IoStatus() : IoStatus::Failed(ErrnoText());
-    existing.descriptor.reset(descriptor);
+    existing.opened.reset(descriptor);
+    existing.descriptor = descriptor;
     if (fstat(descriptor, &existing.info) != 0)
         return IoStatus::Failed(ErrnoText());
     if (!S_ISREG(existing.info.st_mode))
         return IoStatus::Failed(kNotRegularReason);
     return {};
+}
+
+// The read's descriptor of the file at the path, while that file still has a name; its
+// metadata is taken afresh, since a save keeps the file's metadata as it is now.
+bool TakeOpenedFile(OpenedFile* asRead, ExistingFile& existing)
+{
+    auto* file = dynamic_cast<PosixOpenedFile*>(asRead);
+    if (file == nullptr || fstat(file->descriptor(), &existing.info) != 0 || existing.info.st_nlink == 0)
+        return false;
+    existing.descriptor = file->descriptor();
+    existing.asRead = file;
+    return true;
 }
 
 IoStatus ReplaceByRename(const std::string& target, const ContentWriter& writeContent, const ReplaceGuard& guard,
@@ -217,8 +258,8 @@ IoStatus ReplaceByRename(const std::string& target, const ContentWriter& writeCo
     if (IoStatus written = WriteContent(temporary.descriptor(), writeContent, size); !written)
         return written;
     mode_t given = NewFileMode();
-    if (existing.descriptor.valid()) {
-        if (IoStatus kept = KeepMetadata(existing.descriptor.get(), existing.info, temporary.descriptor(),
+    if (existing.valid()) {
+        if (IoStatus kept = KeepMetadata(existing.descriptor, existing.info, temporary.descriptor(),
                                            temporary.madeAs(), given); !kept)
             return kept;
     } else if (fchmod(temporary.descriptor(), given) != 0) {
@@ -235,7 +276,7 @@ IoStatus ReplaceByRename(const std::string& target, const ContentWriter& writeCo
     // A rename over a file makes ext4 (and btrfs) start writing the new bytes out, so that
     // a crash cannot leave the name with no content, and it does so holding the folder's
     // lock. Started here, the same writing leaves the lock free for other saves in the folder.
-    if (existing.descriptor.valid())
+    if (existing.valid())
         sync_file_range(temporary.descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
     if (IoStatus unchanged = CheckUnchanged(target, guard); !unchanged)
@@ -259,7 +300,7 @@ IoStatus ReplaceInPlace(const std::string& target, const ContentWriter& writeCon
         return written;
     if (IoStatus created = undo.create(folder, kUndoCopySuffix); !created)
         return created;
-    if (IoStatus copied = CopyBytes(existing.descriptor.get(), undo.descriptor(), oldSize); !copied)
+    if (IoStatus copied = CopyBytes(existing.descriptor, undo.descriptor(), oldSize); !copied)
         return copied;
     if (IoStatus synced = Sync(undo.descriptor()); !synced)
         return synced;
@@ -268,7 +309,7 @@ IoStatus ReplaceInPlace(const std::string& target, const ContentWriter& writeCon
 
     // The owner of a read-only file may write it for the moment of the rewrite.
     const mode_t mode = existing.info.st_mode & 07777;
-    const bool madeWritable = access(target.c_str(), W_OK) != 0 && fchmod(existing.descriptor.get(), mode | S_IWUSR) == 0;
+    const bool madeWritable = access(target.c_str(), W_OK) != 0 && fchmod(existing.descriptor, mode | S_IWUSR) == 0;
     Descriptor file(open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
     const int openError = errno;
     IoStatus status;
@@ -301,9 +342,9 @@ IoStatus ReplaceInPlace(const std::string& target, const ContentWriter& writeCon
         }
     }
     if (status && guard.ownerMayWrite)
-        fchmod(existing.descriptor.get(), mode | S_IWUSR);
+        fchmod(existing.descriptor, mode | S_IWUSR);
     else if (madeWritable)
-        fchmod(existing.descriptor.get(), mode);
+        fchmod(existing.descriptor, mode);
     return status;
 }
 
@@ -311,9 +352,19 @@ IoStatus ReplaceInPlace(const std::string& target, const ContentWriter& writeCon
 
 IoStatus LocalFileSystem::readDocument(const std::string& path, FileBytes& bytes)
 {
-    Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    // Opened without following a link first: a descriptor of the file the path itself
+    // names is kept for the save.
+    int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const bool throughLink = descriptor < 0 && errno == ELOOP;
+    if (throughLink)
+        descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    Descriptor file(descriptor);
     if (!file.valid())
         return IoStatus::Failed(ErrnoText());
+    const auto keepOpen = [&] {
+        if (!throughLink)
+            bytes.opened = std::make_shared<PosixOpenedFile>(file.release(), closer_);
+    };
     struct stat before {};
     if (fstat(file.get(), &before) != 0)
         return IoStatus::Failed(ErrnoText());
@@ -328,6 +379,7 @@ IoStatus LocalFileSystem::readDocument(const std::string& path, FileBytes& bytes
             bytes.cutShort = std::move(mapped->cutShort);
             bytes.stamp = StampOf(before);
             bytes.permissions = before.st_mode & 07777;
+            keepOpen();
             return {};
         }
     }
@@ -358,20 +410,19 @@ IoStatus LocalFileSystem::readDocument(const std::string& path, FileBytes& bytes
             break;
         got += static_cast<std::size_t>(step);
         // All the bytes the file had and room left over: its end, without a read spent to
-        // learn it. A file that grows meanwhile shows in its stamp below.
+        // learn it.
         if (got == static_cast<std::size_t>(before.st_size) && got < capacity)
             break;
     }
-    struct stat after {};
-    if (fstat(file.get(), &after) != 0)
-        return IoStatus::Failed(ErrnoText());
-    const FileStamp stamp = StampOf(after);
-    if (StampOf(before) != stamp || got != static_cast<std::size_t>(after.st_size))
+    // A file that shrank shows here. One that grew, or changed in place, no longer has the
+    // stamp taken before the read, and a save compares that stamp with the file's own.
+    if (got != static_cast<std::size_t>(before.st_size))
         return IoStatus::Failed(kChangedWhileReadReason);
     bytes.size = got;
     bytes.data = std::move(text);
-    bytes.stamp = stamp;
-    bytes.permissions = after.st_mode & 07777;
+    bytes.stamp = StampOf(before);
+    bytes.permissions = before.st_mode & 07777;
+    keepOpen();
     return {};
 }
 
@@ -460,24 +511,28 @@ IoStatus LocalFileSystem::replaceFileGuarded(const std::string& path, const Cont
 {
     std::string target = path;
     ExistingFile existing;
-    IoStatus opened = OpenExisting(target, existing);
-    // Only a link at the path costs the look that follows it.
-    if (opened && existing.isLink && guard.throughLink) {
-        target = LinkTarget(path);
-        if (target != path)
-            opened = OpenExisting(target, existing);
+    if (!guard.throughLink || !TakeOpenedFile(guard.asRead.get(), existing)) {
+        IoStatus opened = OpenExisting(target, existing);
+        // Only a link at the path costs the look that follows it.
+        if (opened && existing.isLink && guard.throughLink) {
+            target = LinkTarget(path);
+            if (target != path)
+                opened = OpenExisting(target, existing);
+        }
+        if (!opened)
+            return opened;
     }
-    if (!opened)
-        return opened;
     removeStaleTemporariesOnce(FolderOf(target));
-    if (guard.unchangedSince && (!existing.descriptor.valid() || StampOf(existing.info) != *guard.unchangedSince))
+    if (guard.unchangedSince && (!existing.valid() || StampOf(existing.info) != *guard.unchangedSince))
         return IoStatus::Failed(kChangedOnDiskReason);
-    if (guard.throughLink && existing.descriptor.valid() && existing.info.st_nlink > 1)
+    if (guard.throughLink && existing.valid() && existing.info.st_nlink > 1)
         return ReplaceInPlace(target, writeContent, guard, existing);
     IoStatus replaced = ReplaceByRename(target, writeContent, guard, existing);
-    // Often the last reference to the replaced file, whose blocks are freed on the close.
-    if (replaced && existing.descriptor.valid())
-        replacedFiles_.close(existing.descriptor.release());
+    // Often the last descriptor of the replaced file, whose blocks are freed on the close.
+    if (replaced && existing.opened.valid())
+        closer_->close(existing.opened.release());
+    if (replaced && existing.asRead != nullptr)
+        existing.asRead->markReplaced();
     return replaced;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 #include "platform/late_closer.h"
 
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -35,6 +36,7 @@ private:
 
     std::mutex cleanedMutex_;
     std::set<std::string> cleanedFolders_;
-    LateCloser replacedFiles_;
+    // Closes the files reads left open and saves replaced; shared with the files still open.
+    std::shared_ptr<LateCloser> closer_ = std::make_shared<LateCloser>();
 #endif
 };

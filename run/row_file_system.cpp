@@ -8,8 +8,10 @@ RowFileSystem::RowFileSystem(FileSystem& files, std::string originalPath)
 IoStatus RowFileSystem::readDocument(const std::string& path, FileBytes& bytes)
 {
     IoStatus read = files_.readDocument(path, bytes);
-    if (read && path == originalPath_)
+    if (read && path == originalPath_) {
         loadedStamp_ = bytes.stamp;
+        loadedFile_ = bytes.opened;
+    }
     return read;
 }
 
@@ -19,6 +21,7 @@ IoStatus RowFileSystem::replaceFileWith(const std::string& path, const ContentWr
     if (path == originalPath_) {
         guard.unchangedSince = loadedStamp_;
         guard.ownerMayWrite = true;
+        guard.asRead = loadedFile_.lock();
     } else {
         guard.throughLink = false;
         guard.accessOf = originalPath_;

@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -39,4 +40,5 @@ private:
     FileSystem& files_;
     std::string originalPath_;
     std::optional<FileStamp> loadedStamp_;
+    std::weak_ptr<OpenedFile> loadedFile_;  // the document holds it
 };

@@ -160,6 +160,7 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
         change = std::make_shared<RowChange>();
         change->path = path;
         change->before = document.bytes;
+        change->before.opened.reset();  // the change outlives the row
         // A file written while walked has its new bytes only as they are written.
         if (!context.changeBytes && !context.dryRun)
             change->before = {};

@@ -65,6 +65,16 @@ private:
     std::vector<int> writeEnds_;
 };
 
+TEST(LateCloser, ClosesAtOnceWhileNoCloseWasSlow)
+{
+    Pipes pipes(5);
+    LateCloser closer;
+    for (std::size_t i = 0; i < pipes.writeEnds().size(); ++i) {
+        closer.close(pipes.writeEnds()[i]);
+        EXPECT_EQ(pipes.countClosed(), static_cast<int>(i + 1)) << "descriptor " << i;
+    }
+}
+
 TEST(LateCloser, ClosesEveryDescriptorBeforeItIsGoneWhateverTheBatchesHeld)
 {
     // Fewer than a batch, a few batches and a part, more than may wait at once.
@@ -72,6 +82,7 @@ TEST(LateCloser, ClosesEveryDescriptorBeforeItIsGoneWhateverTheBatchesHeld)
         Pipes pipes(count);
         {
             LateCloser closer;
+            closer.deferFromNowOn();
             for (const int end : pipes.writeEnds())
                 closer.close(end);
         }
@@ -85,6 +96,7 @@ TEST(LateCloser, ABatchNotYetFullIsClosedWithoutMoreComing)
     // a replaced file's blocks taken until then.
     Pipes pipes(3);
     LateCloser closer;
+    closer.deferFromNowOn();
     for (const int end : pipes.writeEnds())
         closer.close(end);
     EXPECT_TRUE(pipes.allClosedSoon());
@@ -100,6 +112,7 @@ TEST(LateCloser, ClosesFromManyThreadsAtOnce)
     Pipes pipes(400);
     {
         LateCloser closer;
+        closer.deferFromNowOn();
         std::vector<std::thread> savers;
         for (int part = 0; part < 4; ++part)
             savers.emplace_back([&, part] {

@@ -191,18 +191,50 @@ TEST_F(LocalSaveTest, AFileChangedSinceItsReadIsNotOverwritten)
          }},
         {"removed", [&] { fs::remove(file); }},
     };
-    for (const Change& change : changes) {
-        WriteBytes(file, "as loaded");
-        ASSERT_TRUE(files.readDocument(file, loaded));
-        change.apply();
-        const std::string before = ReadBytes(file);
-        ReplaceGuard guard;
-        guard.unchangedSince = loaded.stamp;
-        const IoStatus saved = save(file, "run's edit", guard);
-        EXPECT_FALSE(saved) << change.name;
-        EXPECT_EQ(saved.reason, kChangedOnDiskReason) << change.name;
-        EXPECT_EQ(ReadBytes(file), before) << change.name;
+    // The save may be handed the read's own descriptor, or open the file itself.
+    for (const bool handedTheRead : {false, true}) {
+        for (const Change& change : changes) {
+            WriteBytes(file, "as loaded");
+            ASSERT_TRUE(files.readDocument(file, loaded));
+            change.apply();
+            const std::string before = fs::exists(file) ? ReadBytes(file) : "(none)";
+            ReplaceGuard guard;
+            guard.unchangedSince = loaded.stamp;
+            if (handedTheRead)
+                guard.asRead = loaded.opened;
+            const IoStatus saved = save(file, "run's edit", guard);
+            EXPECT_FALSE(saved) << change.name << (handedTheRead ? ", handed the read" : "");
+            EXPECT_EQ(saved.reason, kChangedOnDiskReason) << change.name;
+            EXPECT_EQ(fs::exists(file) ? ReadBytes(file) : "(none)", before) << change.name;
+        }
     }
+}
+
+TEST_F(LocalSaveTest, ASaveHandedTheReadKeepsTheFilesMetadataAsItIsAtTheSave)
+{
+    const std::string file = write("a.txt", "as loaded");
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    FileBytes loaded;
+    ASSERT_TRUE(files.readDocument(file, loaded));
+    ASSERT_NE(loaded.opened, nullptr) << "a file the path names itself is kept open for its save";
+    const ino_t readInode = StatOf(file).st_ino;
+    ASSERT_EQ(chmod(file.c_str(), 0600), 0);  // between the read and the save; the stamp stays
+
+    ReplaceGuard guard;
+    guard.unchangedSince = loaded.stamp;
+    guard.asRead = loaded.opened;
+    ASSERT_TRUE(save(file, "run's edit", guard));
+    EXPECT_EQ(read("a.txt"), "run's edit");
+    EXPECT_NE(StatOf(file).st_ino, readInode);
+    EXPECT_EQ(StatOf(file).st_mode & 07777, 0600u);
+    EXPECT_TRUE(LeftoverNames(root).empty());
+
+    // A link is read through but not kept: its save finds the file the link names.
+    fs::create_symlink(file, root / "link.txt");
+    FileBytes throughLink;
+    ASSERT_TRUE(files.readDocument(path("link.txt"), throughLink));
+    EXPECT_EQ(throughLink.view(), "run's edit");
+    EXPECT_EQ(throughLink.opened, nullptr);
 }
 
 }  // namespace
