@@ -2,12 +2,17 @@
 """Times a word replaced in many small files: quenbrook-cli against sed driven by find and xargs.
 
 Usage: bench/many_files.py [--cli build/cli/quenbrook-cli] [--files 20000 5000] [--runs 5] [--batch 1000]
-                           [--sequential-too]
+                           [--sequential-too] [--at-rest]
 
 For each tree size it first checks that every side leaves byte-identical trees
 (quenbrook-cli's Keep-format output must equal sed's), then times the sides in
 turns, each run on a freshly copied tree, and prints the medians and the ratios
 of quenbrook-cli to each sed side.
+
+A fresh copy's bytes are still waiting to be written when the run starts, so
+replacing a file frees no disk blocks. With --at-rest every copy is written out
+(sync) before its run, as a user's files are: then each replaced file's blocks
+are freed, which on a mount with discard waits on the disk.
 """
 import argparse
 import json
@@ -70,13 +75,15 @@ def run(command, work):
     return time.perf_counter() - start
 
 
-def fresh_copy(source, tree):
+def fresh_copy(source, tree, at_rest):
     if os.path.exists(tree):
         shutil.rmtree(tree)
     shutil.copytree(source, tree)
+    if at_rest:
+        os.sync()
 
 
-def compare(count, cli, runs, batch, sequential):
+def compare(count, cli, runs, batch, sequential, at_rest):
     with tempfile.TemporaryDirectory(prefix="quenbrook-many-") as work:
         source = os.path.join(work, "source")
         tree = os.path.join(work, "tree")
@@ -85,7 +92,7 @@ def compare(count, cli, runs, batch, sequential):
 
         results = {}
         for name, command in commands.items():
-            fresh_copy(source, tree)
+            fresh_copy(source, tree, at_rest)
             run(command(tree), work)
             results[name] = snapshot(tree)
         reference = results["xargs sed -i"]
@@ -101,12 +108,13 @@ def compare(count, cli, runs, batch, sequential):
         for round_ in range(runs):
             # Each round starts with another side, so no side always follows the same one.
             for name in names[round_ % len(names):] + names[:round_ % len(names)]:
-                fresh_copy(source, tree)
+                fresh_copy(source, tree, at_rest)
                 times[name].append(run(commands[name](tree), work))
 
         medians = {name: statistics.median(values) for name, values in times.items()}
         cli_time = medians["quenbrook-cli"]
-        print(f"{count} files, identical results; medians of {runs} alternating runs:")
+        state = "files at rest" if at_rest else "fresh copies"
+        print(f"{count} files ({state}), identical results; medians of {runs} alternating runs:")
         for name, median in medians.items():
             print(f"  {name:<18} {median:7.3f} s   per file {median / count * 1e6:6.1f} us"
                   + ("" if name.startswith("quenbrook-cli") else f"   quenbrook-cli / this {cli_time / median:.2f}"))
@@ -119,10 +127,11 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--batch", type=int, default=1000, help="files per sed of the xargs -P2 side")
     parser.add_argument("--sequential-too", action="store_true", help="also time quenbrook-cli --jobs 1")
+    parser.add_argument("--at-rest", action="store_true", help="write each copy out before its run")
     options = parser.parse_args()
     cli = os.path.abspath(options.cli)
     for count in options.files:
-        compare(count, cli, options.runs, options.batch, options.sequential_too)
+        compare(count, cli, options.runs, options.batch, options.sequential_too, options.at_rest)
 
 
 if __name__ == "__main__":

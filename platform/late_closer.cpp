@@ -17,9 +17,11 @@ constexpr std::size_t kClosingThreads = 4;
 constexpr std::size_t kBatchSize = 32;
 // Full batches waiting at most: a process may hold only so many descriptors open.
 constexpr std::size_t kMostWaitingBatches = 2;
-// A close this slow waited on the disk: later ones are handed to the threads. Until one is
-// seen, closing where asked costs less than any hand-over.
+// A close this slow waited on the disk, unless its thread was only put aside for another;
+// after a few, later closes are handed to the threads. Until then, closing where asked
+// costs less than any hand-over.
 constexpr std::chrono::microseconds kSlowClose{200};
+constexpr int kSlowClosesToDefer = 4;
 // How long a batch not yet full may wait for more.
 constexpr std::chrono::milliseconds kLinger{20};
 
@@ -48,7 +50,8 @@ void LateCloser::close(int descriptor)
     if (!deferring_.load(std::memory_order_relaxed)) {
         const auto start = std::chrono::steady_clock::now();
         ::close(descriptor);
-        if (std::chrono::steady_clock::now() - start > kSlowClose)
+        if (std::chrono::steady_clock::now() - start > kSlowClose &&
+            slowCloses_.fetch_add(1, std::memory_order_relaxed) + 1 == kSlowClosesToDefer)
             deferring_.store(true, std::memory_order_relaxed);
         return;
     }

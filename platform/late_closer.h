@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-// Closes descriptors, on threads of its own once a close was seen to wait. Closing the
+// Closes descriptors, on threads of its own once closes were seen to wait. Closing the
 // last descriptor of a file a save replaced frees the file's blocks, and where the disk
 // is told of freed blocks at once (a mount with discard) that waits on the disk: then it
 // waits beside the next saves instead of before them. The threads close a batch at a
@@ -24,7 +24,7 @@ public:
 
     // Takes the descriptor; closes it at once when the closer's threads are behind.
     void close(int descriptor);
-    // Hands every later descriptor to the threads, as after a slow close.
+    // Hands every later descriptor to the threads, as after slow closes.
     void deferFromNowOn() { deferring_ = true; }
 
 private:
@@ -38,7 +38,8 @@ private:
     std::vector<std::thread> threads_;  // started on first use
     bool lingering_ = false;  // a thread waits for the filling batch to fill or grow old
     bool leaving_ = false;
-    std::atomic<bool> deferring_ = false;  // a close was slow
+    std::atomic<int> slowCloses_ = 0;
+    std::atomic<bool> deferring_ = false;  // closes were slow
 };
 
 #endif

@@ -497,8 +497,9 @@ TEST_F(ParallelRunTest, StopAtRandomPointsLeavesEveryFileWholeAndItsRowTrue)
             }
         }
         EXPECT_EQ(static_cast<std::size_t>(finished), outcome.summary.modified) << "round " << round;
-        if (static_cast<std::size_t>(finished) < list.size())
+        if (static_cast<std::size_t>(finished) < list.size()) {
             EXPECT_TRUE(outcome.stopped && outcome.summary.stopped) << "round " << round;
+        }
         std::size_t files = 0;
         for ([[maybe_unused]] const auto& entry : fs::directory_iterator(root))
             ++files;
