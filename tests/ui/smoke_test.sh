@@ -11,7 +11,12 @@ command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is missing"; exit 77; }
 home=$(mktemp -d) || exit 1
 trap 'rm -rf "$home"' EXIT
 
-HOME="$home" XDG_DATA_HOME= XDG_CONFIG_HOME= xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+# -noreset: an X server resets when its last client leaves, and a program starting in that
+# moment cannot connect; here each start of the program, and each xdotool, is a last client.
+# The first display tried is drawn from the process id, not :99, which other test runs on a
+# shared machine try first too.
+HOME="$home" XDG_DATA_HOME= XDG_CONFIG_HOME= xvfb-run -a -n $(($$ % 400 + 100)) \
+    -s "-screen 0 1024x768x24 -noreset" sh -c '
     program="$1"
     # Prints the id of the shown main window, or nothing after three seconds.
     find_window() {
