@@ -552,9 +552,14 @@ bool LocalFileSystem::isLink(const std::string& path) const
 
 void LocalFileSystem::removeStaleTemporariesOnce(const std::string& folder)
 {
-    const std::lock_guard<std::mutex> lock(cleanedMutex_);
-    if (cleanedFolders_.insert(folder).second)
-        RemoveStaleTemporaries(folder);
+    {
+        const std::lock_guard<std::mutex> lock(cleanedMutex_);
+        if (!cleanedFolders_.insert(folder).second)
+            return;
+    }
+    // Outside the lock, so other saves wait for no folder's listing; a temporary they make
+    // meanwhile is locked, which the cleaner leaves alone.
+    RemoveStaleTemporaries(folder);
 }
 
 std::vector<FolderEntry> LocalFileSystem::listFolder(const std::string& folder)

@@ -150,6 +150,13 @@ void RunRecordFolder::runStarted(const std::vector<std::string>& paths)
 
 void RunRecordFolder::writing(const RecordEntry& entry)
 {
+    // The line is made before the lock, which the other workers wait for: rows_ stays as
+    // it is while the run's files are written.
+    RecordEntry placed = entry;
+    if (const auto row = rows_.find(entry.path); row != rows_.end())
+        placed.row = row->second;
+    std::string line = EntryJson(placed).dump() + '\n';
+
     const std::lock_guard<std::mutex> lock(mutex_);
     if (recordPath_.empty()) {
         if (!files_.folderExists(folder_))
@@ -158,11 +165,8 @@ void RunRecordFolder::writing(const RecordEntry& entry)
         WriteRecordText(files_, recordPath_, RecordText(record_, {}));
         journal_.open(JournalPathOf(recordPath_));
     }
-    RecordEntry placed = entry;
-    if (const auto row = rows_.find(entry.path); row != rows_.end())
-        placed.row = row->second;
-    std::string line = EntryJson(placed).dump();
-    journal_.append(line + '\n');
+    journal_.append(line);
+    line.pop_back();
     lines_.emplace_back(placed.row, std::move(line));
 }
 
