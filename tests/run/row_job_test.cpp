@@ -1,6 +1,7 @@
 #include "platform/local_file_system.h"
 #include "platform/sha256.h"
 #include "tests/fakes/forwarding_file_system.h"
+#include "tests/run/hello_to_bye_task.h"
 #include "run/row_job.h"
 #include "run/run_record.h"
 
@@ -44,17 +45,6 @@ private:
     FileSystem& files_;
 };
 
-// "hello" becomes "bye" in the Text page's old and new texts.
-EditTask HelloToBye()
-{
-    EditTask task;
-    task.TaskKind = TaskKind::Replace;
-    task.ReplaceKind = ReplaceKind::Text;
-    task.text.OldText = {u"hello"};
-    task.text.NewText = {u"bye"};
-    return task;
-}
-
 TEST(RowJobTest, AFileWrittenAfterItsHashWasCutShortIsRecordedWithItsWholeHash)
 {
     const fs::path root = fs::temp_directory_path() / ("quenbrook-row-" + std::to_string(std::random_device{}()));
@@ -70,8 +60,7 @@ TEST(RowJobTest, AFileWrittenAfterItsHashWasCutShortIsRecordedWithItsWholeHash)
 
     for (const bool keepFormat : {true, false}) {
         std::ofstream(path, std::ios::binary) << before;
-        EditTask task = HelloToBye();
-        task.save.MakeBackup = false;
+        EditTask task = HelloToByeTask();
         task.save.KeepFormat = keepFormat;
         const auto finds = CompileTaskFinds(task);
         LocalFileSystem files;
@@ -129,7 +118,8 @@ TEST(RowJobTest, AStopDuringTheBackupCopyLeavesTheFileAndNoCopy)
     const std::string path = (root / "big.txt").string();
     std::ofstream(path, std::ios::binary) << before;
 
-    const EditTask task = HelloToBye();
+    EditTask task = HelloToByeTask();
+    task.save.MakeBackup = true;
     const auto finds = CompileTaskFinds(task);
     StopOnceCopyingHost host;
     StopWhenCopyStarts files(host);

@@ -2,6 +2,7 @@
 #include "tests/fakes/faulty_file_system.h"
 #include "tests/fakes/memory_file_system.h"
 #include "tests/fakes/recording_sink.h"
+#include "tests/run/hello_to_bye_task.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-EditTask ByeTask()
-{
-    EditTask task;
-    task.TaskKind = TaskKind::Replace;
-    task.ReplaceKind = ReplaceKind::Text;
-    task.text.OldText = {u"hello"};
-    task.text.NewText = {u"bye"};
-    task.save.MakeBackup = false;
-    return task;
-}
 
 std::string ShortDate() { return "12/14/2026"; }
 
@@ -51,7 +41,7 @@ TEST(RunDriverSafety, AFileChangedDuringTheWalkIsNotOverwritten)
     list.AddFile("/w/a.txt");
     list.AddFile("/w/b.txt");
 
-    const RunOutcome outcome = driver.run(list, ByeTask());
+    const RunOutcome outcome = driver.run(list, HelloToByeTask());
     EXPECT_TRUE(outcome.failed);
     EXPECT_EQ(files.bytesOf("/w/a.txt"), "someone's edit\n");
     EXPECT_EQ(list.row(0).Status, RowStatus::Failed);
@@ -76,7 +66,7 @@ TEST(RunDriverSafety, OutOfMemoryForOneFileFailsThatFileOnly)
     list.AddFile("/w/a.txt");
     list.AddFile("/w/b.txt");
 
-    const RunOutcome outcome = driver.run(list, ByeTask());
+    const RunOutcome outcome = driver.run(list, HelloToByeTask());
     EXPECT_TRUE(outcome.failed);
     EXPECT_TRUE(sink.saw("row 0 Failed: Cannot allocate memory"));
     EXPECT_EQ(list.row(1).Status, RowStatus::Changed);
@@ -99,7 +89,7 @@ TEST(RunDriverSafety, OutOfMemoryWhileSavingLeavesNoTemporaryAndTheOriginalWhole
     FileList list;
     list.AddFile(file);
 
-    driver.run(list, ByeTask());
+    driver.run(list, HelloToByeTask());
     EXPECT_EQ(list.row(0).Status, RowStatus::Failed);
     std::ifstream in(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "hello\n");
@@ -121,7 +111,7 @@ TEST(RunDriverSafety, APathTooLongIsReportedNotPassedOver)
     const std::string path = "/w/" + std::string(300, 'n') + ".txt";
     list.AddFile(path);
 
-    const RunOutcome outcome = driver.run(list, ByeTask());
+    const RunOutcome outcome = driver.run(list, HelloToByeTask());
     EXPECT_TRUE(outcome.failed);
     EXPECT_EQ(list.row(0).Status, RowStatus::Failed);
     EXPECT_EQ(list.row(0).Reason, "cannot be read: File name too long");
@@ -141,7 +131,7 @@ TEST(RunDriverSafety, ResultsAndPreviewsGrantNoMoreThanTheOriginal)
     RunDriver driver(files, sink, ShortDate);
     FileList list;
     list.AddFile(file);
-    EditTask task = ByeTask();
+    EditTask task = HelloToByeTask();
     task.save.OverwriteOriginal = false;
     task.save.ResultsFolder = (root / "out").string();
     task.save.SaveToSubfolders = false;
