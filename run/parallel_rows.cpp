@@ -1,5 +1,8 @@
 #include "run/parallel_rows.h"
 
+#include "run/paths.h"
+
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -15,22 +18,47 @@ namespace {
 // last row wake it at once.
 constexpr auto kReportEvery = std::chrono::milliseconds(10);
 
+// The most rows a worker takes at once. Workers that take consecutive rows of one folder
+// together rarely create and rename in the same folder at once, which the file system
+// makes them take turns at; the cap keeps the rows reported in list order flowing.
+constexpr std::size_t kMostRowsTakenAtOnce = 1024;
+
+// Rows a worker has taken and not yet started.
+struct TakenRows {
+    std::size_t next = 0;
+    std::size_t end = 0;
+};
+
 // The state the workers and the reporting thread share, under one lock. Workers wait
 // on one condition and the reporting thread on another, so that neither wakes the other
 // for nothing.
 class RowBoard {
 public:
-    RowBoard(std::size_t rows, std::atomic<bool>& stop) : outcomes_(rows), questions_(rows), answers_(rows),
-                                                           named_(rows, false), stop_(stop) {}
+    // Rows are taken a folder's stretch at a time, up to mostAtOnce rows.
+    RowBoard(const std::vector<std::string>& paths, std::size_t mostAtOnce, std::atomic<bool>& stop)
+        : paths_(paths), mostAtOnce_(mostAtOnce), outcomes_(paths.size()), questions_(paths.size()),
+          answers_(paths.size()), started_(paths.size(), false), named_(paths.size(), false), stop_(stop)
+    {}
 
-    // The next row to work on, or none once every row is taken or the run stops.
-    std::optional<std::size_t> takeRow()
+    // The worker's next row, or none once every row is taken or the run stops.
+    std::optional<std::size_t> takeRow(TakenRows& taken)
     {
         std::unique_lock lock(mutex_);
         workers_.wait(lock, [&] { return asking_.empty() || stop_; });
-        if (stop_ || next_ >= outcomes_.size())
+        if (stop_)
             return std::nullopt;
-        return next_++;
+        if (taken.next == taken.end) {
+            if (next_ >= paths_.size())
+                return std::nullopt;
+            taken = {next_, next_ + 1};
+            const std::string folder = FolderPartOf(paths_[next_]);
+            while (taken.end < paths_.size() && taken.end - taken.next < mostAtOnce_ &&
+                   FolderPartOf(paths_[taken.end]) == folder)
+                ++taken.end;
+            next_ = taken.end;
+        }
+        started_[taken.next] = true;
+        return taken.next++;
     }
 
     void waitNamingTurn(std::size_t row)
@@ -92,21 +120,20 @@ public:
         workers_.notify_all();
     }
 
-    // Reports every row in order on the calling thread until the last taken row is done.
+    // Reports every row in order on the calling thread until every started row is done.
     void report(const RowReports& reports)
     {
         for (std::size_t row = 0; row < outcomes_.size(); ++row) {
             bool started = false;
             bool abandoned = false;
             std::unique_lock lock(mutex_);
+            const auto asked = [&] { return questions_[row] && !answers_[row]; };
+            const auto ready = [&] { return outcomes_[row] || asked() || (stop_ && !started_[row]); };
             for (;;) {
-                const auto ready = [&] {
-                    return outcomes_[row] || (questions_[row] && !answers_[row]) || (stop_ && row >= next_);
-                };
                 while (!ready())
                     reporter_.wait_for(lock, kReportEvery);
-                if (!outcomes_[row] && !(questions_[row] && !answers_[row]))
-                    return;  // stopped before this row was taken
+                if (!outcomes_[row] && !asked())
+                    break;  // stopped before this row was started; a later one may have been
                 const bool missing = outcomes_[row] && outcomes_[row]->kind == RowOutcome::Kind::Missing;
                 if (!started && !missing && !stop_) {
                     started = true;
@@ -135,6 +162,8 @@ public:
                 asking_.erase(row);
                 workers_.notify_all();
             }
+            if (!outcomes_[row])
+                continue;
             RowOutcome outcome = *outcomes_[row];
             // A run of one file after another takes no row after the one whose failure
             // stopped it; only a file already written here is reported as it is.
@@ -149,12 +178,15 @@ public:
     }
 
 private:
+    const std::vector<std::string>& paths_;
+    const std::size_t mostAtOnce_;
     std::mutex mutex_;
     std::condition_variable workers_;   // naming turns, answers, questions closed
     std::condition_variable reporter_;  // questions asked, the last row done, workers leaving
     std::vector<std::optional<RowOutcome>> outcomes_;
     std::vector<std::optional<FileFailure>> questions_;
     std::vector<std::optional<Answer>> answers_;
+    std::vector<bool> started_;
     std::set<std::size_t> asking_;  // rows whose question waits for its answer
     std::vector<bool> named_;
     std::set<std::string> reserved_;
@@ -214,15 +246,28 @@ private:
     const std::atomic<bool>& stop_;
 };
 
+// A row that names a result or a backup waits for every row before it to be named, and
+// a row that hands on its bytes keeps them until reported: such rows are taken one by one.
+std::size_t RowsTakenAtOnce(const RowContext& context, std::size_t rows, std::size_t jobs)
+{
+    const SaveSettings& save = context.task.save;
+    const bool namesNothing = context.dryRun || (save.OverwriteOriginal && !save.MakeBackup);
+    if (!namesNothing || (context.keepChanges && context.changeBytes))
+        return 1;
+    // Small enough that the workers end together.
+    return std::clamp<std::size_t>(rows / (jobs * 4), 1, kMostRowsTakenAtOnce);
+}
+
 }  // namespace
 
 void RunRowsInParallel(const RowContext& context, const std::vector<std::string>& paths, std::size_t jobs,
                        std::atomic<bool>& stop, const RowReports& reports)
 {
-    RowBoard board(paths.size(), stop);
+    RowBoard board(paths, RowsTakenAtOnce(context, paths.size(), jobs), stop);
     const auto work = [&] {
         WorkerHost host(stop);
-        while (const std::optional<std::size_t> row = board.takeRow()) {
+        TakenRows taken;
+        while (const std::optional<std::size_t> row = board.takeRow(taken)) {
             RowOutcome outcome;
             {
                 BoardGate gate(board, context.files, *row);

@@ -178,7 +178,7 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
     const NameTaken taken = gate.beginNaming();
     std::string target, backup;
     IoStatus placed = ResultPathFor(files, save, path, taken, target);
-    if (placed)
+    if (placed && target != path)  // the original's own name is taken already
         gate.reserve(target);
     const bool backUp = save.OverwriteOriginal && save.MakeBackup;
     if (placed && backUp) {

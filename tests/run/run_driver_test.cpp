@@ -463,6 +463,39 @@ TEST_F(ParallelRunTest, SeveralJobsGiveTheResultsAndEventsOfOneJob)
     }
 }
 
+TEST_F(ParallelRunTest, RowsTakenAFolderAtATimeGiveTheEventsOfOneJob)
+{
+    // Listed folder by folder, with nothing to name: workers take stretches of rows.
+    std::vector<std::map<std::string, std::string>> trees;
+    std::vector<std::vector<std::string>> events;
+    for (const std::size_t jobs : {1u, 3u}) {
+        fs::remove_all(root);
+        fs::create_directories(root);
+        list.clear();
+        sink.events.clear();
+        for (int folder = 0; folder < 3; ++folder) {
+            for (int i = 0; i < 60; ++i) {
+                const std::string name = "d" + std::to_string(folder) + "/f" + std::to_string(i) + ".txt";
+                fs::create_directories(root / ("d" + std::to_string(folder)));
+                write(name, i % 7 == 0 ? "nothing\n" : "hello " + std::to_string(i) + "\n");
+                list.AddFile((root / name).string());
+            }
+        }
+        // A row that fails in the middle of a stretch.
+        fs::remove(root / "d1" / "f30.txt");
+        fs::create_directories(root / "d1" / "f30.txt");
+        task.save.MakeBackup = false;
+        driver.setJobs(jobs);
+        const RunOutcome outcome = driver.run(list, task);
+        EXPECT_FALSE(outcome.refused);
+        EXPECT_EQ(outcome.summary.modified, 180u - 27u - 1u);
+        trees.push_back(snapshot());
+        events.push_back(sink.events);
+    }
+    EXPECT_EQ(trees[0], trees[1]);
+    EXPECT_EQ(events[0], events[1]);
+}
+
 TEST_F(ParallelRunTest, StopAtRandomPointsLeavesEveryFileWholeAndItsRowTrue)
 {
     std::mt19937 random(20261214);
