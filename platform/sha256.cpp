@@ -28,14 +28,28 @@ std::string HexOf(const unsigned char* digest, std::size_t size)
 #ifdef _WIN32
 
 struct Sha256::State {
-    BCRYPT_ALG_HANDLE algorithm = nullptr;
     BCRYPT_HASH_HANDLE hash = nullptr;
 };
 
+namespace {
+
+// Opening the provider costs more than hashing a small file, and a run hashes every
+// file it writes: it is opened once and shared, as the system allows.
+BCRYPT_ALG_HANDLE Sha256Provider()
+{
+    static const BCRYPT_ALG_HANDLE provider = [] {
+        BCRYPT_ALG_HANDLE opened = nullptr;
+        return BCryptOpenAlgorithmProvider(&opened, BCRYPT_SHA256_ALGORITHM, nullptr, 0) == 0 ? opened : nullptr;
+    }();
+    return provider;
+}
+
+}  // namespace
+
 Sha256::Sha256() : state_(std::make_unique<State>())
 {
-    if (BCryptOpenAlgorithmProvider(&state_->algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0 ||
-        BCryptCreateHash(state_->algorithm, &state_->hash, nullptr, 0, nullptr, 0, 0) != 0)
+    const BCRYPT_ALG_HANDLE provider = Sha256Provider();
+    if (!provider || BCryptCreateHash(provider, &state_->hash, nullptr, 0, nullptr, 0, 0) != 0)
         throw std::runtime_error("SHA-256 is not available");
 }
 
@@ -43,8 +57,6 @@ Sha256::~Sha256()
 {
     if (state_->hash)
         BCryptDestroyHash(state_->hash);
-    if (state_->algorithm)
-        BCryptCloseAlgorithmProvider(state_->algorithm, 0);
 }
 
 void Sha256::add(std::string_view bytes)
@@ -69,10 +81,24 @@ struct Sha256::State {
     EVP_MD_CTX* context = nullptr;
 };
 
+namespace {
+
+// Looking the algorithm up costs more than hashing a small file, and a run hashes every
+// file it writes: it is looked up once, and a fetched algorithm may be shared by threads.
+const EVP_MD* Sha256Algorithm()
+{
+    static const std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)> algorithm(
+        EVP_MD_fetch(nullptr, "SHA256", nullptr), &EVP_MD_free);
+    return algorithm.get();
+}
+
+}  // namespace
+
 Sha256::Sha256() : state_(std::make_unique<State>())
 {
+    const EVP_MD* algorithm = Sha256Algorithm();
     state_->context = EVP_MD_CTX_new();
-    if (!state_->context || EVP_DigestInit_ex(state_->context, EVP_sha256(), nullptr) != 1)
+    if (!algorithm || !state_->context || EVP_DigestInit_ex(state_->context, algorithm, nullptr) != 1)
         throw std::runtime_error("SHA-256 is not available");
 }
 
