@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -23,10 +24,27 @@ constexpr auto kReportEvery = std::chrono::milliseconds(10);
 // makes them take turns at; the cap keeps the rows reported in list order flowing.
 constexpr std::size_t kMostRowsTakenAtOnce = 1024;
 
+// How many rows the reporting thread identifies before it lets workers start them.
+constexpr std::size_t kIdentifyAtOnce = 64;
+
 // Rows a worker has taken and not yet started.
 struct TakenRows {
     std::size_t next = 0;
     std::size_t end = 0;
+};
+
+// A file is the same through every name it has: its device and inode.
+struct FileIdentityHash {
+    std::size_t operator()(const FileStamp& stamp) const
+    {
+        return std::hash<std::uint64_t>{}(stamp.inode) ^ (std::hash<std::uint64_t>{}(stamp.device) << 1);
+    }
+};
+struct SameIdentity {
+    bool operator()(const FileStamp& a, const FileStamp& b) const
+    {
+        return a.device == b.device && a.inode == b.inode;
+    }
 };
 
 // The state the workers and the reporting thread share, under one lock. Workers wait
@@ -37,14 +55,16 @@ public:
     // Rows are taken a folder's stretch at a time, up to mostAtOnce rows.
     RowBoard(const std::vector<std::string>& paths, std::size_t mostAtOnce, std::atomic<bool>& stop)
         : paths_(paths), mostAtOnce_(mostAtOnce), outcomes_(paths.size()), questions_(paths.size()),
-          answers_(paths.size()), started_(paths.size(), false), named_(paths.size(), false), stop_(stop)
+          answers_(paths.size()), started_(paths.size(), false), sameFileBefore_(paths.size()),
+          awaited_(paths.size(), false), named_(paths.size(), false), stop_(stop)
     {}
 
-    // The worker's next row, or none once every row is taken or the run stops.
+    // The worker's next row, or none once every row is taken or the run stops. A row
+    // starts once no question is open and the row before it that names the same file
+    // (through a link, say) is done, so that it reads what that row wrote.
     std::optional<std::size_t> takeRow(TakenRows& taken)
     {
         std::unique_lock lock(mutex_);
-        workers_.wait(lock, [&] { return asking_.empty() || stop_; });
         if (stop_)
             return std::nullopt;
         if (taken.next == taken.end) {
@@ -57,8 +77,49 @@ public:
                 ++taken.end;
             next_ = taken.end;
         }
-        started_[taken.next] = true;
+        const std::size_t row = taken.next;
+        const auto mayStart = [&] {
+            if (!asking_.empty() || identified_ <= row)
+                return false;
+            const std::optional<std::size_t> before = sameFileBefore_[row];
+            return !before || outcomes_[*before].has_value();
+        };
+        // A stop comes without a wake-up, and the row waited for may then never start.
+        while (!stop_ && !mayStart())
+            workers_.wait_for(lock, kReportEvery);
+        if (stop_)
+            return std::nullopt;
+        started_[row] = true;
         return taken.next++;
+    }
+
+    // Finds which rows name one file, a stretch at a time, ahead of the workers.
+    void identifyRows(const FileSystem& files)
+    {
+        std::unordered_map<FileStamp, std::size_t, FileIdentityHash, SameIdentity> lastRowOf;
+        std::vector<std::optional<std::size_t>> before;
+        for (std::size_t first = 0; first < paths_.size() && !stop_; first += kIdentifyAtOnce) {
+            const std::size_t end = std::min(paths_.size(), first + kIdentifyAtOnce);
+            before.assign(end - first, std::nullopt);
+            for (std::size_t row = first; row < end; ++row) {
+                const std::optional<FileStamp> stamp = files.stampOf(paths_[row]);
+                if (!stamp)
+                    continue;
+                const auto [last, added] = lastRowOf.try_emplace(*stamp, row);
+                if (!added) {
+                    before[row - first] = last->second;
+                    last->second = row;
+                }
+            }
+            std::lock_guard lock(mutex_);
+            for (std::size_t row = first; row < end; ++row) {
+                sameFileBefore_[row] = before[row - first];
+                if (before[row - first])
+                    awaited_[*before[row - first]] = true;
+            }
+            identified_ = end;
+            workers_.notify_all();
+        }
     }
 
     void waitNamingTurn(std::size_t row)
@@ -109,6 +170,8 @@ public:
     {
         std::lock_guard lock(mutex_);
         outcomes_[row] = std::move(outcome);
+        if (awaited_[row])
+            workers_.notify_all();
         if (++finished_ == outcomes_.size() || stop_)
             reporter_.notify_one();
     }
@@ -187,6 +250,9 @@ private:
     std::vector<std::optional<FileFailure>> questions_;
     std::vector<std::optional<Answer>> answers_;
     std::vector<bool> started_;
+    std::vector<std::optional<std::size_t>> sameFileBefore_;  // the last row before naming the same file
+    std::vector<bool> awaited_;                                // a later row names the same file
+    std::size_t identified_ = 0;                               // rows whose sameFileBefore_ is known
     std::set<std::size_t> asking_;  // rows whose question waits for its answer
     std::vector<bool> named_;
     std::set<std::string> reserved_;
@@ -284,6 +350,7 @@ void RunRowsInParallel(const RowContext& context, const std::vector<std::string>
     std::vector<std::thread> workers;
     for (std::size_t i = 0; i < jobs; ++i)
         workers.emplace_back(work);
+    board.identifyRows(context.files);
     board.report(reports);
     for (std::thread& worker : workers)
         worker.join();

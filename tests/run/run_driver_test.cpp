@@ -496,21 +496,62 @@ TEST_F(ParallelRunTest, RowsTakenAFolderAtATimeGiveTheEventsOfOneJob)
     EXPECT_EQ(events[0], events[1]);
 }
 
+TEST_F(ParallelRunTest, AFileListedUnderTwoNamesIsEditedAsOneJobWould)
+{
+    // Each file is listed under its own name and through a link or a second hard link:
+    // the later row must see what the earlier one wrote, never the bytes both read.
+    std::vector<std::map<std::string, std::string>> trees;
+    std::vector<std::vector<std::string>> events;
+    for (const std::size_t jobs : {1u, 2u, 4u}) {
+        fs::remove_all(root);
+        fs::create_directories(root / "links");
+        list.clear();
+        sink.events.clear();
+        for (int i = 0; i < 40; ++i) {
+            const std::string name = "f" + std::to_string(i) + ".txt";
+            const fs::path other = root / "links" / name;
+            write(name, "hello " + std::to_string(i) + "\n");
+            if (i % 2)
+                fs::create_symlink(root / name, other);
+            else
+                fs::create_hard_link(root / name, other);
+            list.AddFile((root / name).string());
+            list.AddFile(other.string());
+        }
+        driver.setJobs(jobs);
+        const RunOutcome outcome = driver.run(list, task);
+        EXPECT_FALSE(outcome.refused);
+        trees.push_back(snapshot());
+        events.push_back(sink.events);
+    }
+    for (std::size_t i = 1; i < trees.size(); ++i) {
+        EXPECT_EQ(trees[0], trees[i]);
+        EXPECT_EQ(events[0], events[i]);
+    }
+}
+
 TEST_F(ParallelRunTest, StopAtRandomPointsLeavesEveryFileWholeAndItsRowTrue)
 {
     std::mt19937 random(20261214);
     for (int round = 0; round < 12; ++round) {
         fs::remove_all(root);
-        fs::create_directories(root);
+        fs::create_directories(root / "links");
         list.clear();
         for (int i = 0; i < 200; ++i) {
             write("f" + std::to_string(i) + ".txt", "hello " + std::to_string(i) + "\n");
             list.AddFile((root / ("f" + std::to_string(i) + ".txt")).string());
         }
+        // Every tenth file is listed again at the end through a link, whose row waits for it.
+        constexpr std::size_t kFiles = 200;
+        for (std::size_t i = 0; i < kFiles; i += 10) {
+            const fs::path link = root / "links" / ("f" + std::to_string(i) + ".txt");
+            fs::create_symlink(root / ("f" + std::to_string(i) + ".txt"), link);
+            list.AddFile(link.string());
+        }
         task.save.MakeBackup = false;
         driver.setJobs(1 + round % 4);
-        const int stopAfter = std::uniform_int_distribution<int>(0, 200)(random);
-        int finished = 0;
+        const int stopAfter = std::uniform_int_distribution<int>(0, 220)(random);
+        std::size_t finished = 0;
         sink.events.clear();
         sink.onYield = nullptr;
         std::thread stopper([&] {
@@ -519,24 +560,27 @@ TEST_F(ParallelRunTest, StopAtRandomPointsLeavesEveryFileWholeAndItsRowTrue)
         });
         const RunOutcome outcome = driver.run(list, task);
         stopper.join();
-        for (std::size_t row = 0; row < list.size(); ++row) {
+        const auto changed = [&](std::size_t row) { return list.row(row).Status == RowStatus::Changed; };
+        for (std::size_t row = 0; row < list.size(); ++row)
+            finished += changed(row) ? 1 : 0;
+        for (std::size_t row = 0; row < kFiles; ++row) {
             const std::string bytes = read(list.row(row).Path);
             const std::string number = std::to_string(row);
-            if (list.row(row).Status == RowStatus::Changed) {
+            const bool throughLink = row % 10 == 0 && changed(kFiles + row / 10);
+            EXPECT_FALSE(changed(row) && throughLink) << "the link's row sees the file changed, round " << round;
+            if (changed(row) || throughLink)
                 EXPECT_EQ(bytes, "bye " + number + "\r\n") << "round " << round << " row " << row;
-                ++finished;
-            } else {
+            else
                 EXPECT_EQ(bytes, "hello " + number + "\n") << "round " << round << " row " << row;
-            }
         }
-        EXPECT_EQ(static_cast<std::size_t>(finished), outcome.summary.modified) << "round " << round;
-        if (static_cast<std::size_t>(finished) < list.size()) {
+        EXPECT_EQ(finished, outcome.summary.modified) << "round " << round;
+        if (finished < kFiles) {
             EXPECT_TRUE(outcome.stopped && outcome.summary.stopped) << "round " << round;
         }
         std::size_t files = 0;
-        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(root))
+        for ([[maybe_unused]] const auto& entry : fs::recursive_directory_iterator(root))
             ++files;
-        EXPECT_EQ(files, 200u) << "no temporary file is left behind, round " << round;
+        EXPECT_EQ(files, kFiles + 1 + kFiles / 10) << "no temporary file is left behind, round " << round;
     }
 }
 
