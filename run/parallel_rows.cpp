@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -34,16 +37,11 @@ struct TakenRows {
 };
 
 // A file is the same through every name it has: its device and inode.
+using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
 struct FileIdentityHash {
-    std::size_t operator()(const FileStamp& stamp) const
+    std::size_t operator()(const FileIdentity& identity) const
     {
-        return std::hash<std::uint64_t>{}(stamp.inode) ^ (std::hash<std::uint64_t>{}(stamp.device) << 1);
-    }
-};
-struct SameIdentity {
-    bool operator()(const FileStamp& a, const FileStamp& b) const
-    {
-        return a.device == b.device && a.inode == b.inode;
+        return std::hash<std::uint64_t>{}(identity.second) ^ (std::hash<std::uint64_t>{}(identity.first) << 1);
     }
 };
 
@@ -96,7 +94,7 @@ public:
     // Finds which rows name one file, a stretch at a time, ahead of the workers.
     void identifyRows(const FileSystem& files)
     {
-        std::unordered_map<FileStamp, std::size_t, FileIdentityHash, SameIdentity> lastRowOf;
+        std::unordered_map<FileIdentity, std::size_t, FileIdentityHash> lastRowOf;
         std::vector<std::optional<std::size_t>> before;
         for (std::size_t first = 0; first < paths_.size() && !stop_; first += kIdentifyAtOnce) {
             const std::size_t end = std::min(paths_.size(), first + kIdentifyAtOnce);
@@ -105,7 +103,7 @@ public:
                 const std::optional<FileStamp> stamp = files.stampOf(paths_[row]);
                 if (!stamp)
                     continue;
-                const auto [last, added] = lastRowOf.try_emplace(*stamp, row);
+                const auto [last, added] = lastRowOf.try_emplace(FileIdentity{stamp->device, stamp->inode}, row);
                 if (!added) {
                     before[row - first] = last->second;
                     last->second = row;
