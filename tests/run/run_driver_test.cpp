@@ -437,42 +437,53 @@ protected:
                 files[fs::relative(entry.path(), root).string()] = read(entry.path().string());
         return files;
     }
+
+    struct RunSeen {
+        std::map<std::string, std::string> tree;
+        std::vector<std::string> events;
+        std::size_t modified = 0;
+    };
+    // Runs the task once for each number of jobs, every time on a fresh root that makeFiles fills and lists.
+    std::vector<RunSeen> runWithJobs(std::initializer_list<std::size_t> jobCounts, const std::function<void()>& makeFiles)
+    {
+        std::vector<RunSeen> runs;
+        for (const std::size_t jobs : jobCounts) {
+            fs::remove_all(root);
+            fs::create_directories(root);
+            list.clear();
+            sink.events.clear();
+            makeFiles();
+            driver.setJobs(jobs);
+            const RunOutcome outcome = driver.run(list, task);
+            EXPECT_FALSE(outcome.refused);
+            runs.push_back({snapshot(), sink.events, outcome.summary.modified});
+        }
+        return runs;
+    }
+    static void expectAlike(const std::vector<RunSeen>& runs, const std::string& label)
+    {
+        for (std::size_t i = 1; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[0].tree, runs[i].tree) << label << ", run " << i;
+            EXPECT_EQ(runs[0].events, runs[i].events) << label << ", run " << i;
+            EXPECT_EQ(runs[0].modified, runs[i].modified) << label << ", run " << i;
+        }
+    }
 };
 
 TEST_F(ParallelRunTest, SeveralJobsGiveTheResultsAndEventsOfOneJob)
 {
     for (const bool overwrite : {true, false}) {
-        std::vector<std::map<std::string, std::string>> trees;
-        std::vector<std::vector<std::string>> events;
-        for (const std::size_t jobs : {1u, 4u}) {
-            fs::remove_all(root);
-            fs::create_directories(root);
-            list.clear();
-            sink.events.clear();
-            writeTree(28);
-            task.save.OverwriteOriginal = overwrite;
-            task.save.ResultsFolder = (root / "out").string();
-            driver.setJobs(jobs);
-            const RunOutcome outcome = driver.run(list, task);
-            EXPECT_FALSE(outcome.refused);
-            trees.push_back(snapshot());
-            events.push_back(sink.events);
-        }
-        EXPECT_EQ(trees[0], trees[1]) << "overwrite " << overwrite;
-        EXPECT_EQ(events[0], events[1]) << "overwrite " << overwrite;
+        task.save.OverwriteOriginal = overwrite;
+        task.save.ResultsFolder = (root / "out").string();
+        expectAlike(runWithJobs({1, 4}, [&] { writeTree(28); }), "overwrite " + std::to_string(overwrite));
     }
 }
 
 TEST_F(ParallelRunTest, RowsTakenAFolderAtATimeGiveTheEventsOfOneJob)
 {
     // Listed folder by folder, with nothing to name: workers take stretches of rows.
-    std::vector<std::map<std::string, std::string>> trees;
-    std::vector<std::vector<std::string>> events;
-    for (const std::size_t jobs : {1u, 3u}) {
-        fs::remove_all(root);
-        fs::create_directories(root);
-        list.clear();
-        sink.events.clear();
+    task.save.MakeBackup = false;
+    const std::vector<RunSeen> runs = runWithJobs({1, 3}, [&] {
         for (int folder = 0; folder < 3; ++folder) {
             for (int i = 0; i < 60; ++i) {
                 const std::string name = "d" + std::to_string(folder) + "/f" + std::to_string(i) + ".txt";
@@ -484,50 +495,31 @@ TEST_F(ParallelRunTest, RowsTakenAFolderAtATimeGiveTheEventsOfOneJob)
         // A row that fails in the middle of a stretch.
         fs::remove(root / "d1" / "f30.txt");
         fs::create_directories(root / "d1" / "f30.txt");
-        task.save.MakeBackup = false;
-        driver.setJobs(jobs);
-        const RunOutcome outcome = driver.run(list, task);
-        EXPECT_FALSE(outcome.refused);
-        EXPECT_EQ(outcome.summary.modified, 180u - 27u - 1u);
-        trees.push_back(snapshot());
-        events.push_back(sink.events);
-    }
-    EXPECT_EQ(trees[0], trees[1]);
-    EXPECT_EQ(events[0], events[1]);
+    });
+    expectAlike(runs, "folder by folder");
+    EXPECT_EQ(runs.back().modified, 180u - 27u - 1u);
 }
 
 TEST_F(ParallelRunTest, AFileListedUnderTwoNamesIsEditedAsOneJobWould)
 {
     // Each file is listed under its own name and through a link or a second hard link:
     // the later row must see what the earlier one wrote, never the bytes both read.
-    std::vector<std::map<std::string, std::string>> trees;
-    std::vector<std::vector<std::string>> events;
-    for (const std::size_t jobs : {1u, 2u, 4u}) {
-        fs::remove_all(root);
-        fs::create_directories(root / "links");
-        list.clear();
-        sink.events.clear();
-        for (int i = 0; i < 40; ++i) {
-            const std::string name = "f" + std::to_string(i) + ".txt";
-            const fs::path other = root / "links" / name;
-            write(name, "hello " + std::to_string(i) + "\n");
-            if (i % 2)
-                fs::create_symlink(root / name, other);
-            else
-                fs::create_hard_link(root / name, other);
-            list.AddFile((root / name).string());
-            list.AddFile(other.string());
-        }
-        driver.setJobs(jobs);
-        const RunOutcome outcome = driver.run(list, task);
-        EXPECT_FALSE(outcome.refused);
-        trees.push_back(snapshot());
-        events.push_back(sink.events);
-    }
-    for (std::size_t i = 1; i < trees.size(); ++i) {
-        EXPECT_EQ(trees[0], trees[i]);
-        EXPECT_EQ(events[0], events[i]);
-    }
+    expectAlike(runWithJobs({1, 2, 4},
+                            [&] {
+                                fs::create_directories(root / "links");
+                                for (int i = 0; i < 40; ++i) {
+                                    const std::string name = "f" + std::to_string(i) + ".txt";
+                                    const fs::path other = root / "links" / name;
+                                    write(name, "hello " + std::to_string(i) + "\n");
+                                    if (i % 2)
+                                        fs::create_symlink(root / name, other);
+                                    else
+                                        fs::create_hard_link(root / name, other);
+                                    list.AddFile((root / name).string());
+                                    list.AddFile(other.string());
+                                }
+                            }),
+                "two names");
 }
 
 TEST_F(ParallelRunTest, StopAtRandomPointsLeavesEveryFileWholeAndItsRowTrue)
