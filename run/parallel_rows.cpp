@@ -151,6 +151,7 @@ public:
     {
         std::unique_lock lock(mutex_);
         questions_[row] = failure;
+        answers_[row].reset();  // a row may ask again: a failed backup, then a failed save
         asking_.insert(row);
         reporter_.notify_one();
         workers_.wait(lock, [&] { return answers_[row].has_value(); });

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <chrono>
@@ -520,6 +521,34 @@ TEST_F(ParallelRunTest, AFileListedUnderTwoNamesIsEditedAsOneJobWould)
                                 }
                             }),
                 "two names");
+}
+
+TEST_F(ParallelRunTest, EveryQuestionOfARowIsAskedAsOneJobWould)
+{
+    // The first row's backup fails (answered: go on without it), then its save fails too.
+    const auto twoFailures = [&](Answer second) {
+        return [this, second] {
+            const std::string a = write("a.txt", "hello\n");
+            list.AddFile(a);
+            list.AddFile(write("b.txt", "hello\n"));
+            files.failCopiesFrom = {a};
+            files.failWrites = {a};
+            sink.answers = {Answer::No, second};
+        };
+    };
+    expectAlike(runWithJobs({1, 2}, twoFailures(Answer::No)), "went on");
+
+    // Yes stops the run; a later row may have been written meanwhile, as with any stopping question.
+    for (const RunSeen& run : runWithJobs({1, 2}, twoFailures(Answer::Yes))) {
+        const auto asked = [&](const std::string& question) {
+            return std::any_of(run.events.begin(), run.events.end(), [&](const std::string& event) {
+                return event.rfind("ask " + question, 0) == 0;
+            });
+        };
+        EXPECT_TRUE(asked("Failed Backup") && asked("Failed Save Result"));
+        EXPECT_EQ(run.tree.at("a.txt"), "hello\n");
+        EXPECT_NE(run.events.back().find("Stopped by user"), std::string::npos) << run.events.back();
+    }
 }
 
 TEST_F(ParallelRunTest, StopAtRandomPointsLeavesEveryFileWholeAndItsRowTrue)
