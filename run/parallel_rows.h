@@ -18,6 +18,7 @@ struct RowReports {
 
 // Works through the files on several threads. Results and backups get the names a
 // run of one file after another would give; no new file starts while a failure
-// question waits, and once the run stops, files not yet written are abandoned.
+// question waits, and once the run stops, files not yet written are abandoned. Rows that
+// name one file (through a link, say) take their turns in list order.
 void RunRowsInParallel(const RowContext& context, const std::vector<std::string>& paths, std::size_t jobs,
                        std::atomic<bool>& stop, const RowReports& reports);
