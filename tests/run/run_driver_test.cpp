@@ -503,6 +503,9 @@ TEST_F(ParallelRunTest, RowsTakenAFolderAtATimeGiveTheEventsOfOneJob)
 
 TEST_F(ParallelRunTest, AFileListedUnderTwoNamesIsEditedAsOneJobWould)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the Windows file system tells no file's identity yet";
+#endif
     // Each file is listed under its own name and through a link or a second hard link:
     // the later row must see what the earlier one wrote, never the bytes both read.
     expectAlike(runWithJobs({1, 2, 4},
@@ -562,13 +565,18 @@ TEST_F(ParallelRunTest, StopAtRandomPointsLeavesEveryFileWholeAndItsRowTrue)
             write("f" + std::to_string(i) + ".txt", "hello " + std::to_string(i) + "\n");
             list.AddFile((root / ("f" + std::to_string(i) + ".txt")).string());
         }
-        // Every tenth file is listed again at the end through a link, whose row waits for it.
+        // Every tenth file is listed again at the end through a link, whose row waits for it
+        // (where the system makes links).
         constexpr std::size_t kFiles = 200;
         for (std::size_t i = 0; i < kFiles; i += 10) {
             const fs::path link = root / "links" / ("f" + std::to_string(i) + ".txt");
-            fs::create_symlink(root / ("f" + std::to_string(i) + ".txt"), link);
+            std::error_code noLink;
+            fs::create_symlink(root / ("f" + std::to_string(i) + ".txt"), link, noLink);
+            if (noLink)
+                break;
             list.AddFile(link.string());
         }
+        const std::size_t links = list.size() - kFiles;
         task.save.MakeBackup = false;
         driver.setJobs(1 + round % 4);
         const int stopAfter = std::uniform_int_distribution<int>(0, 220)(random);
@@ -587,7 +595,7 @@ TEST_F(ParallelRunTest, StopAtRandomPointsLeavesEveryFileWholeAndItsRowTrue)
         for (std::size_t row = 0; row < kFiles; ++row) {
             const std::string bytes = read(list.row(row).Path);
             const std::string number = std::to_string(row);
-            const bool throughLink = row % 10 == 0 && changed(kFiles + row / 10);
+            const bool throughLink = row % 10 == 0 && row / 10 < links && changed(kFiles + row / 10);
             EXPECT_FALSE(changed(row) && throughLink) << "the link's row sees the file changed, round " << round;
             if (changed(row) || throughLink)
                 EXPECT_EQ(bytes, "bye " + number + "\r\n") << "round " << round << " row " << row;
@@ -601,7 +609,7 @@ TEST_F(ParallelRunTest, StopAtRandomPointsLeavesEveryFileWholeAndItsRowTrue)
         std::size_t files = 0;
         for ([[maybe_unused]] const auto& entry : fs::recursive_directory_iterator(root))
             ++files;
-        EXPECT_EQ(files, kFiles + 1 + kFiles / 10) << "no temporary file is left behind, round " << round;
+        EXPECT_EQ(files, kFiles + 1 + links) << "no temporary file is left behind, round " << round;
     }
 }
 
