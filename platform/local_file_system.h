@@ -24,10 +24,10 @@ public:
     IoStatus readDocument(const std::string& path, FileBytes& bytes) override;
     IoStatus replaceFileWith(const std::string& path, const ContentWriter& writeContent) override;
     std::vector<FolderEntry> listFolder(const std::string& folder) override;
+    std::optional<FileStamp> stampOf(const std::string& path) const override;
 #ifndef _WIN32
     IoStatus replaceFileGuarded(const std::string& path, const ContentWriter& writeContent,
                                 const ReplaceGuard& guard) override;
-    std::optional<FileStamp> stampOf(const std::string& path) const override;
     bool isLink(const std::string& path) const override;
 
 private:

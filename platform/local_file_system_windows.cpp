@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 
 namespace {
@@ -247,6 +248,26 @@ IoStatus LocalFileSystem::replaceFileWith(const std::string& path, const Content
     if (!written)
         DeleteFileW(temporary.c_str());
     return written;
+}
+
+std::optional<FileStamp> LocalFileSystem::stampOf(const std::string& path) const
+{
+    // Opened for no access, through links, sharing everything: only the file's identity,
+    // size and time are read.
+    Handle file(CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.valid() || !GetFileInformationByHandle(file.get(), &info))
+        return std::nullopt;
+    const auto joined = [](DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; };
+    FileStamp stamp;
+    stamp.device = info.dwVolumeSerialNumber;
+    stamp.inode = joined(info.nFileIndexHigh, info.nFileIndexLow);
+    stamp.size = joined(info.nFileSizeHigh, info.nFileSizeLow);
+    // Counted in 100 ns steps.
+    stamp.modifiedNanoseconds =
+        static_cast<std::int64_t>(joined(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)) * 100;
+    return stamp;
 }
 
 std::vector<FolderEntry> LocalFileSystem::listFolder(const std::string& folder)

@@ -57,9 +57,9 @@ public:
           awaited_(paths.size(), false), named_(paths.size(), false), stop_(stop)
     {}
 
-    // The worker's next row, or none once every row is taken or the run stops. A row
-    // starts once no question is open and the row before it that names the same file
-    // (through a link, say) is done, so that it reads what that row wrote.
+    // The worker's next row, or none once every row is taken or the run stops. A row starts
+    // once no earlier row's question is open and the row before it that names the same
+    // file (through a link, say) is done, so that it reads what that row wrote.
     std::optional<std::size_t> takeRow(TakenRows& taken)
     {
         std::unique_lock lock(mutex_);
@@ -76,8 +76,10 @@ public:
             next_ = taken.end;
         }
         const std::size_t row = taken.next;
+        // A question pauses the rows after it; a row before it, taken already, still starts
+        // (a run of one job would have done it first, and the report waits for it).
         const auto mayStart = [&] {
-            if (!asking_.empty() || identified_ <= row)
+            if ((!asking_.empty() && *asking_.begin() < row) || identified_ <= row)
                 return false;
             const std::optional<std::size_t> before = sameFileBefore_[row];
             return !before || outcomes_[*before].has_value();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -97,6 +98,27 @@ TEST_F(LocalNames, EveryCallReachesNamesBeyondAscii)
         EXPECT_FALSE(files_.fileExists(folder + kSeparator + name + ".bak")) << name;
     }
     EXPECT_EQ(listed(folder).size(), kNames.size());
+}
+
+TEST_F(LocalNames, AStampTellsOneFileThroughEveryNameAndSeesItChange)
+{
+    const std::string path = at(kNames[0]), secondName = at(kNames[1]), other = at(kNames[2]);
+    ASSERT_TRUE(files_.replaceFile(path, "one"));
+    ASSERT_TRUE(files_.replaceFile(other, "one"));
+    fs::create_hard_link(NativePathOf(path), NativePathOf(secondName));
+    const std::optional<FileStamp> stamp = files_.stampOf(path), twin = files_.stampOf(secondName),
+                                   another = files_.stampOf(other);
+    ASSERT_TRUE(stamp && twin && another);
+    EXPECT_EQ(*stamp, *twin) << "two names of one file";
+    EXPECT_FALSE(stamp->device == another->device && stamp->inode == another->inode) << "two files alike in bytes";
+    EXPECT_EQ(stamp->size, 3u);
+
+    ASSERT_TRUE(files_.replaceFile(path, "longer"));
+    const std::optional<FileStamp> after = files_.stampOf(path);
+    ASSERT_TRUE(after);
+    EXPECT_NE(*after, *stamp);
+    EXPECT_EQ(after->size, 6u);
+    EXPECT_FALSE(files_.stampOf(at("missing.txt")));
 }
 
 TEST_F(LocalNames, ReplacingAReadOnlyFileLeavesItWritable)

@@ -503,9 +503,6 @@ TEST_F(ParallelRunTest, RowsTakenAFolderAtATimeGiveTheEventsOfOneJob)
 
 TEST_F(ParallelRunTest, AFileListedUnderTwoNamesIsEditedAsOneJobWould)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "the Windows file system tells no file's identity yet";
-#endif
     // Each file is listed under its own name and through a link or a second hard link:
     // the later row must see what the earlier one wrote, never the bytes both read.
     expectAlike(runWithJobs({1, 2, 4},
@@ -515,9 +512,10 @@ TEST_F(ParallelRunTest, AFileListedUnderTwoNamesIsEditedAsOneJobWould)
                                     const std::string name = "f" + std::to_string(i) + ".txt";
                                     const fs::path other = root / "links" / name;
                                     write(name, "hello " + std::to_string(i) + "\n");
+                                    std::error_code noSymbolicLink;
                                     if (i % 2)
-                                        fs::create_symlink(root / name, other);
-                                    else
+                                        fs::create_symlink(root / name, other, noSymbolicLink);
+                                    if (i % 2 == 0 || noSymbolicLink)
                                         fs::create_hard_link(root / name, other);
                                     list.AddFile((root / name).string());
                                     list.AddFile(other.string());
@@ -551,6 +549,27 @@ TEST_F(ParallelRunTest, EveryQuestionOfARowIsAskedAsOneJobWould)
         EXPECT_TRUE(asked("Failed Backup") && asked("Failed Save Result"));
         EXPECT_EQ(run.tree.at("a.txt"), "hello\n");
         EXPECT_NE(run.events.back().find("Stopped by user"), std::string::npos) << run.events.back();
+    }
+}
+
+TEST_F(ParallelRunTest, ManyQuestionsAreAskedInListOrderAsOneJobWould)
+{
+    // Every third file fails to read; each question is answered "go on". A row taken
+    // before a later row's question must still start, or the run waits for ever.
+    for (int round = 0; round < 5; ++round) {
+        expectAlike(runWithJobs({1, 4},
+                                [&] {
+                                    files.failReads.clear();
+                                    for (int i = 0; i < 60; ++i) {
+                                        const std::string path =
+                                            write("f" + std::to_string(i) + ".txt", "hello " + std::to_string(i) + "\n");
+                                        list.AddFile(path);
+                                        if (i % 3 == 1)
+                                            files.failReads.insert(path);
+                                    }
+                                    sink.answers.assign(20, Answer::No);
+                                }),
+                    "round " + std::to_string(round));
     }
 }
 
