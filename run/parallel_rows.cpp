@@ -68,12 +68,7 @@ public:
         if (taken.next == taken.end) {
             if (next_ >= paths_.size())
                 return std::nullopt;
-            taken = {next_, next_ + 1};
-            const std::string folder = FolderPartOf(paths_[next_]);
-            while (taken.end < paths_.size() && taken.end - taken.next < mostAtOnce_ &&
-                   FolderPartOf(paths_[taken.end]) == folder)
-                ++taken.end;
-            next_ = taken.end;
+            taken = takeStretch();
         }
         const std::size_t row = taken.next;
         // A question pauses the rows after it; a row before it, taken already, still starts
@@ -242,6 +237,20 @@ public:
     }
 
 private:
+    // The next rows of one folder, up to mostAtOnce_; under the lock.
+    TakenRows takeStretch()
+    {
+        TakenRows taken{next_, next_ + 1};
+        if (mostAtOnce_ > 1) {
+            const std::string folder = FolderPartOf(paths_[next_]);
+            while (taken.end < paths_.size() && taken.end - taken.next < mostAtOnce_ &&
+                   FolderPartOf(paths_[taken.end]) == folder)
+                ++taken.end;
+        }
+        next_ = taken.end;
+        return taken;
+    }
+
     const std::vector<std::string>& paths_;
     const std::size_t mostAtOnce_;
     std::mutex mutex_;
