@@ -19,9 +19,15 @@ namespace {
 using Json = nlohmann::json;
 using Setter = std::function<void(EditTask&, const Json&, const std::string& key)>;
 
+// A key in quotes, escaped as JSON: a key may hold a NUL or a line break.
+std::string QuotedKey(const std::string& key)
+{
+    return Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 [[noreturn]] void Refuse(const std::string& key, const std::string& what)
 {
-    throw UsageError("task key \"" + key + "\": " + what);
+    throw UsageError("task key " + QuotedKey(key) + ": " + what);
 }
 
 bool Flag(const Json& value, const std::string& key)
@@ -251,7 +257,7 @@ Json ParseTask(const std::string& jsonText)
         throw UsageError(std::string("the task file is not valid JSON: ") + error.what());
     }
     if (!repeatedKey.empty())
-        throw UsageError("task key \"" + repeatedKey + "\" is given twice");
+        throw UsageError("task key " + QuotedKey(repeatedKey) + " is given twice");
     return task;
 }
 
@@ -269,7 +275,7 @@ EditTask ReadTaskJson(const std::string& jsonText, const std::string& defaultBac
     for (const auto& [key, value] : document.items()) {
         const auto setter = setters.find(key);
         if (setter == setters.end())
-            throw UsageError("unknown task key " + nlohmann::json(key).dump());  // escaped: a key may hold a NUL
+            throw UsageError("unknown task key " + QuotedKey(key));
         setter->second(task, value, key);
     }
     // "SaveUnicode" alone chooses the Unicode form; with "KeepFormat" also true it is a contradiction.

@@ -78,6 +78,9 @@ TEST_F(SafetyCli, BadTaskValuesAreUsageErrorsNamingTheKey)
         {"NUL in a folder", Task(R"(,"BackupFolder":"/tmp/x\u0000y")"),
          R"(task key "BackupFolder": a text may not hold a NUL)"},
         {"NUL in a choice", Task(R"(,"TextMode":"ReplaceTextMode\u0000")"), R"(task key "TextMode": a text may not)"},
+        // A key is named escaped, so that the message is not cut short at its NUL.
+        {"NUL in a key, then a huge number", R"({"a\u0000b":1e999})",
+         R"(task key "a\u0000b": the number is out of range)"},
     };
     for (const Case& c : cases) {
         const CliResult result = runCli(c.task, {path("a.txt")});
