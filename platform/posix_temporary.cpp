@@ -55,10 +55,11 @@ IoStatus TemporaryFile::create(const std::string& folder, std::string_view suffi
             return IoStatus::Failed("cannot make a temporary file in " + (folder.empty() ? std::string(".") : folder) +
                                     ": " + std::strerror(errno));
         // A cleaner may have taken the name in the moment before the lock: then take another.
-        struct stat opened {}, named {};
+        // Cleaners only remove names, and the file had no other, so a link count above zero
+        // says the name is still this file's.
+        struct stat opened {};
         const bool locked = flock(descriptor, LOCK_EX) == 0;
-        const bool stillNamed = fstat(descriptor, &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
-                                SameFile(opened, named);
+        const bool stillNamed = fstat(descriptor, &opened) == 0 && opened.st_nlink > 0;
         if (!locked || !stillNamed) {
             if (stillNamed)
                 unlink(path.c_str());

@@ -348,7 +348,7 @@ void RunRowsInParallel(const RowContext& context, const std::vector<std::string>
             {
                 BoardGate gate(board, context.files, *row);
                 try {
-                    outcome = ProcessRow(context, paths[*row], host, gate);
+                    outcome = ProcessRow(context, *row, paths[*row], host, gate);
                 } catch (const std::exception& error) {
                     outcome = {RowOutcome::Kind::Done, RowStatus::Failed, error.what()};
                 }

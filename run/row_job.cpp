@@ -95,7 +95,8 @@ private:
 };
 }  // namespace
 
-RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHost& host, RowGate& gate)
+RowOutcome ProcessRow(const RowContext& context, std::size_t row, const std::string& path, WalkHost& host,
+                      RowGate& gate)
 {
     FileSystem& files = context.files;
     const SaveSettings& save = context.task.save;
@@ -215,7 +216,7 @@ RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHo
                                     },
                                     [&, replacesExisting, before = HashOfOriginal(document.bytes, host)] {
                                         context.recorder->writing({path, target, backup, before.get(),
-                                                                   afterHash->hex(), replacesExisting, 0,
+                                                                   afterHash->hex(), replacesExisting, row,
                                                                    permissions});
                                     }};
         }

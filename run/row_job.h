@@ -65,5 +65,6 @@ LoadResult LoadText(FileSystem& files, const std::string& path, Document& docume
 // Whether a file changed while its mapped bytes were read (they may then hold zeros or a mix).
 bool ChangedWhileRead(const FileSystem& files, const std::string& path, const FileBytes& bytes);
 
-// Loads, walks and writes one row's file.
-RowOutcome ProcessRow(const RowContext& context, const std::string& path, WalkHost& host, RowGate& gate);
+// Loads, walks and writes the file of one row, the run's row-th.
+RowOutcome ProcessRow(const RowContext& context, std::size_t row, const std::string& path, WalkHost& host,
+                      RowGate& gate);

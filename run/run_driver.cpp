@@ -159,7 +159,7 @@ void RunDriver::runRows(FileList& list, const EditTask& task, RunOutcome& outcom
         }
     }
     if (recorder)
-        recorder->runStarted(paths);
+        recorder->runStarted();
     std::size_t taken = 0;
     const auto finished = [&](std::size_t index, const RowOutcome& row) {
         if (row.kind == RowOutcome::Kind::Abandoned)
@@ -183,7 +183,7 @@ void RunDriver::runRows(FileList& list, const EditTask& task, RunOutcome& outcom
         const std::function<void()> stop = [this] { requestStop(); };
         for (std::size_t index = 0; index < rows.size() && !stopRequested_; ++index) {
             InlineGate gate(files_, sink_, rows[index], paths[index], stop);
-            finished(index, ProcessRow(context, paths[index], *this, gate));
+            finished(index, ProcessRow(context, index, paths[index], *this, gate));
         }
         return;
     }

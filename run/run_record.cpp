@@ -135,12 +135,9 @@ std::string JournalPathOf(const std::string& recordPath) { return recordPath + "
 
 RunRecordFolder::RunRecordFolder(FileSystem& files, std::string folder) : files_(files), folder_(std::move(folder)) {}
 
-void RunRecordFolder::runStarted(const std::vector<std::string>& paths)
+void RunRecordFolder::runStarted()
 {
     const std::lock_guard<std::mutex> lock(mutex_);
-    rows_.clear();
-    for (std::size_t row = 0; row < paths.size(); ++row)
-        rows_.emplace(paths[row], row);
     record_ = {};
     record_.started = UtcTimeText();
     lines_.clear();
@@ -150,12 +147,8 @@ void RunRecordFolder::runStarted(const std::vector<std::string>& paths)
 
 void RunRecordFolder::writing(const RecordEntry& entry)
 {
-    // The line is made before the lock, which the other workers wait for: rows_ stays as
-    // it is while the run's files are written.
-    RecordEntry placed = entry;
-    if (const auto row = rows_.find(entry.path); row != rows_.end())
-        placed.row = row->second;
-    std::string line = EntryJson(placed).dump() + '\n';
+    // The line is made before the lock, which the other workers wait for.
+    std::string line = EntryJson(entry).dump() + '\n';
 
     const std::lock_guard<std::mutex> lock(mutex_);
     if (recordPath_.empty()) {
@@ -167,7 +160,7 @@ void RunRecordFolder::writing(const RecordEntry& entry)
     }
     journal_.append(line);
     line.pop_back();
-    lines_.emplace_back(placed.row, std::move(line));
+    lines_.emplace_back(entry.row, std::move(line));
 }
 
 void RunRecordFolder::runFinished()

@@ -3,7 +3,6 @@
 #include "platform/append_file.h"
 #include "platform/file_system.h"
 
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -36,9 +35,8 @@ struct RunRecord {
 class RunRecorder {
 public:
     virtual ~RunRecorder() = default;
-    // The files of the run, in list order.
-    virtual void runStarted(const std::vector<std::string>& paths) = 0;
-    // Before anything of entry.path is written.
+    virtual void runStarted() = 0;
+    // Before anything of entry.path is written; entry.row is its place among the run's files.
     virtual void writing(const RecordEntry& entry) = 0;
     virtual void runFinished() = 0;
 };
@@ -52,7 +50,7 @@ class RunRecordFolder final : public RunRecorder {
 public:
     RunRecordFolder(FileSystem& files, std::string folder);
 
-    void runStarted(const std::vector<std::string>& paths) override;
+    void runStarted() override;
     void writing(const RecordEntry& entry) override;
     void runFinished() override;
 
@@ -65,7 +63,6 @@ private:
     std::mutex mutex_;
     RunRecord record_;  // the run's times; its files are in lines_
     std::vector<std::pair<std::size_t, std::string>> lines_;  // each file's row and entry, as journalled
-    std::map<std::string, std::size_t> rows_;
     std::string recordPath_;
     AppendFile journal_;  // open from the first file written until the record is whole
 };

@@ -136,7 +136,7 @@ class NotingRecorder final : public RunRecorder {
 public:
     std::vector<RecordEntry> entries;
     std::vector<std::string> contentWhenNoted;
-    void runStarted(const std::vector<std::string>&) override { ++starts; }
+    void runStarted() override { ++starts; }
     void writing(const RecordEntry& entry) override
     {
         entries.push_back(entry);

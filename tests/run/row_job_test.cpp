@@ -65,14 +65,14 @@ TEST(RowJobTest, AFileWrittenAfterItsHashWasCutShortIsRecordedWithItsWholeHash)
         const auto finds = CompileTaskFinds(task);
         LocalFileSystem files;
         RunRecordFolder recorder(files, (root / ("Runs" + std::to_string(keepFormat))).string() + "/");
-        recorder.runStarted({path});
+        recorder.runStarted();
         const std::string noBackups;
         RowContext context{files, task, noBackups, std::get_if<CompiledTaskFinds>(&finds)};
         context.recorder = &recorder;
         StopSeenElsewhereHost host;
         OneRowGate gate(files);
 
-        const RowOutcome outcome = ProcessRow(context, path, host, gate);
+        const RowOutcome outcome = ProcessRow(context, 0, path, host, gate);
         EXPECT_EQ(outcome.status, RowStatus::Changed) << outcome.reason;
         recorder.runFinished();
         std::string reason;
@@ -127,7 +127,7 @@ TEST(RowJobTest, AStopDuringTheBackupCopyLeavesTheFileAndNoCopy)
     RowContext context{files, task, backups, std::get_if<CompiledTaskFinds>(&finds)};
     OneRowGate gate(files);
 
-    const RowOutcome outcome = ProcessRow(context, path, host, gate);
+    const RowOutcome outcome = ProcessRow(context, 0, path, host, gate);
     EXPECT_EQ(outcome.kind, RowOutcome::Kind::Abandoned);
     {
         std::ifstream in(path, std::ios::binary);

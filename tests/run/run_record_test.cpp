@@ -45,10 +45,10 @@ protected:
 TEST_F(RunRecordTest, TheRecordIsWholeAtEveryStepAndAppearsWithTheFirstWrite)
 {
     RunRecordFolder recorder(files, runs());
-    recorder.runStarted({"/tree/\xFF" "b", "/tree/a"});
+    recorder.runStarted();
     EXPECT_FALSE(fs::exists(root / "Runs")) << "a run that writes nothing leaves no record";
 
-    recorder.writing(Entry("a"));
+    recorder.writing(Entry("a", 1));
     const std::string path = recorder.recordPath();
     ASSERT_FALSE(path.empty());
     EXPECT_TRUE(nlohmann::json::accept(read(path))) << "the record file is never half-written";
@@ -58,7 +58,7 @@ TEST_F(RunRecordTest, TheRecordIsWholeAtEveryStepAndAppearsWithTheFirstWrite)
     EXPECT_EQ(midway->entries, std::vector<RecordEntry>{Entry("a", 1)});
     EXPECT_EQ(midway->finished, "");
 
-    recorder.writing(Entry("\xFF" "b"));
+    recorder.writing(Entry("\xFF" "b", 0));
     recorder.runFinished();
     EXPECT_FALSE(fs::exists(JournalPathOf(path))) << "the finished record holds everything";
     const std::optional<RunRecord> done = ReadRunRecord(files, path, reason);
@@ -72,9 +72,9 @@ TEST_F(RunRecordTest, TheRecordIsWholeAtEveryStepAndAppearsWithTheFirstWrite)
 TEST_F(RunRecordTest, AKilledRunsJournalCountsEveryWholeLine)
 {
     RunRecordFolder recorder(files, runs());
-    recorder.runStarted({"/tree/a", "/tree/b"});
-    recorder.writing(Entry("b"));
-    recorder.writing(Entry("a"));
+    recorder.runStarted();
+    recorder.writing(Entry("b", 1));
+    recorder.writing(Entry("a", 0));
     const std::string path = recorder.recordPath();
     // The kill came while a third line was being appended.
     std::ofstream(JournalPathOf(path), std::ios::binary | std::ios::app) << R"({"path":"/tree/c","out)";
@@ -91,7 +91,7 @@ TEST_F(RunRecordTest, EachRunGetsItsOwnRecordAndTheNewestIsFound)
     std::vector<std::string> made;
     for (int run = 0; run < 12; ++run) {
         RunRecordFolder recorder(files, runs());
-        recorder.runStarted({"/tree/a"});
+        recorder.runStarted();
         recorder.writing(Entry("a"));
         recorder.runFinished();
         made.push_back(recorder.recordPath());

@@ -144,11 +144,11 @@ TEST_F(RunUndoTest, AKilledRunIsUndoneForWhatItWrote)
     std::string record;
     {
         RunRecordFolder recorder(files, runs());
-        recorder.runStarted({a, b, c});
+        recorder.runStarted();
         write("backups/a.txt", "a cat\n");
-        recorder.writing({a, a, (root / "backups/a.txt").string(), Sha256Hex("a cat\n"), Sha256Hex("a dog\n"), false});
+        recorder.writing({a, a, (root / "backups/a.txt").string(), Sha256Hex("a cat\n"), Sha256Hex("a dog\n"), false, 0});
         write("tree/a.txt", "a dog\n");
-        recorder.writing({b, b, (root / "backups/b.txt").string(), Sha256Hex("b cat\n"), Sha256Hex("b dog\n"), false});
+        recorder.writing({b, b, (root / "backups/b.txt").string(), Sha256Hex("b cat\n"), Sha256Hex("b dog\n"), false, 1});
         record = recorder.recordPath();
     }  // the kill: what the run held open is closed, and it never finished its record
     ASSERT_TRUE(fs::exists(JournalPathOf(record)));
