@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -52,8 +53,8 @@ class RowBoard {
 public:
     // Rows are taken a folder's stretch at a time, up to mostAtOnce rows.
     RowBoard(const std::vector<std::string>& paths, std::size_t mostAtOnce, std::atomic<bool>& stop)
-        : paths_(paths), mostAtOnce_(mostAtOnce), outcomes_(paths.size()), questions_(paths.size()),
-          answers_(paths.size()), started_(paths.size(), false), sameFileBefore_(paths.size()),
+        : paths_(paths), mostAtOnce_(mostAtOnce), outcomes_(paths.size()), started_(paths.size(), false),
+          sameFileBefore_(paths.size()),
           awaited_(paths.size(), false), named_(paths.size(), false), stop_(stop)
     {}
 
@@ -147,12 +148,12 @@ public:
     Answer ask(std::size_t row, const FileFailure& failure)
     {
         std::unique_lock lock(mutex_);
-        questions_[row] = failure;
-        answers_[row].reset();  // a row may ask again: a failed backup, then a failed save
+        questions_.insert_or_assign(row, failure);
+        answers_.erase(row);  // a row may ask again: a failed backup, then a failed save
         asking_.insert(row);
         reporter_.notify_one();
-        workers_.wait(lock, [&] { return answers_[row].has_value(); });
-        return *answers_[row];
+        workers_.wait(lock, [&] { return answers_.count(row) != 0; });
+        return answers_.at(row);
     }
     // Waits while an earlier row's question is open; false once the run stops.
     bool mayWrite(std::size_t row)
@@ -186,7 +187,7 @@ public:
             bool started = false;
             bool abandoned = false;
             std::unique_lock lock(mutex_);
-            const auto asked = [&] { return questions_[row] && !answers_[row]; };
+            const auto asked = [&] { return questions_.count(row) != 0 && answers_.count(row) == 0; };
             const auto ready = [&] { return outcomes_[row] || asked() || (stop_ && !started_[row]); };
             for (;;) {
                 while (!ready())
@@ -208,7 +209,7 @@ public:
                 if (stop_) {
                     abandoned = true;
                 } else {
-                    const FileFailure failure = *questions_[row];
+                    const FileFailure failure = questions_.at(row);
                     lock.unlock();
                     answer = reports.ask(row, failure);
                     lock.lock();
@@ -217,7 +218,7 @@ public:
                     stop_ = true;
                     stoppedAt_ = row;
                 }
-                answers_[row] = answer;
+                answers_.insert_or_assign(row, answer);
                 asking_.erase(row);
                 workers_.notify_all();
             }
@@ -257,8 +258,9 @@ private:
     std::condition_variable workers_;   // naming turns, answers, questions closed
     std::condition_variable reporter_;  // questions asked, the last row done, workers leaving
     std::vector<std::optional<RowOutcome>> outcomes_;
-    std::vector<std::optional<FileFailure>> questions_;
-    std::vector<std::optional<Answer>> answers_;
+    // Few rows ask: kept by row, they add nothing to a long list's board.
+    std::map<std::size_t, FileFailure> questions_;
+    std::map<std::size_t, Answer> answers_;
     std::vector<bool> started_;
     std::vector<std::optional<std::size_t>> sameFileBefore_;  // the last row before naming the same file
     std::vector<bool> awaited_;                                // a later row names the same file
