@@ -1,6 +1,5 @@
 #include "run/json_path.h"
 
-
 namespace {
 
 int HexDigit(char c)
@@ -14,24 +13,90 @@ int HexDigit(char c)
     return -1;
 }
 
-// Exactly what the JSON writer accepts as a string.
-bool IsValidUtf8(const std::string& text)
+constexpr char kDigits[] = "0123456789abcdef";
+
+// The length of the UTF-8 sequence at text[at], or 0 where none starts: no overlong
+// form, no surrogate, nothing above U+10FFFF, as the JSON writer checks.
+std::size_t SequenceLength(std::string_view text, std::size_t at)
 {
-    try {
-        (void)nlohmann::json(text).dump();
-        return true;
-    } catch (const nlohmann::json::type_error&) {
-        return false;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the byte after the lead
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
     }
+    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
+            return 0;
+    return length;
+}
+
+bool IsValidUtf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = SequenceLength(text, at);
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
 }
 
 }  // namespace
+
+bool AppendJsonString(std::string& out, std::string_view text)
+{
+    if (!IsValidUtf8(text))
+        return false;
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                out += "\\u00";
+                out += kDigits[static_cast<unsigned char>(c) >> 4];
+                out += kDigits[c & 15];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+    return true;
+}
+
+void AppendPathJson(std::string& out, const std::string& path)
+{
+    if (!AppendJsonString(out, path))
+        out += PathJson(path).dump();
+}
 
 nlohmann::json PathJson(const std::string& path)
 {
     if (IsValidUtf8(path))
         return path;
-    static constexpr char kDigits[] = "0123456789abcdef";
     std::string hex;
     for (const char c : path) {
         const auto byte = static_cast<unsigned char>(c);

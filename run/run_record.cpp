@@ -16,18 +16,40 @@ using nlohmann::json;
 constexpr const char* kRecordExtension = ".json";
 constexpr std::size_t kStampLength = 24;  // "2026-12-14T12-57-38.123Z"
 
-json EntryJson(const RecordEntry& entry)
+// A text the record keeps as a JSON string; the writer refuses one that is not UTF-8.
+void AppendText(std::string& out, const std::string& text)
 {
-    json value{{"path", PathJson(entry.path)}, {"output", PathJson(entry.output)},
-               {"sha256Before", entry.before}, {"sha256After", entry.after}};
-    if (!entry.backup.empty())
-        value["backup"] = PathJson(entry.backup);
-    if (entry.replacedExisting)
-        value["replacedExisting"] = true;
-    value["row"] = entry.row;
+    if (!AppendJsonString(out, text))
+        out += json(text).dump();
+}
+
+// An entry's line: what the JSON writer makes of the entry's object, keys in order.
+// Built directly, since a run adds one for every file it writes.
+std::string EntryLine(const RecordEntry& entry)
+{
+    std::string line;
+    line.reserve(192 + entry.path.size() + entry.output.size() + entry.backup.size());
+    line += '{';
+    if (!entry.backup.empty()) {
+        line += "\"backup\":";
+        AppendPathJson(line, entry.backup);
+        line += ',';
+    }
+    line += "\"output\":";
+    AppendPathJson(line, entry.output);
+    line += ",\"path\":";
+    AppendPathJson(line, entry.path);
     if (entry.permissions)
-        value["permissions"] = *entry.permissions;
-    return value;
+        line += ",\"permissions\":" + std::to_string(*entry.permissions);
+    if (entry.replacedExisting)
+        line += ",\"replacedExisting\":true";
+    line += ",\"row\":" + std::to_string(entry.row);
+    line += ",\"sha256After\":";
+    AppendText(line, entry.after);
+    line += ",\"sha256Before\":";
+    AppendText(line, entry.before);
+    line += '}';
+    return line;
 }
 
 std::optional<RecordEntry> EntryFrom(const json& value)
@@ -148,7 +170,7 @@ void RunRecordFolder::runStarted()
 void RunRecordFolder::writing(const RecordEntry& entry)
 {
     // The line is made before the lock, which the other workers wait for.
-    std::string line = EntryJson(entry).dump() + '\n';
+    std::string line = EntryLine(entry) + '\n';
 
     const std::lock_guard<std::mutex> lock(mutex_);
     if (recordPath_.empty()) {
@@ -185,7 +207,7 @@ IoStatus WriteRunRecord(FileSystem& files, const std::string& recordPath, const 
     std::vector<std::string> entryLines;
     entryLines.reserve(record.entries.size());
     for (const RecordEntry& entry : record.entries)
-        entryLines.push_back(EntryJson(entry).dump());
+        entryLines.push_back(EntryLine(entry));
     return WriteRecordText(files, recordPath, RecordText(record, entryLines));
 }
 

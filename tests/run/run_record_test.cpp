@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <random>
+
 namespace {
 
 using namespace review_test;
@@ -30,6 +32,41 @@ TEST(JsonPathTest, PathsOfAnyBytesSurvive)
     EXPECT_EQ(PathFromJson(nlohmann::json{{"hex", "2"}}), std::nullopt);
     EXPECT_EQ(PathFromJson(nlohmann::json{{"hex", "zz"}}), std::nullopt);
     EXPECT_EQ(PathFromJson(nlohmann::json(7)), std::nullopt);
+}
+
+TEST(JsonPathTest, StringsAreWrittenAsTheJsonWriterWritesThem)
+{
+    // Every byte value in every position, and the sequences UTF-8 forbids at its edges.
+    std::vector<std::string> texts = {
+        "", "plain", "quote\" back\\slash", "\b\f\n\r\t\x01\x1F\x7F", std::string("nul\0in", 7),
+        "\xC2\x80\xDF\xBF", "\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80", "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+        "\xC0\x80", "\xC1\xBF", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80",
+        "\xF5\x80\x80\x80", "\xE2\x82", "\xE2\x28\xA1", "\x80", "\xFF",
+    };
+    for (int byte = 0; byte < 256; ++byte)
+        texts.push_back(std::string("a") + static_cast<char>(byte) + "b");
+    std::mt19937 random(7);
+    for (int i = 0; i < 2000; ++i) {
+        std::string text(random() % 6, ' ');
+        for (char& c : text)
+            c = static_cast<char>(random() % 4 == 0 ? 0x80 + random() % 0x80 : random() % 0x100);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        std::string written = "x";
+        const bool accepted = AppendJsonString(written, text);
+        std::string expected;
+        try {
+            expected = "x" + nlohmann::json(text).dump();
+        } catch (const nlohmann::json::type_error&) {
+            expected = "x";  // refused, and nothing appended
+        }
+        EXPECT_EQ(accepted, expected != "x") << nlohmann::json(text).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+        EXPECT_EQ(written, expected);
+        std::string path;
+        AppendPathJson(path, text);
+        EXPECT_EQ(path, PathJson(text).dump());
+    }
 }
 
 class RunRecordTest : public TreeFixture {
@@ -101,6 +138,40 @@ TEST_F(RunRecordTest, EachRunGetsItsOwnRecordAndTheNewestIsFound)
     EXPECT_EQ(std::unique(made.begin(), made.end()), made.end()) << "two runs shared a record";
     write("Runs/notes.txt", "not a record");
     EXPECT_TRUE(NewestRunRecord(files, runs()));
+}
+
+TEST_F(RunRecordTest, EachFilesLineIsWhatTheJsonWriterMakesOfIt)
+{
+    const std::vector<RecordEntry> entries = {
+        {"/tree/a \"quoted\"\\.txt", "/tree/a \"quoted\"\\.txt", "", Sha256Hex("a"), Sha256Hex("b"), false, 0, 0644},
+        {"/tree/\xFF\x01bad", "/results/\xFF\x01bad", "/backups/\xFF\x01bad", Sha256Hex("c"), Sha256Hex("d"), true, 1},
+        {"/tree/caf\xC3\xA9\t\xF0\x9F\x98\x80", "/tree/caf\xC3\xA9\t\xF0\x9F\x98\x80", "/b/\x7F", "", "", false, 2, 0},
+    };
+    RunRecordFolder recorder(files, runs());
+    recorder.runStarted();
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+        recorder.writing(*entry);
+    const std::string journal = read(JournalPathOf(recorder.recordPath()));
+    recorder.runFinished();
+    const std::string record = read(recorder.recordPath());
+
+    for (const RecordEntry& entry : entries) {
+        nlohmann::json value{{"path", PathJson(entry.path)}, {"output", PathJson(entry.output)},
+                             {"sha256Before", entry.before}, {"sha256After", entry.after}, {"row", entry.row}};
+        if (!entry.backup.empty())
+            value["backup"] = PathJson(entry.backup);
+        if (entry.replacedExisting)
+            value["replacedExisting"] = true;
+        if (entry.permissions)
+            value["permissions"] = *entry.permissions;
+        const std::string line = value.dump();
+        EXPECT_NE(journal.find(line + "\n"), std::string::npos) << line;
+        EXPECT_NE(record.find("    " + line), std::string::npos) << line;
+    }
+    std::string reason;
+    const std::optional<RunRecord> read = ReadRunRecord(files, recorder.recordPath(), reason);
+    ASSERT_TRUE(read) << reason;
+    EXPECT_EQ(read->entries, entries);
 }
 
 TEST_F(RunRecordTest, SameMillisecondRunsSortByTheirNumber)
