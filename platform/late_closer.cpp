@@ -17,11 +17,11 @@ constexpr std::size_t kClosingThreads = 4;
 constexpr std::size_t kBatchSize = 32;
 // Full batches waiting at most: a process may hold only so many descriptors open.
 constexpr std::size_t kMostWaitingBatches = 2;
-// A close this slow waited on the disk, unless its thread was only put aside for another;
-// after a few, later closes are handed to the threads. Until then, closing where asked
-// costs less than any hand-over.
+// A close this slow waited on the disk, unless its thread was only put aside for another.
+// Once half the closes of a round were slow, later closes are handed to the threads;
+// until then, closing where asked costs less than any hand-over.
 constexpr std::chrono::microseconds kSlowClose{200};
-constexpr int kSlowClosesToDefer = 4;
+constexpr int kClosesInRound = 32;
 // How long a batch not yet full may wait for more.
 constexpr std::chrono::milliseconds kLinger{20};
 
@@ -32,6 +32,17 @@ void CloseAll(const std::vector<int>& descriptors)
 }
 
 }  // namespace
+
+bool SlowCloses::note(std::chrono::nanoseconds took)
+{
+    const bool waited = took > kSlowClose && slow_.fetch_add(1, std::memory_order_relaxed) + 1 >= kClosesInRound / 2;
+    // Two threads ending a round at once only make the next one a little longer.
+    if (closes_.fetch_add(1, std::memory_order_relaxed) + 1 >= kClosesInRound) {
+        closes_.store(0, std::memory_order_relaxed);
+        slow_.store(0, std::memory_order_relaxed);
+    }
+    return waited;
+}
 
 LateCloser::~LateCloser()
 {
@@ -50,8 +61,7 @@ void LateCloser::close(int descriptor)
     if (!deferring_.load(std::memory_order_relaxed)) {
         const auto start = std::chrono::steady_clock::now();
         ::close(descriptor);
-        if (std::chrono::steady_clock::now() - start > kSlowClose &&
-            slowCloses_.fetch_add(1, std::memory_order_relaxed) + 1 == kSlowClosesToDefer)
+        if (slowCloses_.note(std::chrono::steady_clock::now() - start))
             deferring_.store(true, std::memory_order_relaxed);
         return;
     }

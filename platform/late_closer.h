@@ -3,11 +3,25 @@
 #ifndef _WIN32
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+// Tells closes that wait on the disk from closes made slow by their thread being put
+// aside for another (on a busy machine, a few in every thousand): the first come one
+// after another, the others now and then. Safe to call from several threads.
+class SlowCloses {
+public:
+    // Notes how long one close took; true once closes are seen to wait.
+    bool note(std::chrono::nanoseconds took);
+
+private:
+    std::atomic<int> closes_ = 0;  // in the current round
+    std::atomic<int> slow_ = 0;    // of those, the slow ones
+};
 
 // Closes descriptors, on threads of its own once closes were seen to wait. Closing the
 // last descriptor of a file a save replaced frees the file's blocks, and where the disk
@@ -38,7 +52,7 @@ private:
     std::vector<std::thread> threads_;  // started on first use
     bool lingering_ = false;  // a thread waits for the filling batch to fill or grow old
     bool leaving_ = false;
-    std::atomic<int> slowCloses_ = 0;
+    SlowCloses slowCloses_;
     std::atomic<bool> deferring_ = false;  // closes were slow
 };
 

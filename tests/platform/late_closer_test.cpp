@@ -10,6 +10,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -64,6 +65,37 @@ private:
     std::vector<int> readEnds_;
     std::vector<int> writeEnds_;
 };
+
+TEST(SlowCloses, OnlyClosesSlowOneAfterAnotherMeanTheDiskIsWaitedOn)
+{
+    const std::chrono::microseconds quick{40}, slow{600};
+    struct Case {
+        const char* name;
+        std::function<bool(int)> isSlow;  // by the close's number, from 1
+        int closes;
+        int earliest, latest;  // where the first true may come; 0 for never
+    };
+    const std::vector<Case> cases = {
+        {"every close quick", [](int) { return false; }, 2000, 0, 0},
+        {"every close waits", [](int) { return true; }, 100, 16, 16},
+        {"a thread put aside now and then", [](int n) { return n % 250 == 7; }, 5000, 0, 0},
+        {"put aside often, but never half a round", [](int n) { return n % 32 < 15; }, 3200, 0, 0},
+        {"quick, then every close waits", [](int n) { return n > 500; }, 1000, 516, 548},
+    };
+    for (const Case& test : cases) {
+        SlowCloses closes;
+        int first = 0;
+        for (int n = 1; n <= test.closes && first == 0; ++n)
+            if (closes.note(test.isSlow(n) ? slow : quick))
+                first = n;
+        if (test.earliest == 0) {
+            EXPECT_EQ(first, 0) << test.name;
+        } else {
+            EXPECT_GE(first, test.earliest) << test.name;
+            EXPECT_LE(first, test.latest) << test.name;
+        }
+    }
+}
 
 TEST(LateCloser, ClosesAtOnceWhileNoCloseWasSlow)
 {
