@@ -169,20 +169,21 @@ void RunRecordFolder::runStarted()
 
 void RunRecordFolder::writing(const RecordEntry& entry)
 {
-    // The line is made before the lock, which the other workers wait for.
+    // The line is made and appended outside the lock, which the other workers wait for:
+    // the journal takes each append whole, whoever makes it.
     std::string line = EntryLine(entry) + '\n';
-
-    const std::lock_guard<std::mutex> lock(mutex_);
-    if (recordPath_.empty()) {
-        if (!files_.folderExists(folder_))
-            files_.createFolder(folder_);
-        recordPath_ = FreeRecordPath(files_, folder_, record_.started);
-        WriteRecordText(files_, recordPath_, RecordText(record_, {}));
-        journal_.open(JournalPathOf(recordPath_));
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (recordPath_.empty()) {
+            if (!files_.folderExists(folder_))
+                files_.createFolder(folder_);
+            recordPath_ = FreeRecordPath(files_, folder_, record_.started);
+            WriteRecordText(files_, recordPath_, RecordText(record_, {}));
+            journal_.open(JournalPathOf(recordPath_));
+        }
+        lines_.emplace_back(entry.row, std::string_view(line).substr(0, line.size() - 1));
     }
     journal_.append(line);
-    line.pop_back();
-    lines_.emplace_back(entry.row, std::move(line));
 }
 
 void RunRecordFolder::runFinished()
