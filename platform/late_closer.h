@@ -11,8 +11,8 @@
 #include <vector>
 
 // Tells closes that wait on the disk from closes made slow by their thread being put
-// aside for another (on a busy machine, a few in every thousand): the first come one
-// after another, the others now and then. Safe to call from several threads.
+// aside for another: the first come one after another, the others now and then on a
+// busy machine. Safe to call from several threads.
 class SlowCloses {
 public:
     // Notes how long one close took; true once closes are seen to wait.
