@@ -15,10 +15,10 @@ namespace {
 std::string HexOf(const unsigned char* digest, std::size_t size)
 {
     static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
+    std::string hex(2 * size, '0');
     for (std::size_t i = 0; i < size; ++i) {
-        hex += kDigits[digest[i] >> 4];
-        hex += kDigits[digest[i] & 15];
+        hex[2 * i] = kDigits[digest[i] >> 4];
+        hex[2 * i + 1] = kDigits[digest[i] & 15];
     }
     return hex;
 }

@@ -1,5 +1,7 @@
 #include "run/json_path.h"
 
+#include <array>
+
 namespace {
 
 int HexDigit(char c)
@@ -49,6 +51,10 @@ std::size_t SequenceLength(std::string_view text, std::size_t at)
 bool IsValidUtf8(std::string_view text)
 {
     for (std::size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
         const std::size_t length = SequenceLength(text, at);
         if (length == 0)
             return false;
@@ -57,6 +63,14 @@ bool IsValidUtf8(std::string_view text)
     return true;
 }
 
+// The bytes a JSON string holds only escaped.
+constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (std::size_t c = 0; c < escaped.size(); ++c)
+        escaped[c] = c < 0x20 || c == '"' || c == '\\';
+    return escaped;
+}();
+
 }  // namespace
 
 bool AppendJsonString(std::string& out, std::string_view text)
@@ -64,7 +78,14 @@ bool AppendJsonString(std::string& out, std::string_view text)
     if (!IsValidUtf8(text))
         return false;
     out += '"';
-    for (const char c : text) {
+    // Runs of characters that stand for themselves go in whole; paths and hashes are nearly all such.
+    std::size_t plain = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (!kEscaped[c])
+            continue;
+        out.append(text.substr(plain, at - plain));
+        plain = at + 1;
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -74,15 +95,12 @@ bool AppendJsonString(std::string& out, std::string_view text)
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                out += "\\u00";
-                out += kDigits[static_cast<unsigned char>(c) >> 4];
-                out += kDigits[c & 15];
-            } else {
-                out += c;
-            }
+            out += "\\u00";
+            out += kDigits[c >> 4];
+            out += kDigits[c & 15];
         }
     }
+    out.append(text.substr(plain));
     out += '"';
     return true;
 }

@@ -28,7 +28,7 @@ void AppendText(std::string& out, const std::string& text)
 std::string EntryLine(const RecordEntry& entry)
 {
     std::string line;
-    line.reserve(192 + entry.path.size() + entry.output.size() + entry.backup.size());
+    line.reserve(256 + entry.path.size() + entry.output.size() + entry.backup.size());
     line += '{';
     if (!entry.backup.empty()) {
         line += "\"backup\":";
