@@ -2,7 +2,7 @@
 """Times a word replaced in many small files: quenbrook-cli against sed driven by find and xargs.
 
 Usage: bench/many_files.py [--cli build/cli/quenbrook-cli] [--files 20000 5000] [--runs 5] [--batch 1000]
-                           [--sequential-too] [--at-rest]
+                           [--sequential-too] [--at-rest] [--bare build/bench/bare_replace]
 
 For each tree size it first checks that every side leaves byte-identical trees
 (quenbrook-cli's Keep-format output must equal sed's), then times the sides in
@@ -13,6 +13,10 @@ A fresh copy's bytes are still waiting to be written when the run starts, so
 replacing a file frees no disk blocks. With --at-rest every copy is written out
 (sync) before its run, as a user's files are: then each replaced file's blocks
 are freed, which on a mount with discard waits on the disk.
+
+With --bare the yardstick bench/bare_replace.cpp runs too, on as many threads as
+quenbrook-cli: once doing no more than a safe replace must, and once with the
+per-file steps quenbrook-cli's guarantees add (see its header).
 """
 import argparse
 import json
@@ -53,16 +57,24 @@ def snapshot(folder):
     return files
 
 
-def sides(cli, work, batch, sequential):
+def sides(cli, work, batch, sequential, bare):
     task = os.path.join(work, "task.json")
     with open(task, "w") as out:
         json.dump({"TaskKind": "Replace", "ReplaceKind": "Word", "OldWord1": WORD, "NewWord1": NEW_WORD,
                    "MakeBackup": False}, out)
     sed = f"sed -i 's/{WORD}/{NEW_WORD}/g'"
-    extra = {"quenbrook-cli --jobs 1": lambda tree: [cli, "--jobs", "1", "--task", task, "--folder", tree]}
+    extra = {}
+    if sequential:
+        extra["quenbrook-cli --jobs 1"] = lambda tree: [cli, "--jobs", "1", "--task", task, "--folder", tree]
+    if bare:
+        jobs = str(os.cpu_count() or 1)
+        feed = lambda tree, *options: ["sh", "-c", f"find '{tree}' -type f | '{bare}' {WORD} {NEW_WORD} --jobs {jobs} "
+                                       + " ".join(options)]
+        extra["bare replace"] = lambda tree: feed(tree)
+        extra["bare replace, checks"] = lambda tree: feed(tree, "--checks")
     return {
         "quenbrook-cli": lambda tree: [cli, "--task", task, "--folder", tree],
-        **(extra if sequential else {}),
+        **extra,
         "xargs sed -i": lambda tree: ["sh", "-c", f"find '{tree}' -type f | xargs {sed}"],
         "xargs -P2 sed -i": lambda tree: ["sh", "-c", f"find '{tree}' -type f | xargs -P2 -n {batch} {sed}"],
     }
@@ -83,12 +95,12 @@ def fresh_copy(source, tree, at_rest):
         os.sync()
 
 
-def compare(count, cli, runs, batch, sequential, at_rest):
+def compare(count, cli, runs, batch, sequential, at_rest, bare):
     with tempfile.TemporaryDirectory(prefix="quenbrook-many-") as work:
         source = os.path.join(work, "source")
         tree = os.path.join(work, "tree")
         write_tree(source, count)
-        commands = sides(cli, work, batch, sequential)
+        commands = sides(cli, work, batch, sequential, bare)
 
         results = {}
         for name, command in commands.items():
@@ -116,7 +128,7 @@ def compare(count, cli, runs, batch, sequential, at_rest):
         state = "files at rest" if at_rest else "fresh copies"
         print(f"{count} files ({state}), identical results; medians of {runs} alternating runs:")
         for name, median in medians.items():
-            print(f"  {name:<18} {median:7.3f} s   per file {median / count * 1e6:6.1f} us"
+            print(f"  {name:<22} {median:7.3f} s   per file {median / count * 1e6:6.1f} us"
                   + ("" if name.startswith("quenbrook-cli") else f"   quenbrook-cli / this {cli_time / median:.2f}"))
 
 
@@ -128,10 +140,12 @@ def main():
     parser.add_argument("--batch", type=int, default=1000, help="files per sed of the xargs -P2 side")
     parser.add_argument("--sequential-too", action="store_true", help="also time quenbrook-cli --jobs 1")
     parser.add_argument("--at-rest", action="store_true", help="write each copy out before its run")
+    parser.add_argument("--bare", help="the bare_replace yardstick (build/bench/bare_replace) to time as well")
     options = parser.parse_args()
     cli = os.path.abspath(options.cli)
     for count in options.files:
-        compare(count, cli, options.runs, options.batch, options.sequential_too, options.at_rest)
+        compare(count, cli, options.runs, options.batch, options.sequential_too, options.at_rest,
+                options.bare and os.path.abspath(options.bare))
 
 
 if __name__ == "__main__":
