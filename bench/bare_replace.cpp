@@ -3,11 +3,13 @@
 // temporary file beside it, start its write-out and rename it over the original, on
 // several threads that each take a folder's stretch of the list at a time.
 //
-// With --checks it also takes the per-file steps quenbrook-cli's guarantees need: the
-// temporary is locked (so that a cleaner never takes it) and its name checked, the
-// original's metadata is read again at the save and its extended attributes listed, a
-// journal line is appended before the rename (undo), and the path is compared with the
-// file read just before the rename (a file changed meanwhile is not overwritten).
+// With --checks it also takes the per-file steps quenbrook-cli's guarantees need: each
+// path is looked at before it is read (rows that name one file), the temporary is locked
+// (so that a cleaner never takes it) and its name checked, the original's metadata is read
+// again at the save and its extended attributes listed, the SHA-256 of the bytes before
+// and after goes into a journal line appended before the rename (undo), and the path is
+// compared with the file read just before the rename (a file changed meanwhile is not
+// overwritten).
 //
 // Usage: find TREE -type f | bare_replace OLD NEW [--jobs N] [--checks]
 // POSIX only; Linux's sync_file_range where there is one.
@@ -17,6 +19,8 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -43,6 +47,19 @@ std::string FolderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+std::string Sha256Hex(std::string_view bytes)
+{
+    static EVP_MD* const algorithm = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &size, algorithm, nullptr);
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned i = 0; i < size; ++i)
+        hex.append(1, kDigits[digest[i] >> 4]).append(1, kDigits[digest[i] & 15]);
+    return hex;
 }
 
 bool ReplaceAll(std::string_view text, const Settings& settings, std::string& out)
@@ -76,6 +93,9 @@ int MakeTemporary(const std::string& folder, std::string& path)
 
 void Edit(const std::string& path, const Settings& settings)
 {
+    struct stat looked {};
+    if (settings.checks && stat(path.c_str(), &looked) != 0)
+        return;
     const int original = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (original < 0)
         return;
@@ -104,7 +124,8 @@ void Edit(const std::string& path, const Settings& settings)
     }
     bool written = pwrite(temporary, edited.data(), edited.size(), 0) == static_cast<ssize_t>(edited.size());
     if (settings.checks) {
-        const std::string line = "{\"path\":\"" + path + "\",\"output\":\"" + path + "\"}\n";
+        const std::string line = "{\"output\":\"" + path + "\",\"path\":\"" + path + "\",\"sha256After\":\"" +
+                                 Sha256Hex(edited) + "\",\"sha256Before\":\"" + Sha256Hex(bytes) + "\"}\n";
         written = written && write(settings.journal, line.data(), line.size()) == static_cast<ssize_t>(line.size());
         flistxattr(original, nullptr, 0);
     }
