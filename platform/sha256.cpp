@@ -1,6 +1,7 @@
 #include "platform/sha256.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #ifdef _WIN32
@@ -27,10 +28,6 @@ std::string HexOf(const unsigned char* digest, std::size_t size)
 
 #ifdef _WIN32
 
-struct Sha256::State {
-    BCRYPT_HASH_HANDLE hash = nullptr;
-};
-
 namespace {
 
 // Opening the provider costs more than hashing a small file, and a run hashes every
@@ -46,24 +43,27 @@ BCRYPT_ALG_HANDLE Sha256Provider()
 
 }  // namespace
 
-Sha256::Sha256() : state_(std::make_unique<State>())
+Sha256::Sha256()
 {
     const BCRYPT_ALG_HANDLE provider = Sha256Provider();
-    if (!provider || BCryptCreateHash(provider, &state_->hash, nullptr, 0, nullptr, 0, 0) != 0)
+    BCRYPT_HASH_HANDLE hash = nullptr;
+    if (!provider || BCryptCreateHash(provider, &hash, nullptr, 0, nullptr, 0, 0) != 0)
         throw std::runtime_error("SHA-256 is not available");
+    state_ = hash;
 }
 
 Sha256::~Sha256()
 {
-    if (state_->hash)
-        BCryptDestroyHash(state_->hash);
+    if (state_)
+        BCryptDestroyHash(static_cast<BCRYPT_HASH_HANDLE>(state_));
 }
 
 void Sha256::add(std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ULONG piece = static_cast<ULONG>(std::min<std::size_t>(bytes.size(), 1u << 30));
-        BCryptHashData(state_->hash, reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data())), piece, 0);
+        BCryptHashData(static_cast<BCRYPT_HASH_HANDLE>(state_),
+                       reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data())), piece, 0);
         bytes.remove_prefix(piece);
     }
 }
@@ -71,15 +71,18 @@ void Sha256::add(std::string_view bytes)
 std::string Sha256::hex()
 {
     unsigned char digest[32];
-    BCryptFinishHash(state_->hash, digest, sizeof digest, 0);
+    BCryptFinishHash(static_cast<BCRYPT_HASH_HANDLE>(state_), digest, sizeof digest, 0);
     return HexOf(digest, sizeof digest);
 }
 
-#else
+std::string Sha256Hex(std::string_view bytes)
+{
+    Sha256 hash;
+    hash.add(bytes);
+    return hash.hex();
+}
 
-struct Sha256::State {
-    EVP_MD_CTX* context = nullptr;
-};
+#else
 
 namespace {
 
@@ -92,33 +95,49 @@ const EVP_MD* Sha256Algorithm()
     return algorithm.get();
 }
 
-}  // namespace
+EVP_MD_CTX* Context(void* state) { return static_cast<EVP_MD_CTX*>(state); }
 
-Sha256::Sha256() : state_(std::make_unique<State>())
+void Begin(EVP_MD_CTX* context)
 {
     const EVP_MD* algorithm = Sha256Algorithm();
-    state_->context = EVP_MD_CTX_new();
-    if (!algorithm || !state_->context || EVP_DigestInit_ex(state_->context, algorithm, nullptr) != 1)
+    if (!algorithm || !context || EVP_DigestInit_ex(context, algorithm, nullptr) != 1)
         throw std::runtime_error("SHA-256 is not available");
 }
 
-Sha256::~Sha256() { EVP_MD_CTX_free(state_->context); }
-
-void Sha256::add(std::string_view bytes) { EVP_DigestUpdate(state_->context, bytes.data(), bytes.size()); }
-
-std::string Sha256::hex()
+std::string Finish(EVP_MD_CTX* context)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    EVP_DigestFinal_ex(state_->context, digest, &size);
+    EVP_DigestFinal_ex(context, digest, &size);
     return HexOf(digest, size);
 }
 
-#endif
+}  // namespace
+
+Sha256::Sha256() : state_(EVP_MD_CTX_new())
+{
+    try {
+        Begin(Context(state_));
+    } catch (...) {
+        EVP_MD_CTX_free(Context(state_));
+        throw;
+    }
+}
+
+Sha256::~Sha256() { EVP_MD_CTX_free(Context(state_)); }
+
+void Sha256::add(std::string_view bytes) { EVP_DigestUpdate(Context(state_), bytes.data(), bytes.size()); }
+
+std::string Sha256::hex() { return Finish(Context(state_)); }
 
 std::string Sha256Hex(std::string_view bytes)
 {
-    Sha256 hash;
-    hash.add(bytes);
-    return hash.hex();
+    // A run hashes every file it writes, twice: each thread makes its context once.
+    thread_local const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                                      &EVP_MD_CTX_free);
+    Begin(context.get());
+    EVP_DigestUpdate(context.get(), bytes.data(), bytes.size());
+    return Finish(context.get());
 }
+
+#endif

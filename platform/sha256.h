@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,8 +17,8 @@ public:
     std::string hex();
 
 private:
-    struct State;
-    std::unique_ptr<State> state_;
+    // The library's own state: an EVP_MD_CTX, or a CNG hash handle on Windows.
+    void* state_ = nullptr;
 };
 
 std::string Sha256Hex(std::string_view bytes);
