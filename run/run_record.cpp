@@ -89,34 +89,39 @@ void SortByRow(std::vector<RecordEntry>& entries)
                      [](const RecordEntry& a, const RecordEntry& b) { return a.row < b.row; });
 }
 
-// A record's text: each file's entry on a line of its own, as its journal line was, so that
-// a run over many files spends no time on the record's layout at its end.
-std::string RecordText(const RunRecord& record, const std::vector<std::string>& entryLines)
+// A record's text, a piece at a time: each file's entry on a line of its own, as its
+// journal line was, so that a run over many files spends no time on the record's layout
+// at its end, and its record needs no second copy in memory.
+void WriteRecordPieces(const RunRecord& record, const std::vector<std::string>& entryLines, const ByteSink& sink)
 {
-    std::size_t size = 128;
-    for (const std::string& line : entryLines)
-        size += line.size() + 6;
-    std::string text;
-    text.reserve(size);
-    text += "{\n  \"files\": [";
+    constexpr std::size_t kPiece = std::size_t(256) << 10;
+    std::string piece;
+    piece.reserve(kPiece + 4096);
+    piece += "{\n  \"files\": [";
     for (std::size_t i = 0; i < entryLines.size(); ++i) {
-        text += i == 0 ? "\n    " : ",\n    ";
-        text += entryLines[i];
+        piece += i == 0 ? "\n    " : ",\n    ";
+        piece += entryLines[i];
+        if (piece.size() >= kPiece) {
+            sink(piece);
+            piece.clear();
+        }
     }
-    text += entryLines.empty() ? "]" : "\n  ]";
+    piece += entryLines.empty() ? "]" : "\n  ]";
     if (!record.finished.empty())
-        text += ",\n  \"finished\": " + json(record.finished).dump();
-    text += ",\n  \"started\": " + json(record.started).dump();
+        piece += ",\n  \"finished\": " + json(record.finished).dump();
+    piece += ",\n  \"started\": " + json(record.started).dump();
     if (record.undone)
-        text += ",\n  \"undone\": true";
-    text += "\n}\n";
-    return text;
+        piece += ",\n  \"undone\": true";
+    piece += "\n}\n";
+    sink(piece);
 }
 
 // Replaces the record whole and removes its journal, whose lines it now holds.
-IoStatus WriteRecordText(FileSystem& files, const std::string& recordPath, const std::string& text)
+IoStatus WriteRecordText(FileSystem& files, const std::string& recordPath, const RunRecord& record,
+                         const std::vector<std::string>& entryLines)
 {
-    const IoStatus written = files.replaceFile(recordPath, text);
+    const IoStatus written = files.replaceFileWith(
+        recordPath, [&](const ByteSink& sink) { WriteRecordPieces(record, entryLines, sink); });
     if (written && files.fileExists(JournalPathOf(recordPath)))
         files.deleteFile(JournalPathOf(recordPath));
     return written;
@@ -178,7 +183,7 @@ void RunRecordFolder::writing(const RecordEntry& entry)
             if (!files_.folderExists(folder_))
                 files_.createFolder(folder_);
             recordPath_ = FreeRecordPath(files_, folder_, record_.started);
-            WriteRecordText(files_, recordPath_, RecordText(record_, {}));
+            WriteRecordText(files_, recordPath_, record_, {});
             journal_.open(JournalPathOf(recordPath_));
         }
         lines_.emplace_back(entry.row, std::string_view(line).substr(0, line.size() - 1));
@@ -200,7 +205,7 @@ void RunRecordFolder::runFinished()
         entryLines.push_back(std::move(line));
     lines_.clear();
     journal_.close();
-    WriteRecordText(files_, recordPath_, RecordText(record_, entryLines));
+    WriteRecordText(files_, recordPath_, record_, entryLines);
 }
 
 IoStatus WriteRunRecord(FileSystem& files, const std::string& recordPath, const RunRecord& record)
@@ -209,7 +214,7 @@ IoStatus WriteRunRecord(FileSystem& files, const std::string& recordPath, const 
     entryLines.reserve(record.entries.size());
     for (const RecordEntry& entry : record.entries)
         entryLines.push_back(EntryLine(entry));
-    return WriteRecordText(files, recordPath, RecordText(record, entryLines));
+    return WriteRecordText(files, recordPath, record, entryLines);
 }
 
 std::optional<RunRecord> ReadRunRecord(FileSystem& files, const std::string& recordPath, std::string& reason)

@@ -174,6 +174,38 @@ TEST_F(RunRecordTest, EachFilesLineIsWhatTheJsonWriterMakesOfIt)
     EXPECT_EQ(read->entries, entries);
 }
 
+TEST_F(RunRecordTest, ALongRunsRecordIsWrittenWholeAcrossItsPieces)
+{
+    // Enough files that the record goes out in several pieces; written out of list order.
+    constexpr std::size_t kFiles = 3000;
+    std::vector<RecordEntry> entries;
+    for (std::size_t row = 0; row < kFiles; ++row)
+        entries.push_back(Entry("folder" + std::to_string(row % 7) + "/file" + std::to_string(row) + ".txt", row));
+    RunRecordFolder recorder(files, runs());
+    recorder.runStarted();
+    for (std::size_t i = 0; i < kFiles; ++i)
+        recorder.writing(entries[(i * 7919) % kFiles]);
+    recorder.runFinished();
+
+    std::string reason;
+    const std::optional<RunRecord> done = ReadRunRecord(files, recorder.recordPath(), reason);
+    ASSERT_TRUE(done) << reason;
+    EXPECT_EQ(done->entries, entries);
+    std::string expected = "{\n  \"files\": [";
+    for (std::size_t row = 0; row < kFiles; ++row) {
+        const RecordEntry& entry = entries[row];
+        nlohmann::json value{{"path", entry.path}, {"output", entry.output}, {"backup", entry.backup},
+                             {"sha256Before", entry.before}, {"sha256After", entry.after}, {"row", entry.row}};
+        expected += (row == 0 ? "\n    " : ",\n    ") + value.dump();
+    }
+    expected += "\n  ],\n  \"finished\": " + nlohmann::json(done->finished).dump() +
+                ",\n  \"started\": " + nlohmann::json(done->started).dump() + "\n}\n";
+    const std::string record = read(recorder.recordPath());
+    ASSERT_GT(record.size(), std::size_t(3) << 18) << "the record should span several pieces";
+    EXPECT_EQ(record, expected);
+    EXPECT_FALSE(fs::exists(JournalPathOf(recorder.recordPath())));
+}
+
 TEST_F(RunRecordTest, SameMillisecondRunsSortByTheirNumber)
 {
     for (const char* name : {"2026-12-14T10-00-00.000Z.json", "2026-12-14T10-00-00.000Z-2.json",
