@@ -553,7 +553,12 @@ bool LocalFileSystem::isLink(const std::string& path) const
 void LocalFileSystem::removeStaleTemporariesOnce(const std::string& folder)
 {
     {
-        const std::lock_guard<std::mutex> lock(cleanedMutex_);
+        const std::shared_lock lock(cleanedMutex_);
+        if (cleanedFolders_.count(folder) != 0)
+            return;
+    }
+    {
+        const std::lock_guard lock(cleanedMutex_);
         if (!cleanedFolders_.insert(folder).second)
             return;
     }

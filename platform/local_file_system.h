@@ -4,8 +4,8 @@
 #include "platform/late_closer.h"
 
 #include <memory>
-#include <mutex>
 #include <set>
+#include <shared_mutex>
 #include <string>
 
 // The real file system: POSIX calls here, the wide Win32 API on Windows. POSIX saves go
@@ -34,7 +34,7 @@ private:
     // A killed run's temporaries are looked for once per folder, not once per file saved.
     void removeStaleTemporariesOnce(const std::string& folder);
 
-    std::mutex cleanedMutex_;
+    std::shared_mutex cleanedMutex_;  // every save looks; few write
     std::set<std::string> cleanedFolders_;
     // Closes the files reads left open and saves replaced; shared with the files still open.
     std::shared_ptr<LateCloser> closer_ = std::make_shared<LateCloser>();

@@ -51,9 +51,12 @@ struct FileIdentityHash {
 // for nothing.
 class RowBoard {
 public:
-    // Rows are taken a folder's stretch at a time, up to mostAtOnce rows.
-    RowBoard(const std::vector<std::string>& paths, std::size_t mostAtOnce, std::atomic<bool>& stop)
-        : paths_(paths), mostAtOnce_(mostAtOnce), outcomes_(paths.size()), started_(paths.size(), false),
+    // Rows are taken a folder's stretch at a time, up to mostAtOnce rows, by jobs workers.
+    // Rows that name results or backups take turns at it.
+    RowBoard(const std::vector<std::string>& paths, std::size_t mostAtOnce, std::size_t jobs, bool namesInTurns,
+             std::atomic<bool>& stop)
+        : paths_(paths), mostAtOnce_(mostAtOnce), jobs_(jobs), namesInTurns_(namesInTurns),
+          outcomes_(paths.size()), started_(paths.size(), false),
           sameFileBefore_(paths.size()),
           awaited_(paths.size(), false), named_(paths.size(), false), stop_(stop)
     {}
@@ -136,6 +139,8 @@ public:
     // The row's naming is over, or it needs none: the turn moves on past every row done naming.
     void endNaming(std::size_t row)
     {
+        if (!namesInTurns_)
+            return;
         std::lock_guard lock(mutex_);
         named_[row] = true;
         const std::size_t turn = namingTurn_;
@@ -151,6 +156,7 @@ public:
         questions_.insert_or_assign(row, failure);
         answers_.erase(row);  // a row may ask again: a failed backup, then a failed save
         asking_.insert(row);
+        openQuestions_ = asking_.size();
         reporter_.notify_one();
         workers_.wait(lock, [&] { return answers_.count(row) != 0; });
         return answers_.at(row);
@@ -158,6 +164,9 @@ public:
     // Waits while an earlier row's question is open; false once the run stops.
     bool mayWrite(std::size_t row)
     {
+        // Nearly always no question is open: then the lock the workers share is left alone.
+        if (openQuestions_ == 0)
+            return !stop_;
         std::unique_lock lock(mutex_);
         workers_.wait(lock, [&] { return asking_.empty() || *asking_.begin() >= row; });
         return !stop_;
@@ -183,68 +192,110 @@ public:
     // Reports every row in order on the calling thread until every started row is done.
     void report(const RowReports& reports)
     {
-        for (std::size_t row = 0; row < outcomes_.size(); ++row) {
-            bool started = false;
-            bool abandoned = false;
-            std::unique_lock lock(mutex_);
-            const auto asked = [&] { return questions_.count(row) != 0 && answers_.count(row) == 0; };
-            const auto ready = [&] { return outcomes_[row] || asked() || (stop_ && !started_[row]); };
-            for (;;) {
-                while (!ready())
-                    reporter_.wait_for(lock, kReportEvery);
-                if (!outcomes_[row] && !asked())
-                    break;  // stopped before this row was started; a later one may have been
-                const bool missing = outcomes_[row] && outcomes_[row]->kind == RowOutcome::Kind::Missing;
-                if (!started && !missing && !stop_) {
-                    started = true;
-                    lock.unlock();
-                    reports.started(row);
-                    lock.lock();
-                }
-                if (outcomes_[row])
-                    break;
-                // Once the run stops, a later row's failure is not asked about: a run of one
-                // file after another would not have started that row.
-                Answer answer = Answer::Yes;
-                if (stop_) {
-                    abandoned = true;
-                } else {
-                    const FileFailure failure = questions_.at(row);
-                    lock.unlock();
-                    answer = reports.ask(row, failure);
-                    lock.lock();
-                }
-                if (answer == Answer::Yes && !stop_) {
-                    stop_ = true;
-                    stoppedAt_ = row;
-                }
-                answers_.insert_or_assign(row, answer);
-                asking_.erase(row);
-                workers_.notify_all();
+        std::vector<DoneRow> done;
+        for (std::size_t row = 0; row < outcomes_.size();) {
+            std::optional<std::size_t> stoppedAt;
+            {
+                // Rows done by now are taken under one lock: this thread is one more than the
+                // workers, and a lock it holds when the system preempts it holds them all up.
+                std::lock_guard lock(mutex_);
+                for (; row < outcomes_.size() && outcomes_[row] && done.size() < kMostRowsTakenAtOnce; ++row)
+                    done.push_back({row, std::move(*outcomes_[row]), stop_});
+                stoppedAt = stoppedAt_;
             }
-            if (!outcomes_[row])
-                continue;
-            RowOutcome outcome = *outcomes_[row];
-            // A run of one file after another takes no row after the one whose failure
-            // stopped it; only a file already written here is reported as it is.
-            const bool afterStop = stoppedAt_ && row > *stoppedAt_ && outcome.status != RowStatus::Changed;
-            if (abandoned || afterStop)
-                outcome = {RowOutcome::Kind::Abandoned};
-            lock.unlock();
-            if (!started && outcome.kind == RowOutcome::Kind::Done)
-                reports.started(row);
-            reports.finished(row, outcome);
+            // Such a row asked nothing; it was started unless its file was gone or the run had stopped.
+            for (DoneRow& finished : done) {
+                const bool started = !finished.stopped && finished.outcome.kind != RowOutcome::Kind::Missing;
+                if (started)
+                    reports.started(finished.row);
+                reportFinished(reports, finished.row, std::move(finished.outcome), started, stoppedAt);
+            }
+            done.clear();
+            if (row < outcomes_.size())
+                reportWaited(reports, row++);
         }
     }
 
 private:
+    // A row done before the reporter reached it, reported as it was found.
+    struct DoneRow {
+        std::size_t row;
+        RowOutcome outcome;
+        bool stopped;  // the run had stopped when the row was taken
+    };
+
+    // Reports a done row; started tells whether its start was reported already.
+    static void reportFinished(const RowReports& reports, std::size_t row, RowOutcome outcome, bool started,
+                               std::optional<std::size_t> stoppedAt)
+    {
+        // A run of one file after another takes no row after the one whose failure
+        // stopped it; only a file already written here is reported as it is.
+        if (stoppedAt && row > *stoppedAt && outcome.status != RowStatus::Changed)
+            outcome = {RowOutcome::Kind::Abandoned};
+        if (!started && outcome.kind == RowOutcome::Kind::Done)
+            reports.started(row);
+        reports.finished(row, outcome);
+    }
+
+    // Waits for a row that is not done yet: it may ask a question first, or never start.
+    void reportWaited(const RowReports& reports, std::size_t row)
+    {
+        bool started = false;
+        bool abandoned = false;
+        std::unique_lock lock(mutex_);
+        const auto asked = [&] { return questions_.count(row) != 0 && answers_.count(row) == 0; };
+        const auto ready = [&] { return outcomes_[row] || asked() || (stop_ && !started_[row]); };
+        for (;;) {
+            while (!ready())
+                reporter_.wait_for(lock, kReportEvery);
+            if (!outcomes_[row] && !asked())
+                return;  // stopped before this row was started; a later one may have been
+            const bool missing = outcomes_[row] && outcomes_[row]->kind == RowOutcome::Kind::Missing;
+            if (!started && !missing && !stop_) {
+                started = true;
+                lock.unlock();
+                reports.started(row);
+                lock.lock();
+            }
+            if (outcomes_[row])
+                break;
+            // Once the run stops, a later row's failure is not asked about: a run of one
+            // file after another would not have started that row.
+            Answer answer = Answer::Yes;
+            if (stop_) {
+                abandoned = true;
+            } else {
+                const FileFailure failure = questions_.at(row);
+                lock.unlock();
+                answer = reports.ask(row, failure);
+                lock.lock();
+            }
+            if (answer == Answer::Yes && !stop_) {
+                stop_ = true;
+                stoppedAt_ = row;
+            }
+            answers_.insert_or_assign(row, answer);
+            asking_.erase(row);
+            openQuestions_ = asking_.size();
+            workers_.notify_all();
+        }
+        RowOutcome outcome = std::move(*outcomes_[row]);
+        const std::optional<std::size_t> stoppedAt = stoppedAt_;
+        lock.unlock();
+        if (abandoned)
+            outcome = {RowOutcome::Kind::Abandoned};
+        reportFinished(reports, row, std::move(outcome), started, stoppedAt);
+    }
+
     // The next rows of one folder, up to mostAtOnce_; under the lock.
     TakenRows takeStretch()
     {
         TakenRows taken{next_, next_ + 1};
-        if (mostAtOnce_ > 1) {
+        // Fewer rows at once as the list runs out, so that the workers end together.
+        const std::size_t most = std::clamp<std::size_t>((paths_.size() - next_) / (jobs_ * 4), 1, mostAtOnce_);
+        if (most > 1) {
             const std::string folder = FolderPartOf(paths_[next_]);
-            while (taken.end < paths_.size() && taken.end - taken.next < mostAtOnce_ &&
+            while (taken.end < paths_.size() && taken.end - taken.next < most &&
                    FolderPartOf(paths_[taken.end]) == folder)
                 ++taken.end;
         }
@@ -254,6 +305,8 @@ private:
 
     const std::vector<std::string>& paths_;
     const std::size_t mostAtOnce_;
+    const std::size_t jobs_;
+    const bool namesInTurns_;
     std::mutex mutex_;
     std::condition_variable workers_;   // naming turns, answers, questions closed
     std::condition_variable reporter_;  // questions asked, the last row done, workers leaving
@@ -266,6 +319,7 @@ private:
     std::vector<bool> awaited_;                                // a later row names the same file
     std::size_t identified_ = 0;                               // rows whose sameFileBefore_ is known
     std::set<std::size_t> asking_;  // rows whose question waits for its answer
+    std::atomic<std::size_t> openQuestions_ = 0;  // asking_.size(), read without the lock
     std::vector<bool> named_;
     std::set<std::string> reserved_;
     std::size_t next_ = 0;
@@ -324,16 +378,18 @@ private:
     const std::atomic<bool>& stop_;
 };
 
-// A row that names a result or a backup waits for every row before it to be named, and
-// a row that hands on its bytes keeps them until reported: such rows are taken one by one.
-std::size_t RowsTakenAtOnce(const RowContext& context, std::size_t rows, std::size_t jobs)
+// Whether rows name results or backups, which they do in list order.
+bool NamesInTurns(const RowContext& context)
 {
     const SaveSettings& save = context.task.save;
-    const bool namesNothing = context.dryRun || (save.OverwriteOriginal && !save.MakeBackup);
-    if (!namesNothing || (context.keepChanges && context.changeBytes))
-        return 1;
-    // Small enough that the workers end together.
-    return std::clamp<std::size_t>(rows / (jobs * 4), 1, kMostRowsTakenAtOnce);
+    return !context.dryRun && !(save.OverwriteOriginal && !save.MakeBackup);
+}
+
+// A row that names a result or a backup waits for every row before it to be named, and
+// a row that hands on its bytes keeps them until reported: such rows are taken one by one.
+std::size_t RowsTakenAtOnce(const RowContext& context)
+{
+    return NamesInTurns(context) || (context.keepChanges && context.changeBytes) ? 1 : kMostRowsTakenAtOnce;
 }
 
 }  // namespace
@@ -341,7 +397,7 @@ std::size_t RowsTakenAtOnce(const RowContext& context, std::size_t rows, std::si
 void RunRowsInParallel(const RowContext& context, const std::vector<std::string>& paths, std::size_t jobs,
                        std::atomic<bool>& stop, const RowReports& reports)
 {
-    RowBoard board(paths, RowsTakenAtOnce(context, paths.size(), jobs), stop);
+    RowBoard board(paths, RowsTakenAtOnce(context), jobs, NamesInTurns(context), stop);
     const auto work = [&] {
         WorkerHost host(stop);
         TakenRows taken;

@@ -92,7 +92,7 @@ void SortByRow(std::vector<RecordEntry>& entries)
 // A record's text, a piece at a time: each file's entry on a line of its own, as its
 // journal line was, so that a run over many files spends no time on the record's layout
 // at its end, and its record needs no second copy in memory.
-void WriteRecordPieces(const RunRecord& record, const std::vector<std::string>& entryLines, const ByteSink& sink)
+void WriteRecordPieces(const RunRecord& record, const std::vector<std::string_view>& entryLines, const ByteSink& sink)
 {
     constexpr std::size_t kPiece = std::size_t(256) << 10;
     std::string piece;
@@ -118,7 +118,7 @@ void WriteRecordPieces(const RunRecord& record, const std::vector<std::string>& 
 
 // Replaces the record whole and removes its journal, whose lines it now holds.
 IoStatus WriteRecordText(FileSystem& files, const std::string& recordPath, const RunRecord& record,
-                         const std::vector<std::string>& entryLines)
+                         const std::vector<std::string_view>& entryLines)
 {
     const IoStatus written = files.replaceFileWith(
         recordPath, [&](const ByteSink& sink) { WriteRecordPieces(record, entryLines, sink); });
@@ -168,16 +168,19 @@ void RunRecordFolder::runStarted()
     record_ = {};
     record_.started = UtcTimeText();
     lines_.clear();
+    blocks_.clear();
     recordPath_.clear();
     journal_.close();
+    journalOpen_ = false;
 }
 
 void RunRecordFolder::writing(const RecordEntry& entry)
 {
     // The line is made and appended outside the lock, which the other workers wait for:
     // the journal takes each append whole, whoever makes it.
-    std::string line = EntryLine(entry) + '\n';
-    {
+    std::string line = EntryLine(entry);
+    line += '\n';
+    if (!journalOpen_) {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (recordPath_.empty()) {
             if (!files_.folderExists(folder_))
@@ -185,10 +188,20 @@ void RunRecordFolder::writing(const RecordEntry& entry)
             recordPath_ = FreeRecordPath(files_, folder_, record_.started);
             WriteRecordText(files_, recordPath_, record_, {});
             journal_.open(JournalPathOf(recordPath_));
+            journalOpen_ = true;
         }
-        lines_.emplace_back(entry.row, std::string_view(line).substr(0, line.size() - 1));
     }
     journal_.append(line);
+    line.pop_back();
+    constexpr std::size_t kBlockSize = std::size_t(1) << 20;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < line.size()) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(std::max(kBlockSize, line.size()));
+    }
+    std::string& block = blocks_.back();
+    lines_.push_back({entry.row, blocks_.size() - 1, block.size(), line.size()});
+    block += line;
 }
 
 void RunRecordFolder::runFinished()
@@ -198,23 +211,24 @@ void RunRecordFolder::runFinished()
         return;
     record_.finished = UtcTimeText();
     // Workers write files in any order; a record lists them as the run's list does.
-    std::stable_sort(lines_.begin(), lines_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::string> entryLines;
+    std::stable_sort(lines_.begin(), lines_.end(), [](const KeptLine& a, const KeptLine& b) { return a.row < b.row; });
+    std::vector<std::string_view> entryLines;
     entryLines.reserve(lines_.size());
-    for (auto& [row, line] : lines_)
-        entryLines.push_back(std::move(line));
-    lines_.clear();
+    for (const KeptLine& line : lines_)
+        entryLines.push_back(std::string_view(blocks_[line.block]).substr(line.offset, line.size));
     journal_.close();
     WriteRecordText(files_, recordPath_, record_, entryLines);
+    lines_.clear();
+    blocks_.clear();
 }
 
 IoStatus WriteRunRecord(FileSystem& files, const std::string& recordPath, const RunRecord& record)
 {
-    std::vector<std::string> entryLines;
-    entryLines.reserve(record.entries.size());
+    std::vector<std::string> lines;
+    lines.reserve(record.entries.size());
     for (const RecordEntry& entry : record.entries)
-        entryLines.push_back(EntryLine(entry));
-    return WriteRecordText(files, recordPath, record, entryLines);
+        lines.push_back(EntryLine(entry));
+    return WriteRecordText(files, recordPath, record, std::vector<std::string_view>(lines.begin(), lines.end()));
 }
 
 std::optional<RunRecord> ReadRunRecord(FileSystem& files, const std::string& recordPath, std::string& reason)

@@ -3,10 +3,10 @@
 #include "platform/append_file.h"
 #include "platform/file_system.h"
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 // One file a run wrote, noted before it was written.
@@ -62,9 +62,19 @@ private:
     std::string folder_;
     std::mutex mutex_;
     RunRecord record_;  // the run's times; its files are in lines_
-    std::vector<std::pair<std::size_t, std::string>> lines_;  // each file's row and entry, as journalled
+    // Each file's entry as journalled, kept for the whole record: the lines are copied into
+    // large blocks, since a run over many files adds one for every file.
+    struct KeptLine {
+        std::size_t row;
+        std::size_t block;
+        std::size_t offset;
+        std::size_t size;
+    };
+    std::vector<std::string> blocks_;
+    std::vector<KeptLine> lines_;
     std::string recordPath_;
     AppendFile journal_;  // open from the first file written until the record is whole
+    std::atomic<bool> journalOpen_ = false;  // the record and its journal are set up; read without the lock
 };
 
 // The journal that belongs to a record file.

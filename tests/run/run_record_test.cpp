@@ -176,8 +176,9 @@ TEST_F(RunRecordTest, EachFilesLineIsWhatTheJsonWriterMakesOfIt)
 
 TEST_F(RunRecordTest, ALongRunsRecordIsWrittenWholeAcrossItsPieces)
 {
-    // Enough files that the record goes out in several pieces; written out of list order.
-    constexpr std::size_t kFiles = 3000;
+    // Enough files that the record goes out in several pieces and its lines are kept in
+    // more than one block; written out of list order.
+    constexpr std::size_t kFiles = 6000;
     std::vector<RecordEntry> entries;
     for (std::size_t row = 0; row < kFiles; ++row)
         entries.push_back(Entry("folder" + std::to_string(row % 7) + "/file" + std::to_string(row) + ".txt", row));
@@ -201,7 +202,7 @@ TEST_F(RunRecordTest, ALongRunsRecordIsWrittenWholeAcrossItsPieces)
     expected += "\n  ],\n  \"finished\": " + nlohmann::json(done->finished).dump() +
                 ",\n  \"started\": " + nlohmann::json(done->started).dump() + "\n}\n";
     const std::string record = read(recorder.recordPath());
-    ASSERT_GT(record.size(), std::size_t(3) << 18) << "the record should span several pieces";
+    ASSERT_GT(record.size(), std::size_t(1) << 20) << "the record should span several pieces and blocks";
     EXPECT_EQ(record, expected);
     EXPECT_FALSE(fs::exists(JournalPathOf(recorder.recordPath())));
 }
