@@ -1,6 +1,8 @@
 #include "run/json_path.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -67,14 +69,45 @@ constexpr std::array<bool, 256> kEscaped = [] {
     return escaped;
 }();
 
+// Whether none of eight bytes is outside ASCII or needs an escape (below a space, '"', '\\').
+bool IsPlainWord(std::uint64_t word)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    const auto hasByteBelow = [&](std::uint64_t v, unsigned n) { return (v - kOnes * n) & ~v & kHighs; };
+    return ((word & kHighs) | hasByteBelow(word, 0x20) | hasByteBelow(word ^ (kOnes * '"'), 1) |
+            hasByteBelow(word ^ (kOnes * '\\'), 1)) == 0;
+}
+
+// Whether the text is plain ASCII that a JSON string holds as it is.
+bool IsPlainText(std::string_view text)
+{
+    std::size_t at = 0;
+    for (std::uint64_t word; at + 8 <= text.size(); at += 8) {
+        std::memcpy(&word, text.data() + at, 8);
+        if (!IsPlainWord(word))
+            return false;
+    }
+    for (; at < text.size(); ++at)
+        if (const auto c = static_cast<unsigned char>(text[at]); c >= 0x80 || kEscaped[c])
+            return false;
+    return true;
+}
+
 }  // namespace
 
 bool AppendJsonString(std::string& out, std::string_view text)
 {
+    // Paths and hashes nearly always are such text: it goes in whole, checked eight bytes at a time.
+    if (IsPlainText(text)) {
+        out += '"';
+        out += text;
+        out += '"';
+        return true;
+    }
     if (!IsValidUtf8(text))
         return false;
     out += '"';
-    // Runs of characters that stand for themselves go in whole; paths and hashes are nearly all such.
+    // Runs of characters that stand for themselves go in whole.
     std::size_t plain = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
         const auto c = static_cast<unsigned char>(text[at]);

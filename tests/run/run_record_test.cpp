@@ -174,6 +174,34 @@ TEST_F(RunRecordTest, EachFilesLineIsWhatTheJsonWriterMakesOfIt)
     EXPECT_EQ(read->entries, entries);
 }
 
+TEST(JsonStringTest, EveryByteAtEveryPlaceOfAWordIsWrittenAsTheJsonWriterWritesIt)
+{
+    // Texts are checked eight bytes at a time: each byte value, at each place of the first
+    // two words and of the tail, in texts whose length leaves a tail or none.
+    for (const std::size_t length : {std::size_t(1), std::size_t(8), std::size_t(16), std::size_t(19)}) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string text(length, 'a');
+                text[at] = static_cast<char>(byte);
+                std::string out = "x";
+                const bool written = AppendJsonString(out, text);
+                const nlohmann::json value = text;
+                std::string expected;
+                try {
+                    expected = "x" + value.dump();
+                } catch (const nlohmann::json::type_error&) {
+                    expected = "x";  // not UTF-8: the writer refuses it
+                }
+                EXPECT_EQ(written, expected != "x") << "byte " << byte << " at " << at << " of " << length;
+                EXPECT_EQ(out, expected) << "byte " << byte << " at " << at << " of " << length;
+            }
+        }
+    }
+    std::string out;
+    ASSERT_TRUE(AppendJsonString(out, "caf\xC3\xA9 \"12345678\\\t"));
+    EXPECT_EQ(out, nlohmann::json("caf\xC3\xA9 \"12345678\\\t").dump());
+}
+
 TEST_F(RunRecordTest, ALongRunsRecordIsWrittenWholeAcrossItsPieces)
 {
     // Enough files that the record goes out in several pieces and its lines are kept in
