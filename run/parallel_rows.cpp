@@ -28,7 +28,7 @@ constexpr auto kReportEvery = std::chrono::milliseconds(10);
 // makes them take turns at; the cap keeps the rows reported in list order flowing.
 constexpr std::size_t kMostRowsTakenAtOnce = 1024;
 
-// How many rows the reporting thread identifies before it lets workers start them.
+// How many rows one thread identifies at a time before workers may start them.
 constexpr std::size_t kIdentifyAtOnce = 64;
 
 // Rows a worker has taken and not yet started.
@@ -53,9 +53,9 @@ class RowBoard {
 public:
     // Rows are taken a folder's stretch at a time, up to mostAtOnce rows, by jobs workers.
     // Rows that name results or backups take turns at it.
-    RowBoard(const std::vector<std::string>& paths, std::size_t mostAtOnce, std::size_t jobs, bool namesInTurns,
-             std::atomic<bool>& stop)
-        : paths_(paths), mostAtOnce_(mostAtOnce), jobs_(jobs), namesInTurns_(namesInTurns),
+    RowBoard(const FileSystem& files, const std::vector<std::string>& paths, std::size_t mostAtOnce, std::size_t jobs,
+             bool namesInTurns, std::atomic<bool>& stop)
+        : files_(files), paths_(paths), mostAtOnce_(mostAtOnce), namesInTurns_(namesInTurns), taken_(jobs),
           outcomes_(paths.size()), started_(paths.size(), false),
           sameFileBefore_(paths.size()),
           awaited_(paths.size(), false), named_(paths.size(), false), stop_(stop)
@@ -64,17 +64,13 @@ public:
     // The worker's next row, or none once every row is taken or the run stops. A row starts
     // once no earlier row's question is open and the row before it that names the same
     // file (through a link, say) is done, so that it reads what that row wrote.
-    std::optional<std::size_t> takeRow(TakenRows& taken)
+    std::optional<std::size_t> takeRow(std::size_t worker)
     {
         std::unique_lock lock(mutex_);
-        if (stop_)
+        TakenRows& taken = taken_[worker];
+        if (stop_ || (taken.next == taken.end && !takeStretch(taken)))
             return std::nullopt;
-        if (taken.next == taken.end) {
-            if (next_ >= paths_.size())
-                return std::nullopt;
-            taken = takeStretch();
-        }
-        const std::size_t row = taken.next;
+        const std::size_t row = taken.next++;
         // A question pauses the rows after it; a row before it, taken already, still starts
         // (a run of one job would have done it first, and the report waits for it).
         const auto mayStart = [&] {
@@ -84,40 +80,24 @@ public:
             return !before || outcomes_[*before].has_value();
         };
         // A stop comes without a wake-up, and the row waited for may then never start.
-        while (!stop_ && !mayStart())
+        while (!stop_ && !mayStart()) {
+            // A row not yet identified is waited for by helping to identify.
+            if (identified_ <= row && identifyNextBlock(lock))
+                continue;
             workers_.wait_for(lock, kReportEvery);
+        }
         if (stop_)
             return std::nullopt;
         started_[row] = true;
-        return taken.next++;
+        return row;
     }
 
-    // Finds which rows name one file, a stretch at a time, ahead of the workers.
-    void identifyRows(const FileSystem& files)
+    // Finds which rows name one file, a block of rows at a time, ahead of the workers; the
+    // workers take blocks too while they wait for their rows to be identified.
+    void identifyRows()
     {
-        std::unordered_map<FileIdentity, std::size_t, FileIdentityHash> lastRowOf;
-        std::vector<std::optional<std::size_t>> before;
-        for (std::size_t first = 0; first < paths_.size() && !stop_; first += kIdentifyAtOnce) {
-            const std::size_t end = std::min(paths_.size(), first + kIdentifyAtOnce);
-            before.assign(end - first, std::nullopt);
-            for (std::size_t row = first; row < end; ++row) {
-                const std::optional<FileStamp> stamp = files.stampOf(paths_[row]);
-                if (!stamp)
-                    continue;
-                const auto [last, added] = lastRowOf.try_emplace(FileIdentity{stamp->device, stamp->inode}, row);
-                if (!added) {
-                    before[row - first] = last->second;
-                    last->second = row;
-                }
-            }
-            std::lock_guard lock(mutex_);
-            for (std::size_t row = first; row < end; ++row) {
-                sameFileBefore_[row] = before[row - first];
-                if (before[row - first])
-                    awaited_[*before[row - first]] = true;
-            }
-            identified_ = end;
-            workers_.notify_all();
+        std::unique_lock lock(mutex_);
+        while (identifyNextBlock(lock)) {
         }
     }
 
@@ -287,26 +267,80 @@ private:
         reportFinished(reports, row, std::move(outcome), started, stoppedAt);
     }
 
-    // The next rows of one folder, up to mostAtOnce_; under the lock.
-    TakenRows takeStretch()
+    // The next rows of one folder, up to mostAtOnce_, into taken; false once none are left.
+    // Under the lock.
+    bool takeStretch(TakenRows& taken)
     {
-        TakenRows taken{next_, next_ + 1};
-        // Fewer rows at once as the list runs out, so that the workers end together.
-        const std::size_t most = std::clamp<std::size_t>((paths_.size() - next_) / (jobs_ * 4), 1, mostAtOnce_);
-        if (most > 1) {
-            const std::string folder = FolderPartOf(paths_[next_]);
-            while (taken.end < paths_.size() && taken.end - taken.next < most &&
-                   FolderPartOf(paths_[taken.end]) == folder)
-                ++taken.end;
+        if (next_ < paths_.size()) {
+            // A whole folder to one worker: workers in one folder take turns at its creates
+            // and renames, which the file system makes them do one at a time.
+            taken = {next_, next_ + 1};
+            if (mostAtOnce_ > 1) {
+                const std::string folder = FolderPartOf(paths_[next_]);
+                while (taken.end < paths_.size() && taken.end - taken.next < mostAtOnce_ &&
+                       FolderPartOf(paths_[taken.end]) == folder)
+                    ++taken.end;
+            }
+            next_ = taken.end;
+            return true;
         }
-        next_ = taken.end;
-        return taken;
+        // Every row is taken: the worker with most rows still to start hands on the later half
+        // of them, so that the workers end together.
+        TakenRows& longest = *std::max_element(taken_.begin(), taken_.end(), [](const TakenRows& a, const TakenRows& b) {
+            return a.end - a.next < b.end - b.next;
+        });
+        const std::size_t left = longest.end - longest.next;
+        if (left < 2)
+            return false;
+        taken = {longest.next + left / 2, longest.end};
+        longest.end = taken.next;
+        return true;
     }
 
+    // Claims the next block of rows still to identify, looks at their files without the lock
+    // and publishes what it found; false when every block is claimed or the run stops.
+    bool identifyNextBlock(std::unique_lock<std::mutex>& lock)
+    {
+        const std::size_t first = nextToIdentify_;
+        if (first >= paths_.size() || stop_)
+            return false;
+        const std::size_t end = std::min(paths_.size(), first + kIdentifyAtOnce);
+        nextToIdentify_ = end;
+        lock.unlock();
+        std::vector<std::optional<FileIdentity>> identities(end - first);
+        for (std::size_t row = first; row < end; ++row)
+            if (const std::optional<FileStamp> stamp = files_.stampOf(paths_[row]))
+                identities[row - first] = FileIdentity{stamp->device, stamp->inode};
+        lock.lock();
+        identifiedBlocks_.emplace(first, std::move(identities));
+        // Blocks are entered in list order, so that each row learns of the last row before it.
+        const std::size_t before = identified_;
+        for (auto block = identifiedBlocks_.begin();
+             block != identifiedBlocks_.end() && block->first == identified_;
+             block = identifiedBlocks_.erase(block)) {
+            for (std::size_t i = 0; i < block->second.size(); ++i) {
+                const std::size_t row = identified_ + i;
+                if (!block->second[i])
+                    continue;
+                const auto [last, added] = lastRowOf_.try_emplace(*block->second[i], row);
+                if (!added) {
+                    sameFileBefore_[row] = last->second;
+                    awaited_[last->second] = true;
+                    last->second = row;
+                }
+            }
+            identified_ += block->second.size();
+        }
+        if (identified_ != before)
+            workers_.notify_all();
+        return true;
+    }
+
+    const FileSystem& files_;
     const std::vector<std::string>& paths_;
     const std::size_t mostAtOnce_;
-    const std::size_t jobs_;
     const bool namesInTurns_;
+    std::vector<TakenRows> taken_;  // each worker's rows taken and not yet started
     std::mutex mutex_;
     std::condition_variable workers_;   // naming turns, answers, questions closed
     std::condition_variable reporter_;  // questions asked, the last row done, workers leaving
@@ -318,6 +352,9 @@ private:
     std::vector<std::optional<std::size_t>> sameFileBefore_;  // the last row before naming the same file
     std::vector<bool> awaited_;                                // a later row names the same file
     std::size_t identified_ = 0;                               // rows whose sameFileBefore_ is known
+    std::size_t nextToIdentify_ = 0;                           // the first row of the next block to claim
+    std::map<std::size_t, std::vector<std::optional<FileIdentity>>> identifiedBlocks_;  // by first row, not yet entered
+    std::unordered_map<FileIdentity, std::size_t, FileIdentityHash> lastRowOf_;      // the last row entered naming each file
     std::set<std::size_t> asking_;  // rows whose question waits for its answer
     std::atomic<std::size_t> openQuestions_ = 0;  // asking_.size(), read without the lock
     std::vector<bool> named_;
@@ -397,11 +434,10 @@ std::size_t RowsTakenAtOnce(const RowContext& context)
 void RunRowsInParallel(const RowContext& context, const std::vector<std::string>& paths, std::size_t jobs,
                        std::atomic<bool>& stop, const RowReports& reports)
 {
-    RowBoard board(paths, RowsTakenAtOnce(context), jobs, NamesInTurns(context), stop);
-    const auto work = [&] {
+    RowBoard board(context.files, paths, RowsTakenAtOnce(context), jobs, NamesInTurns(context), stop);
+    const auto work = [&](std::size_t worker) {
         WorkerHost host(stop);
-        TakenRows taken;
-        while (const std::optional<std::size_t> row = board.takeRow(taken)) {
+        while (const std::optional<std::size_t> row = board.takeRow(worker)) {
             RowOutcome outcome;
             {
                 BoardGate gate(board, context.files, *row);
@@ -416,9 +452,9 @@ void RunRowsInParallel(const RowContext& context, const std::vector<std::string>
         board.leave();
     };
     std::vector<std::thread> workers;
-    for (std::size_t i = 0; i < jobs; ++i)
-        workers.emplace_back(work);
-    board.identifyRows(context.files);
+    for (std::size_t worker = 0; worker < jobs; ++worker)
+        workers.emplace_back(work, worker);
+    board.identifyRows();
     board.report(reports);
     for (std::thread& worker : workers)
         worker.join();

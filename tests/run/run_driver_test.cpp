@@ -524,6 +524,32 @@ TEST_F(ParallelRunTest, AFileListedUnderTwoNamesIsEditedAsOneJobWould)
                 "two names");
 }
 
+TEST_F(ParallelRunTest, RowsFarDownTheListWaitForTheFileTheyShareWithAnEarlierRow)
+{
+    // Whole folders go to different workers at once, so rows of the last folders are
+    // identified by workers out of list order; each link there names a file of the first
+    // folder and must see what that row wrote.
+    task.save.MakeBackup = false;
+    expectAlike(runWithJobs({1, 8},
+                            [&] {
+                                for (int folder = 0; folder < 6; ++folder) {
+                                    fs::create_directories(root / ("d" + std::to_string(folder)));
+                                    for (int i = 0; i < 100; ++i) {
+                                        const std::string name =
+                                            "d" + std::to_string(folder) + "/f" + std::to_string(i) + ".txt";
+                                        const fs::path path = root / name;
+                                        if (folder == 5 && i % 3 == 0) {
+                                            fs::create_hard_link(root / ("d0/f" + std::to_string(i) + ".txt"), path);
+                                        } else {
+                                            write(name, "hello " + std::to_string(i) + "\n");
+                                        }
+                                        list.AddFile(path.string());
+                                    }
+                                }
+                            }),
+                "links in the last folder");
+}
+
 TEST_F(ParallelRunTest, EveryQuestionOfARowIsAskedAsOneJobWould)
 {
     // The first row's backup fails (answered: go on without it), then its save fails too.
