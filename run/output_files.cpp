@@ -131,6 +131,21 @@ IoStatus BackupPathFor(FileSystem& files, const std::string& runBackupFolder, co
     return {};
 }
 
+std::string OutputNameFamily(const SaveSettings& save, std::string_view path, SeparatorStyle style)
+{
+    const bool byFolder = save.OverwriteOriginal || save.SaveToSubfolders;
+    std::string family = (byFolder ? ParentFolderName(path, style) : std::string()) + NameFamily(FileNameOf(path, style));
+    if (style == SeparatorStyle::Windows) {
+        for (char& c : family) {
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+            else if (static_cast<unsigned char>(c) >= 0x80)
+                c = static_cast<char>(0x80);
+        }
+    }
+    return family;
+}
+
 std::string BackupFailedReason(const std::string& backup, const std::string& reason)
 {
     return "cannot write the backup " + backup + ": " + reason;

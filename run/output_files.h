@@ -42,6 +42,12 @@ IoStatus ResultPathFor(FileSystem& files, const SaveSettings& save, const std::s
 // accumulated "(n)" inserts while they fit the name limit and a plain counter after.
 IoStatus BackupPathFor(FileSystem& files, const std::string& runBackupFolder, const std::string& path,
                        const NameTaken& taken, std::string& backup, SeparatorStyle style = NativeSeparatorStyle());
+// Rows whose outputs may ever take one name have one family: the folder the output goes
+// to and the NameFamily of the original's name. Where names are alike whatever their
+// case (Windows), letters are folded and every other letter counts as one, so that such
+// names meet too. Meaningful when the run names results or backups.
+std::string OutputNameFamily(const SaveSettings& save, std::string_view path,
+                             SeparatorStyle style = NativeSeparatorStyle());
 // A failed backup's reason, naming the backup.
 std::string BackupFailedReason(const std::string& backup, const std::string& reason);
 

@@ -1,5 +1,7 @@
 #include "run/parallel_rows.h"
 
+#include "run/name_turns.h"
+#include "run/output_files.h"
 #include "run/paths.h"
 
 #include <algorithm>
@@ -52,13 +54,12 @@ struct FileIdentityHash {
 class RowBoard {
 public:
     // Rows are taken a folder's stretch at a time, up to mostAtOnce rows, by jobs workers.
-    // Rows that name results or backups take turns at it.
-    RowBoard(const FileSystem& files, const std::vector<std::string>& paths, std::size_t mostAtOnce, std::size_t jobs,
-             bool namesInTurns, std::atomic<bool>& stop)
-        : files_(files), paths_(paths), mostAtOnce_(mostAtOnce), namesInTurns_(namesInTurns), taken_(jobs),
-          outcomes_(paths.size()), started_(paths.size(), false),
-          sameFileBefore_(paths.size()),
-          awaited_(paths.size(), false), named_(paths.size(), false), stop_(stop)
+    // Rows that name results or backups are entered into turns, with their families.
+    RowBoard(const FileSystem& files, const SaveSettings& save, const std::vector<std::string>& paths,
+             std::size_t mostAtOnce, std::size_t jobs, NameTurns* turns, std::atomic<bool>& stop)
+        : files_(files), save_(save), paths_(paths), mostAtOnce_(mostAtOnce), turns_(turns), taken_(jobs),
+          outcomes_(paths.size()), started_(paths.size(), false), sameFileBefore_(paths.size()),
+          awaited_(paths.size(), false), stop_(stop)
     {}
 
     // The worker's next row, or none once every row is taken or the run stops. A row starts
@@ -101,35 +102,6 @@ public:
         }
     }
 
-    void waitNamingTurn(std::size_t row)
-    {
-        std::unique_lock lock(mutex_);
-        workers_.wait(lock, [&] { return namingTurn_ == row; });
-    }
-    void reserve(const std::string& path)
-    {
-        std::lock_guard lock(mutex_);
-        reserved_.insert(path);
-    }
-    bool reserved(const std::string& path)
-    {
-        std::lock_guard lock(mutex_);
-        return reserved_.count(path) != 0;
-    }
-    // The row's naming is over, or it needs none: the turn moves on past every row done naming.
-    void endNaming(std::size_t row)
-    {
-        if (!namesInTurns_)
-            return;
-        std::lock_guard lock(mutex_);
-        named_[row] = true;
-        const std::size_t turn = namingTurn_;
-        while (namingTurn_ < named_.size() && named_[namingTurn_])
-            ++namingTurn_;
-        if (namingTurn_ != turn)
-            workers_.notify_all();
-    }
-
     Answer ask(std::size_t row, const FileFailure& failure)
     {
         std::unique_lock lock(mutex_);
@@ -154,6 +126,8 @@ public:
 
     void finish(std::size_t row, RowOutcome outcome)
     {
+        if (turns_)
+            turns_->finished(row);
         std::lock_guard lock(mutex_);
         outcomes_[row] = std::move(outcome);
         if (awaited_[row])
@@ -285,12 +259,12 @@ private:
             return true;
         }
         // Every row is taken: the worker with most rows still to start hands on the later half
-        // of them, so that the workers end together.
+        // of them (a last one too, as it is busy with another), so that the workers end together.
         TakenRows& longest = *std::max_element(taken_.begin(), taken_.end(), [](const TakenRows& a, const TakenRows& b) {
             return a.end - a.next < b.end - b.next;
         });
         const std::size_t left = longest.end - longest.next;
-        if (left < 2)
+        if (left == 0)
             return false;
         taken = {longest.next + left / 2, longest.end};
         longest.end = taken.next;
@@ -307,39 +281,53 @@ private:
         const std::size_t end = std::min(paths_.size(), first + kIdentifyAtOnce);
         nextToIdentify_ = end;
         lock.unlock();
-        std::vector<std::optional<FileIdentity>> identities(end - first);
+        IdentifiedBlock block;
+        block.identities.resize(end - first);
         for (std::size_t row = first; row < end; ++row)
             if (const std::optional<FileStamp> stamp = files_.stampOf(paths_[row]))
-                identities[row - first] = FileIdentity{stamp->device, stamp->inode};
+                block.identities[row - first] = FileIdentity{stamp->device, stamp->inode};
+        if (turns_)
+            for (std::size_t row = first; row < end; ++row)
+                block.families.push_back(std::hash<std::string>{}(OutputNameFamily(save_, paths_[row])));
         lock.lock();
-        identifiedBlocks_.emplace(first, std::move(identities));
+        identifiedBlocks_.emplace(first, std::move(block));
         // Blocks are entered in list order, so that each row learns of the last row before it.
         const std::size_t before = identified_;
         for (auto block = identifiedBlocks_.begin();
              block != identifiedBlocks_.end() && block->first == identified_;
              block = identifiedBlocks_.erase(block)) {
-            for (std::size_t i = 0; i < block->second.size(); ++i) {
+            const IdentifiedBlock& rows = block->second;
+            for (std::size_t i = 0; i < rows.identities.size(); ++i) {
                 const std::size_t row = identified_ + i;
-                if (!block->second[i])
+                if (turns_)
+                    turns_->enter(row, rows.families[i]);
+                if (!rows.identities[i])
                     continue;
-                const auto [last, added] = lastRowOf_.try_emplace(*block->second[i], row);
+                const auto [last, added] = lastRowOf_.try_emplace(*rows.identities[i], row);
                 if (!added) {
                     sameFileBefore_[row] = last->second;
                     awaited_[last->second] = true;
                     last->second = row;
                 }
             }
-            identified_ += block->second.size();
+            identified_ += rows.identities.size();
         }
         if (identified_ != before)
             workers_.notify_all();
         return true;
     }
 
+    // A block of rows as one thread identified them, until the rows before it are entered.
+    struct IdentifiedBlock {
+        std::vector<std::optional<FileIdentity>> identities;
+        std::vector<std::uint64_t> families;  // of the rows' output names, when they take turns
+    };
+
     const FileSystem& files_;
+    const SaveSettings& save_;
     const std::vector<std::string>& paths_;
     const std::size_t mostAtOnce_;
-    const bool namesInTurns_;
+    NameTurns* const turns_;
     std::vector<TakenRows> taken_;  // each worker's rows taken and not yet started
     std::mutex mutex_;
     std::condition_variable workers_;   // naming turns, answers, questions closed
@@ -353,55 +341,65 @@ private:
     std::vector<bool> awaited_;                                // a later row names the same file
     std::size_t identified_ = 0;                               // rows whose sameFileBefore_ is known
     std::size_t nextToIdentify_ = 0;                           // the first row of the next block to claim
-    std::map<std::size_t, std::vector<std::optional<FileIdentity>>> identifiedBlocks_;  // by first row, not yet entered
+    std::map<std::size_t, IdentifiedBlock> identifiedBlocks_;  // by first row, not yet entered
     std::unordered_map<FileIdentity, std::size_t, FileIdentityHash> lastRowOf_;      // the last row entered naming each file
     std::set<std::size_t> asking_;  // rows whose question waits for its answer
     std::atomic<std::size_t> openQuestions_ = 0;  // asking_.size(), read without the lock
-    std::vector<bool> named_;
-    std::set<std::string> reserved_;
     std::size_t next_ = 0;
     std::size_t finished_ = 0;
-    std::size_t namingTurn_ = 0;
     std::optional<std::size_t> stoppedAt_;  // the row whose failure question was answered Yes
     std::atomic<bool>& stop_;
 };
 
 class BoardGate final : public RowGate {
 public:
-    BoardGate(RowBoard& board, FileSystem& files, std::size_t row) : board_(board), files_(files), row_(row) {}
+    BoardGate(RowBoard& board, NameTurns* turns, FileSystem& files, std::size_t row)
+        : board_(board), turns_(turns), files_(files), row_(row)
+    {
+    }
     ~BoardGate() override
     {
-        if (!named_)
-            board_.endNaming(row_);
+        if (turns_ && !named_)
+            turns_->named(row_);
     }
 
-    // A row waits for the rows before it only once it asks after a name: one that
-    // overwrites its original without a backup never does.
+    // A row that overwrites its original without a backup names nothing and never waits.
     NameTaken beginNaming() override
     {
+        if (turns_)
+            turns_->waitForFamily(row_);
         return [this](const std::string& path) {
-            if (!turnTaken_) {
-                board_.waitNamingTurn(row_);
-                turnTaken_ = true;
+            if (!turns_)
+                return files_.fileExists(path);
+            // A long name's conflict names may be cut short into another family's names.
+            if (!everyEarlierRowNamed_ && FileNameOf(path).size() > kNameFamilyBytes) {
+                turns_->waitForEveryRow(row_);
+                everyEarlierRowNamed_ = true;
             }
-            return files_.fileExists(path) || board_.reserved(path);
+            return files_.fileExists(path) || turns_->reserved(path);
         };
     }
-    void reserve(const std::string& path) override { board_.reserve(path); }
+    void reserve(const std::string& path) override
+    {
+        if (turns_)
+            turns_->reserve(path);
+    }
     void endNaming() override
     {
         named_ = true;
-        board_.endNaming(row_);
+        if (turns_)
+            turns_->named(row_);
     }
     Answer ask(const FileFailure& failure) override { return board_.ask(row_, failure); }
     bool mayWrite() override { return board_.mayWrite(row_); }
 
 private:
     RowBoard& board_;
+    NameTurns* const turns_;
     FileSystem& files_;
     std::size_t row_;
     bool named_ = false;
-    bool turnTaken_ = false;
+    bool everyEarlierRowNamed_ = false;
 };
 
 // Workers handle no events; they only see the stop flag.
@@ -422,11 +420,17 @@ bool NamesInTurns(const RowContext& context)
     return !context.dryRun && !(save.OverwriteOriginal && !save.MakeBackup);
 }
 
-// A row that names a result or a backup waits for every row before it to be named, and
-// a row that hands on its bytes keeps them until reported: such rows are taken one by one.
+// Results that may replace one another are written in list order; other names only need
+// to be given in it.
+NameTurns::Pass TurnPassesWhen(const SaveSettings& save)
+{
+    return save.OverwriteOriginal || save.RenameConflict ? NameTurns::Pass::Named : NameTurns::Pass::Finished;
+}
+
+// A row that hands on its bytes keeps them until reported: such rows are taken one by one.
 std::size_t RowsTakenAtOnce(const RowContext& context)
 {
-    return NamesInTurns(context) || (context.keepChanges && context.changeBytes) ? 1 : kMostRowsTakenAtOnce;
+    return context.keepChanges && context.changeBytes ? 1 : kMostRowsTakenAtOnce;
 }
 
 }  // namespace
@@ -434,13 +438,17 @@ std::size_t RowsTakenAtOnce(const RowContext& context)
 void RunRowsInParallel(const RowContext& context, const std::vector<std::string>& paths, std::size_t jobs,
                        std::atomic<bool>& stop, const RowReports& reports)
 {
-    RowBoard board(context.files, paths, RowsTakenAtOnce(context), jobs, NamesInTurns(context), stop);
+    std::optional<NameTurns> turns;
+    if (NamesInTurns(context))
+        turns.emplace(paths.size(), TurnPassesWhen(context.task.save), stop);
+    NameTurns* const turnsIfAny = turns ? &*turns : nullptr;
+    RowBoard board(context.files, context.task.save, paths, RowsTakenAtOnce(context), jobs, turnsIfAny, stop);
     const auto work = [&](std::size_t worker) {
         WorkerHost host(stop);
         while (const std::optional<std::size_t> row = board.takeRow(worker)) {
             RowOutcome outcome;
             {
-                BoardGate gate(board, context.files, *row);
+                BoardGate gate(board, turnsIfAny, context.files, *row);
                 try {
                     outcome = ProcessRow(context, *row, paths[*row], host, gate);
                 } catch (const std::exception& error) {

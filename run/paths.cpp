@@ -91,6 +91,28 @@ std::string BackupName(std::string_view original, int n)
     return accumulated;
 }
 
+std::string NameFamily(std::string_view name)
+{
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::string family;
+    family.reserve(name.size());
+    for (std::size_t at = 0; at < name.size();) {
+        std::size_t end = at + 1;
+        if (name[at] == '(') {
+            while (end < name.size() && isDigit(name[end]))
+                ++end;
+            if (end > at + 1 && end < name.size() && name[end] == ')') {
+                at = end + 1;
+                continue;
+            }
+            end = at + 1;
+        }
+        family += name[at];
+        at = end;
+    }
+    return family;
+}
+
 std::optional<std::string> PreviewPathFor(std::string_view path,
                                           const std::function<bool(const std::string&)>& exists,
                                           SeparatorStyle style)

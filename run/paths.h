@@ -31,6 +31,12 @@ std::string ConflictNameWithin(std::string_view name, int n, std::size_t limit =
 // The n-th name a backup tries (n from 2): the classic accumulation "a(2)(3)...(n).txt",
 // or, where that would pass the name limit, the plain counter ConflictNameWithin(original, n).
 std::string BackupName(std::string_view original, int n);
+// Conflict and backup names of a name of at most this many bytes are never cut short to
+// fit kMaxNameBytes, so each of them keeps the name's family.
+inline constexpr std::size_t kNameFamilyBytes = 200;
+// The name with every "(digits)" insert taken out. Two names of at most kNameFamilyBytes
+// bytes can be one another's conflict or backup names only when their families are equal.
+std::string NameFamily(std::string_view name);
 // path + "-Preview" + n + extension for the first n from 1 that does not exist;
 // none when kMaxNameAttempts are taken.
 std::optional<std::string> PreviewPathFor(std::string_view path,

@@ -20,7 +20,8 @@ public:
     virtual ~RowGate() = default;
     // The row's file is there and was read, or failed to be.
     virtual void started() {}
-    // Waits until every earlier row has named its outputs; answers which names are taken.
+    // Waits until every earlier row whose outputs may take the row's names has named them;
+    // answers which names are taken.
     virtual NameTaken beginNaming() = 0;
     // A name this row will write, so that later rows avoid it.
     virtual void reserve(const std::string& path) = 0;

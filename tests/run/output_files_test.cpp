@@ -52,6 +52,39 @@ TEST(ResultPathFor, TheSearchForAFreeNameEnds)
                                SeparatorStyle::Posix));
 }
 
+TEST(OutputNameFamily, OutputsThatMayMeetShareAFamily)
+{
+    SaveSettings backups;  // over the originals, with backups by parent folder
+    SaveSettings flat;
+    flat.OverwriteOriginal = false;
+    flat.SaveToSubfolders = false;
+    SaveSettings byFolder = flat;
+    byFolder.SaveToSubfolders = true;
+    const auto P = SeparatorStyle::Posix;
+    const auto W = SeparatorStyle::Windows;
+    struct Case {
+        const SaveSettings& save;
+        SeparatorStyle style;
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {backups, P, "/x/site/index.html", "/y/site/index(2).html", true},
+        {backups, P, "/x/site/index.html", "/x/docs/index.html", false},
+        {backups, P, "/x/site/index.html", "/x/site/index.htm", false},
+        {flat, P, "/x/site/index.html", "/x/docs/index(7).html", true},
+        {byFolder, P, "/x/site/index.html", "/x/docs/index.html", false},
+        {byFolder, P, "/x/site/a.txt", "/y/site/a.txt", true},
+        {backups, P, "/x/Site/a.txt", "/x/site/a.txt", false},
+        {backups, W, "C:\\x\\Site\\A.txt", "C:\\y\\site\\a(2).txt", true},
+        {flat, W, "C:\\x\\\xC3\x89t\xC3\xA9.txt", "C:\\y\\\xC3\xA9t\xC3\xA9.txt", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OutputNameFamily(c.save, c.a, c.style) == OutputNameFamily(c.save, c.b, c.style), c.same)
+            << c.a << " and " << c.b;
+}
+
 #ifndef _WIN32
 // Symbolic and hard links as POSIX systems make them.
 class OutputLinksTest : public ::testing::Test {

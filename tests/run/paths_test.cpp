@@ -89,6 +89,26 @@ TEST(Paths, ConflictNamesStayWithinTheNameLimit)
     EXPECT_EQ(BackupName(long254, 2), std::string(248, 'a') + "(2).txt");
 }
 
+TEST(Paths, ConflictAndBackupNamesKeepTheirNamesFamily)
+{
+    const std::string names[] = {"index.html", "index(2).html", "my.page.htm", "README", ".htaccess", "(2)notes",
+                                 "a(b.txt", "a(12", "a(.txt", "((3).x", "a(1)b(x).txt", "caf\xC3\xA9.txt",
+                                 std::string(190, 'n') + ".txt"};
+    for (const std::string& name : names) {
+        const std::string family = NameFamily(name);
+        for (const int n : {2, 3, 10, 123, kMaxNameAttempts}) {
+            const std::string conflict = ConflictNameWithin(name, n), backup = BackupName(name, n);
+            EXPECT_EQ(NameFamily(conflict), family) << conflict;
+            if (backup.size() <= kNameFamilyBytes)
+                EXPECT_EQ(NameFamily(backup), family) << backup;
+        }
+    }
+    EXPECT_EQ(NameFamily("a(2)(3).html"), "a.html");
+    EXPECT_EQ(NameFamily("a(b)(7.html"), "a(b)(7.html") << "only digits between the brackets make an insert";
+    EXPECT_NE(NameFamily("a.txt"), NameFamily("a.htm"));
+    EXPECT_NE(NameFamily("a.txt"), NameFamily("b.txt"));
+}
+
 TEST(Paths, PathTooLongForTheSystem)
 {
     EXPECT_FALSE(PathTooLong("/a/" + std::string(255, 'n'), SeparatorStyle::Posix));

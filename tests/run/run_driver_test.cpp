@@ -550,6 +550,53 @@ TEST_F(ParallelRunTest, RowsFarDownTheListWaitForTheFileTheyShareWithAnEarlierRo
                 "links in the last folder");
 }
 
+TEST_F(ParallelRunTest, OutputsThatMayShareANameAreNamedAndWrittenAsOneJobWould)
+{
+    // Folders of one name in several places, names that look like conflict names, long
+    // names, a name whose conflict names are cut short into another name listed, and files
+    // that stay unchanged between those that share a name.
+    const std::string longStem(230, 'x');
+    const std::string cutShort = std::string(250, 'y') + ".txt", cutTo = std::string(248, 'y') + "(2).txt";
+    ASSERT_EQ(ConflictNameWithin(cutShort, 2), cutTo);
+    const auto makeFiles = [&] {
+        fs::create_directories(root / "out");
+        int number = 0;
+        for (const std::string top : {"a", "b", "c"}) {
+            for (const std::string sub : {"site", "docs", "site/site"}) {
+                const fs::path folder = root / top / sub;
+                fs::create_directories(folder);
+                for (const std::string& name : std::vector<std::string>{"index.html", "index(2).html", "index(2)(3).html",
+                                                                        "notes", "(2)notes", longStem + ".txt",
+                                                                        longStem + "(2).txt", cutShort, cutTo}) {
+                    ++number;
+                    const std::string path = (folder / name).string();
+                    std::ofstream(path, std::ios::binary)
+                        << (number % 4 == 0 ? "nothing " : "hello ") << number << '\n';
+                    list.AddFile(path);
+                }
+            }
+        }
+        // Taken before the run, as a file and as a folder.
+        std::ofstream(root / "out" / "index.html") << "there before\n";
+        fs::create_directories(root / "out" / "index(2).html");
+        sink.answers.assign(100, Answer::No);  // go on past a result that cannot replace that folder
+    };
+    struct Case {
+        const char* label;
+        bool overwrite, subfolders, renameConflict;
+    };
+    for (const Case c : {Case{"backups", true, true, true}, Case{"flat results", false, false, true},
+                         Case{"results by folder", false, true, true},
+                         Case{"results overwriting each other", false, false, false}}) {
+        task.save.OverwriteOriginal = c.overwrite;
+        task.save.MakeBackup = true;
+        task.save.SaveToSubfolders = c.subfolders;
+        task.save.RenameConflict = c.renameConflict;
+        task.save.ResultsFolder = (root / "out").string();
+        expectAlike(runWithJobs({1, 3, 8}, makeFiles), c.label);
+    }
+}
+
 TEST_F(ParallelRunTest, EveryQuestionOfARowIsAskedAsOneJobWould)
 {
     // The first row's backup fails (answered: go on without it), then its save fails too.
