@@ -2,7 +2,7 @@
 """Times a word replaced in many small files: quenbrook-cli against sed driven by find and xargs.
 
 Usage: bench/many_files.py [--cli build/cli/quenbrook-cli] [--files 20000 5000] [--runs 5] [--batch 1000]
-                           [--sequential-too] [--at-rest] [--bare build/bench/bare_replace]
+                           [--sequential-too] [--at-rest] [--bare build/bench/bare_replace] [--backups]
 
 For each tree size it first checks that every side leaves byte-identical trees
 (quenbrook-cli's Keep-format output must equal sed's), then times the sides in
@@ -17,6 +17,11 @@ are freed, which on a mount with discard waits on the disk.
 With --bare the yardstick bench/bare_replace.cpp runs too, on as many threads as
 quenbrook-cli: once doing no more than a safe replace must, and once with the
 per-file steps quenbrook-cli's guarantees add (see its header).
+
+With --backups every side keeps the originals it replaces, as quenbrook-cli does by
+default: quenbrook-cli in a dated backup folder, sed beside each file (sed -i.bak, which
+backs up every file it is given, changed or not). The edited trees, .bak files aside, must
+be identical.
 """
 import argparse
 import json
@@ -51,22 +56,24 @@ def snapshot(folder):
     files = {}
     for root, _, names in os.walk(folder):
         for name in names:
+            if name.endswith(".bak"):
+                continue  # sed's backups
             path = os.path.join(root, name)
             with open(path, "rb") as source:
                 files[os.path.relpath(path, folder)] = source.read()
     return files
 
 
-def sides(cli, work, batch, sequential, bare):
+def sides(cli, work, batch, sequential, bare, backups):
     task = os.path.join(work, "task.json")
     with open(task, "w") as out:
         json.dump({"TaskKind": "Replace", "ReplaceKind": "Word", "OldWord1": WORD, "NewWord1": NEW_WORD,
-                   "MakeBackup": False}, out)
-    sed = f"sed -i 's/{WORD}/{NEW_WORD}/g'"
+                   "MakeBackup": backups, "BackupFolder": backup_folder(work)}, out)
+    sed = f"sed -i{'.bak' if backups else ''} 's/{WORD}/{NEW_WORD}/g'"
     extra = {}
     if sequential:
         extra["quenbrook-cli --jobs 1"] = lambda tree: [cli, "--jobs", "1", "--task", task, "--folder", tree]
-    if bare:
+    if bare and not backups:
         jobs = str(os.cpu_count() or 1)
         feed = lambda tree, *options: ["sh", "-c", f"find '{tree}' -type f | '{bare}' {WORD} {NEW_WORD} --jobs {jobs} "
                                        + " ".join(options)]
@@ -87,7 +94,12 @@ def run(command, work):
     return time.perf_counter() - start
 
 
+def backup_folder(work):
+    return os.path.join(work, "backups")
+
+
 def fresh_copy(source, tree, at_rest):
+    shutil.rmtree(backup_folder(os.path.dirname(tree)), ignore_errors=True)
     if os.path.exists(tree):
         shutil.rmtree(tree)
     shutil.copytree(source, tree)
@@ -95,21 +107,26 @@ def fresh_copy(source, tree, at_rest):
         os.sync()
 
 
-def compare(count, cli, runs, batch, sequential, at_rest, bare):
+def compare(count, cli, runs, batch, sequential, at_rest, bare, backups):
     with tempfile.TemporaryDirectory(prefix="quenbrook-many-") as work:
         source = os.path.join(work, "source")
         tree = os.path.join(work, "tree")
         write_tree(source, count)
-        commands = sides(cli, work, batch, sequential, bare)
+        commands = sides(cli, work, batch, sequential, bare, backups)
 
         results = {}
         for name, command in commands.items():
             fresh_copy(source, tree, at_rest)
             run(command(tree), work)
             results[name] = snapshot(tree)
+            if backups and name == "quenbrook-cli":
+                kept = sorted(snapshot(backup_folder(work)).values())
+        original = snapshot(source)
         reference = results["xargs sed -i"]
-        if reference == snapshot(source):
+        if reference == original:
             sys.exit("sed changed nothing: the tree does not name the word")
+        if backups and kept != sorted(original[path] for path in original if reference[path] != original[path]):
+            sys.exit("quenbrook-cli's backups are not the originals of the files it changed")
         for name, result in results.items():
             if result != reference:
                 differing = sorted(path for path in reference if result.get(path) != reference[path])
@@ -125,7 +142,7 @@ def compare(count, cli, runs, batch, sequential, at_rest, bare):
 
         medians = {name: statistics.median(values) for name, values in times.items()}
         cli_time = medians["quenbrook-cli"]
-        state = "files at rest" if at_rest else "fresh copies"
+        state = ("files at rest" if at_rest else "fresh copies") + (", with backups" if backups else "")
         print(f"{count} files ({state}), identical results; medians of {runs} alternating runs:")
         for name, median in medians.items():
             print(f"  {name:<22} {median:7.3f} s   per file {median / count * 1e6:6.1f} us"
@@ -141,11 +158,12 @@ def main():
     parser.add_argument("--sequential-too", action="store_true", help="also time quenbrook-cli --jobs 1")
     parser.add_argument("--at-rest", action="store_true", help="write each copy out before its run")
     parser.add_argument("--bare", help="the bare_replace yardstick (build/bench/bare_replace) to time as well")
+    parser.add_argument("--backups", action="store_true", help="keep the originals: a backup folder, sed -i.bak")
     options = parser.parse_args()
     cli = os.path.abspath(options.cli)
     for count in options.files:
         compare(count, cli, options.runs, options.batch, options.sequential_too, options.at_rest,
-                options.bare and os.path.abspath(options.bare))
+                options.bare and os.path.abspath(options.bare), options.backups)
 
 
 if __name__ == "__main__":

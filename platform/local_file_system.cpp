@@ -117,7 +117,8 @@ IoStatus WriteContent(int descriptor, const ContentWriter& writeContent, off_t& 
 // Copies every byte of from over the start of to, leaving to's length to the caller.
 IoStatus CopyBytes(int from, int to, off_t& size, const StopCheck& stopped = {})
 {
-    auto chunk = std::make_unique<char[]>(kCopyChunkBytes);
+    // Not zeroed: the backup of a small file would pay for a whole chunk of zeros.
+    auto chunk = std::make_unique_for_overwrite<char[]>(kCopyChunkBytes);
     size = 0;
     for (;;) {
         const ssize_t got = pread(from, chunk.get(), kCopyChunkBytes, size);

@@ -11,7 +11,7 @@ constexpr auto kLookForStopEvery = std::chrono::milliseconds(10);
 
 NameTurns::NameTurns(std::size_t rows, Pass pass, const std::atomic<bool>& stop)
     : pass_(pass), stop_(stop), familyBefore_(rows, kNoRow), familyAfter_(rows, kNoRow), passed_(rows, false),
-      passedWithFamily_(rows, false), named_(rows, false)
+      passedWithFamily_(rows, false), named_(rows, false), finished_(rows, false)
 {
 }
 
@@ -48,16 +48,23 @@ bool NameTurns::waitForEveryRow(std::size_t row)
     return waitUntil(lock, [&] { return everyRowNamedBefore_ >= row; });
 }
 
-void NameTurns::reserve(const std::string& path)
+void NameTurns::reserve(std::size_t row, const std::string& path)
 {
     std::lock_guard lock(mutex_);
-    reserved_.insert(path);
+    reserved_.insert_or_assign(path, row);
 }
 
-bool NameTurns::reserved(const std::string& path)
+std::optional<std::size_t> NameTurns::reservedBy(const std::string& path)
 {
     std::lock_guard lock(mutex_);
-    return reserved_.count(path) != 0;
+    const auto reserved = reserved_.find(path);
+    return reserved == reserved_.end() ? std::nullopt : std::optional<std::size_t>(reserved->second);
+}
+
+bool NameTurns::waitUntilFinished(std::size_t row)
+{
+    std::unique_lock lock(mutex_);
+    return waitUntil(lock, [&] { return finished_[row]; });
 }
 
 void NameTurns::named(std::size_t row)
@@ -75,10 +82,12 @@ void NameTurns::named(std::size_t row)
 
 void NameTurns::finished(std::size_t row)
 {
-    if (pass_ != Pass::Finished)
-        return;
     std::lock_guard lock(mutex_);
-    pass(row);
+    finished_[row] = true;
+    if (pass_ == Pass::Finished)
+        pass(row);
+    else if (waiting_ != 0)
+        turns_.notify_all();
 }
 
 // Under the lock. The family's turn moves on past every row that passed, in list order.

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include <set>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,9 +30,12 @@ public:
     bool waitForFamily(std::size_t row);
     bool waitForEveryRow(std::size_t row);
 
-    // A name the row will write, so that later rows avoid it.
-    void reserve(const std::string& path);
-    bool reserved(const std::string& path);
+    // A name the row will write, so that later rows look at it after the row is done.
+    void reserve(std::size_t row, const std::string& path);
+    // The row that reserved the name, if one did.
+    std::optional<std::size_t> reservedBy(const std::string& path);
+    // Waits until the row is done; false once the run stops.
+    bool waitUntilFinished(std::size_t row);
 
     // The row has named its outputs, or will name none; then the row is done.
     void named(std::size_t row);
@@ -54,7 +57,7 @@ private:
     std::vector<std::size_t> familyBefore_, familyAfter_;  // the row's neighbours in its family
     std::vector<bool> passed_;
     std::vector<bool> passedWithFamily_;  // the row and every earlier row of its family passed
-    std::vector<bool> named_;
+    std::vector<bool> named_, finished_;
     std::size_t everyRowNamedBefore_ = 0;  // every row before it has named its outputs
-    std::set<std::string> reserved_;
+    std::unordered_map<std::string, std::size_t> reserved_;  // by the row that will write it
 };

@@ -376,13 +376,18 @@ public:
                 turns_->waitForEveryRow(row_);
                 everyEarlierRowNamed_ = true;
             }
-            return files_.fileExists(path) || turns_->reserved(path);
+            // An earlier row may yet fail to write the name: it is then free, as a run of
+            // one file after another finds it.
+            const std::optional<std::size_t> writer = turns_->reservedBy(path);
+            if (writer && !turns_->waitUntilFinished(*writer))
+                return true;
+            return files_.fileExists(path);
         };
     }
     void reserve(const std::string& path) override
     {
         if (turns_)
-            turns_->reserve(path);
+            turns_->reserve(row_, path);
     }
     void endNaming() override
     {

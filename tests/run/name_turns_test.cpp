@@ -67,14 +67,19 @@ TEST(NameTurns, AStopEndsEveryWait)
     EXPECT_FALSE(everyRow.get());
 }
 
-TEST(NameTurns, ReservedNamesAreTaken)
+TEST(NameTurns, AReservedNameNamesItsWriterUntilItIsDone)
 {
     std::atomic<bool> stop{false};
-    NameTurns turns(1, NameTurns::Pass::Named, stop);
-    EXPECT_FALSE(turns.reserved("/out/a.txt"));
-    turns.reserve("/out/a.txt");
-    EXPECT_TRUE(turns.reserved("/out/a.txt"));
-    EXPECT_FALSE(turns.reserved("/out/a(2).txt"));
+    NameTurns turns(3, NameTurns::Pass::Named, stop);
+    EXPECT_EQ(turns.reservedBy("/out/a.txt"), std::nullopt);
+    turns.reserve(1, "/out/a.txt");
+    EXPECT_EQ(turns.reservedBy("/out/a.txt"), std::optional<std::size_t>(1));
+    EXPECT_EQ(turns.reservedBy("/out/a(2).txt"), std::nullopt);
+    auto done = std::async(std::launch::async, [&] { return turns.waitUntilFinished(1); });
+    turns.named(1);
+    EXPECT_TRUE(StillWaiting(done));
+    turns.finished(1);
+    EXPECT_TRUE(done.get());
 }
 
 }  // namespace

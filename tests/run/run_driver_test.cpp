@@ -553,8 +553,8 @@ TEST_F(ParallelRunTest, RowsFarDownTheListWaitForTheFileTheyShareWithAnEarlierRo
 TEST_F(ParallelRunTest, OutputsThatMayShareANameAreNamedAndWrittenAsOneJobWould)
 {
     // Folders of one name in several places, names that look like conflict names, long
-    // names, a name whose conflict names are cut short into another name listed, and files
-    // that stay unchanged between those that share a name.
+    // names, a name whose conflict names are cut short into another name listed, files that
+    // stay unchanged between those that share a name, and outputs that fail.
     const std::string longStem(230, 'x');
     const std::string cutShort = std::string(250, 'y') + ".txt", cutTo = std::string(248, 'y') + "(2).txt";
     ASSERT_EQ(ConflictNameWithin(cutShort, 2), cutTo);
@@ -579,7 +579,11 @@ TEST_F(ParallelRunTest, OutputsThatMayShareANameAreNamedAndWrittenAsOneJobWould)
         // Taken before the run, as a file and as a folder.
         std::ofstream(root / "out" / "index.html") << "there before\n";
         fs::create_directories(root / "out" / "index(2).html");
-        sink.answers.assign(100, Answer::No);  // go on past a result that cannot replace that folder
+        // An output that fails frees its name for the next row: a backup (answered: go on
+        // without it) and a result.
+        files.failCopiesFrom = {(root / "a" / "site" / "index.html").string()};
+        files.failWrites = {(root / "out" / "notes").string()};
+        sink.answers.assign(100, Answer::No);  // go on past every failure
     };
     struct Case {
         const char* label;
