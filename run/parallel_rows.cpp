@@ -281,16 +281,16 @@ private:
         const std::size_t end = std::min(paths_.size(), first + kIdentifyAtOnce);
         nextToIdentify_ = end;
         lock.unlock();
-        IdentifiedBlock block;
-        block.identities.resize(end - first);
+        IdentifiedBlock found;
+        found.identities.resize(end - first);
         for (std::size_t row = first; row < end; ++row)
             if (const std::optional<FileStamp> stamp = files_.stampOf(paths_[row]))
-                block.identities[row - first] = FileIdentity{stamp->device, stamp->inode};
+                found.identities[row - first] = FileIdentity{stamp->device, stamp->inode};
         if (turns_)
             for (std::size_t row = first; row < end; ++row)
-                block.families.push_back(std::hash<std::string>{}(OutputNameFamily(save_, paths_[row])));
+                found.families.push_back(std::hash<std::string>{}(OutputNameFamily(save_, paths_[row])));
         lock.lock();
-        identifiedBlocks_.emplace(first, std::move(block));
+        identifiedBlocks_.emplace(first, std::move(found));
         // Blocks are entered in list order, so that each row learns of the last row before it.
         const std::size_t before = identified_;
         for (auto block = identifiedBlocks_.begin();
