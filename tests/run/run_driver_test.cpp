@@ -570,8 +570,13 @@ TEST_F(ParallelRunTest, OutputsThatMayShareANameAreNamedAndWrittenAsOneJobWould)
                                                                         longStem + "(2).txt", cutShort, cutTo}) {
                     ++number;
                     const std::string path = (folder / name).string();
-                    std::ofstream(path, std::ios::binary)
-                        << (number % 4 == 0 ? "nothing " : "hello ") << number << '\n';
+                    const std::string line = (number % 4 == 0 ? "nothing " : "hello ") + std::to_string(number) + '\n';
+                    // One file takes long to write, so that the next row of its name (the
+                    // last) would overtake it if it could.
+                    const bool slow = top == "c" && sub == "docs" && name == "index.html";
+                    std::ofstream out(path, std::ios::binary);
+                    for (int i = 0; i < (slow ? 200000 : 1); ++i)
+                        out << line;
                     list.AddFile(path);
                 }
             }
