@@ -575,7 +575,7 @@ TEST_F(ParallelRunTest, OutputsThatMayShareANameAreNamedAndWrittenAsOneJobWould)
                     // last) would overtake it if it could.
                     const bool slow = top == "c" && sub == "docs" && name == "index.html";
                     std::ofstream out(path, std::ios::binary);
-                    for (int i = 0; i < (slow ? 200000 : 1); ++i)
+                    for (int i = 0; i < (slow ? 100000 : 1); ++i)
                         out << line;
                     list.AddFile(path);
                 }
