@@ -1,5 +1,9 @@
 #include "run/output_files.h"
 
+#include "filelist/file_list.h"
+
+#include <algorithm>
+
 namespace {
 
 void EnsureFolder(FileSystem& files, const std::string& folder)
@@ -135,14 +139,11 @@ std::string OutputNameFamily(const SaveSettings& save, std::string_view path, Se
 {
     const bool byFolder = save.OverwriteOriginal || save.SaveToSubfolders;
     std::string family = (byFolder ? ParentFolderName(path, style) : std::string()) + NameFamily(FileNameOf(path, style));
-    if (style == SeparatorStyle::Windows) {
-        for (char& c : family) {
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-            else if (static_cast<unsigned char>(c) >= 0x80)
-                c = static_cast<char>(0x80);
-        }
-    }
+    if (style != SeparatorStyle::Windows)
+        return family;
+    family = FoldCase(std::move(family));
+    std::replace_if(family.begin(), family.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; },
+                    static_cast<char>(0x80));
     return family;
 }
 

@@ -96,19 +96,17 @@ std::string NameFamily(std::string_view name)
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     std::string family;
     family.reserve(name.size());
-    for (std::size_t at = 0; at < name.size();) {
-        std::size_t end = at + 1;
+    for (std::size_t at = 0; at < name.size(); ++at) {
         if (name[at] == '(') {
-            while (end < name.size() && isDigit(name[end]))
-                ++end;
-            if (end > at + 1 && end < name.size() && name[end] == ')') {
-                at = end + 1;
+            std::size_t close = at + 1;
+            while (close < name.size() && isDigit(name[close]))
+                ++close;
+            if (close > at + 1 && close < name.size() && name[close] == ')') {
+                at = close;  // an insert: left out
                 continue;
             }
-            end = at + 1;
         }
         family += name[at];
-        at = end;
     }
     return family;
 }
