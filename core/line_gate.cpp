@@ -54,8 +54,6 @@ GateTexts TextGate(const TextSettings& text)
     return GatedOn(text.OldText.front());
 }
 
-constexpr std::size_t kWindowBytes = 1 << 18;
-
 // A lone surrogate in a find text may match half of a pair in a decoded line, which the
 // bytes cannot show; such a text is searched only in decoded lines.
 bool HasLoneSurrogate(std::u16string_view text)
@@ -92,7 +90,8 @@ GateTexts GateTextsOf(const EditTask& task)
     return {};
 }
 
-LineGate::LineGate(const LineBuffer& buffer, const EditTask& task)
+LineGate::LineGate(const LineBuffer& buffer, const EditTask& task, std::size_t windowBytes)
+    : windowBytes_(std::max<std::size_t>(windowBytes, 1))
 {
     if (!buffer.keepsBytes())
         return;
@@ -101,15 +100,24 @@ LineGate::LineGate(const LineBuffer& buffer, const EditTask& task)
     for (const std::u16string& text : gate.texts)
         finds_.push_back({buffer.encode(text)});
     for (Search& find : finds_)
-        search(find, buffer.sourceBytes(), 0);
+        searchFrom(find, buffer.sourceBytes(), 0);
 }
 
-void LineGate::search(Search& find, std::string_view bytes, std::size_t from)
+void LineGate::searchFrom(Search& find, std::string_view bytes, std::size_t from)
 {
-    const std::size_t windowEnd = std::min(bytes.size(), from + kWindowBytes);
-    const std::string_view window = bytes.substr(0, std::min(bytes.size(), windowEnd + find.needle.size() - 1));
-    const std::size_t at = from < window.size() ? window.find(find.needle, from) : std::string_view::npos;
     find.from = from;
+    find.to = from;
+    searchOn(find, bytes);
+}
+
+void LineGate::searchOn(Search& find, std::string_view bytes)
+{
+    // A match may start in the window and end past it, so the window's last
+    // needle.size() - 1 bytes are searched as part of it.
+    const std::size_t start = find.to;
+    const std::size_t windowEnd = start + std::min(windowBytes_, bytes.size() - start);
+    const std::string_view window = bytes.substr(0, std::min(bytes.size(), windowEnd + find.needle.size() - 1));
+    const std::size_t at = start < window.size() ? window.find(find.needle, start) : std::string_view::npos;
     find.found = at != std::string_view::npos;
     find.at = at;
     find.to = windowEnd;
@@ -120,18 +128,13 @@ bool LineGate::mayHold(Search& find, std::string_view bytes, std::size_t lineSta
     const std::size_t length = find.needle.size();
     if (lineEnd - lineStart < length)
         return false;
-    for (;;) {
-        // Lines come in the order of their bytes, so each search goes on where the last stopped.
-        if (lineStart < find.from || (find.found && find.at < lineStart) || (!find.found && lineStart >= find.to)) {
-            search(find, bytes, lineStart);
-        } else if (find.found) {
-            return find.at + length <= lineEnd;
-        } else if (lineEnd < find.to + length) {
-            return false;  // no occurrence starts early enough in the line
-        } else {
-            search(find, bytes, find.to);
-        }
-    }
+    // Lines come in the order of their bytes, so each search goes on where the last stopped.
+    if (lineStart < find.from || (find.found && find.at < lineStart) || (!find.found && lineStart > find.to))
+        searchFrom(find, bytes, lineStart);
+    // Each round either answers or moves find.to a window on, toward the end of the bytes.
+    while (!find.found && find.to + length <= lineEnd)
+        searchOn(find, bytes);
+    return find.found && find.at + length <= lineEnd;
 }
 
 bool LineGate::mayChange(const LineBuffer& buffer, std::size_t i)

@@ -12,9 +12,14 @@
 // texts lies in it, a line whose bytes hold none of them is passed over. The find
 // texts are encoded once and searched in the file's own bytes, from one occurrence
 // to the next, so a file where they are rare costs little more than reading it.
+// The find texts are searched a window of bytes at a time, so that the walk that
+// splits and writes them next finds them still in the cache.
+inline constexpr std::size_t kGateWindowBytes = 1 << 18;
+
 class LineGate {
 public:
-    LineGate(const LineBuffer& buffer, const EditTask& task);
+    // windowBytes is for tests, which make it small so that inputs cross its edges.
+    LineGate(const LineBuffer& buffer, const EditTask& task, std::size_t windowBytes = kGateWindowBytes);
 
     // False only when the step at index i is sure to leave the document as it is.
     bool mayChange(const LineBuffer& buffer, std::size_t i);
@@ -26,13 +31,15 @@ private:
         std::size_t from = 0;  // the search started here
         bool found = false;
         std::size_t at = 0;  // found: the first occurrence at or after from
-        std::size_t to = 0;  // not found: no occurrence starts before it
+        std::size_t to = 0;  // not found: no occurrence starts in [from, to)
     };
-    // Searches a window from there on: a window at a time keeps the bytes in the cache
-    // for the walk that splits and writes them next.
-    void search(Search& find, std::string_view bytes, std::size_t from);
+    // Starts the search afresh at from, one window on.
+    void searchFrom(Search& find, std::string_view bytes, std::size_t from);
+    // Goes on one window behind find.to, keeping what is known of [from, to).
+    void searchOn(Search& find, std::string_view bytes);
     bool mayHold(Search& find, std::string_view bytes, std::size_t lineStart, std::size_t lineEnd);
 
+    std::size_t windowBytes_;
     bool gated_ = false;
     std::vector<Search> finds_;
 };

@@ -40,8 +40,9 @@ private:
 
 }  // namespace
 
-DocumentWalk::DocumentWalk(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled)
-    : buffer_(buffer), task_(task), host_(host), step_(StepFor(task)), gate_(buffer, task)
+DocumentWalk::DocumentWalk(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled,
+                           std::size_t gateWindowBytes)
+    : buffer_(buffer), task_(task), host_(host), step_(StepFor(task)), gate_(buffer, task, gateWindowBytes)
 {
     over_ = step_ == nullptr;
     if (over_)
@@ -118,9 +119,10 @@ void DocumentWalk::toEnd(const std::function<void(std::size_t)>& passed, bool fi
         passed(kEveryLine);
 }
 
-WalkOutcome WalkDocument(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled)
+WalkOutcome WalkDocument(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled,
+                         std::size_t gateWindowBytes)
 {
-    DocumentWalk walk(buffer, task, host, compiled);
+    DocumentWalk walk(buffer, task, host, compiled, gateWindowBytes);
     walk.toEnd();
     return walk.outcome();
 }

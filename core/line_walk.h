@@ -28,7 +28,9 @@ struct WalkOutcome {
 class DocumentWalk {
 public:
     // compiled holds the run's compiled find texts; without it they are compiled here.
-    DocumentWalk(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled = nullptr);
+    // gateWindowBytes is for tests, which make the gate's window small.
+    DocumentWalk(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled = nullptr,
+                 std::size_t gateWindowBytes = kGateWindowBytes);
 
     // Walks until a step has changed the document, or to the end.
     void untilChanged();
@@ -61,7 +63,7 @@ private:
 
 // The whole walk, for a caller that needs no pause.
 WalkOutcome WalkDocument(LineBuffer& buffer, const EditTask& task, WalkHost& host,
-                         const CompiledTaskFinds* compiled = nullptr);
+                         const CompiledTaskFinds* compiled = nullptr, std::size_t gateWindowBytes = kGateWindowBytes);
 
 // The same walk, answering whether the document was changed; a failed walk counts
 // as unchanged.

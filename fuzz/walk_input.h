@@ -94,7 +94,7 @@ inline std::string FileOf(const Lines& lines, bool endsWithBreak)
 // where looked at, plain words replaced in the bytes) must give the same lines, and its
 // Keep save, written while the walk goes on, the same bytes as a save after the walk.
 inline void RequireTheFileWalkAgrees(const Lines& before, bool endsWithBreak, const EditTask& task,
-                                     const FuzzedWalk& expected)
+                                     const FuzzedWalk& expected, std::size_t gateWindowBytes)
 {
     if (!FileCanHold(before, endsWithBreak) || !FileCanHold(expected.lines, expected.endsWithBreak))
         return;
@@ -105,14 +105,15 @@ inline void RequireTheFileWalkAgrees(const Lines& before, bool endsWithBreak, co
     };
     NeverStopHost host;
     Document whole = load();
-    const bool changed = LineWalk(whole.buffer, task, host);
+    const WalkOutcome outcome = WalkDocument(whole.buffer, task, host, nullptr, gateWindowBytes);
+    const bool changed = outcome.changed && !outcome.failed();
     Require(whole.buffer.lines() == expected.lines, "the file's walk gives the lines' walk");
     Require(changed == expected.changed, "the file's walk reports a change as the lines' walk does");
     const std::string saved = EncodeDocument(whole, SaveForm::KeepFormat);
     Require(saved == FileOf(expected.lines, expected.endsWithBreak), "the Keep save writes the lines walked");
 
     Document streamed = load();
-    DocumentWalk walk(streamed.buffer, task, host);
+    DocumentWalk walk(streamed.buffer, task, host, nullptr, gateWindowBytes);
     walk.untilChanged();
     if (walk.outcome().failed())
         return;
@@ -136,6 +137,9 @@ inline FuzzedWalk Walk(const Lines& before, bool endsWithBreak, const EditTask& 
     NeverStopHost host;
     const bool changed = LineWalk(buffer, task, host);
     FuzzedWalk outcome{buffer.lines(), buffer.EndsWithBreak(), changed};
-    RequireTheFileWalkAgrees(before, endsWithBreak, task, outcome);
+    RequireTheFileWalkAgrees(before, endsWithBreak, task, outcome, kGateWindowBytes);
+    // A gate window of a few bytes puts its edges inside every line and every find text.
+    for (std::size_t window : {1, 2, 3, 5})
+        RequireTheFileWalkAgrees(before, endsWithBreak, task, outcome, window);
     return outcome;
 }

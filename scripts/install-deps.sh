@@ -7,7 +7,7 @@ packages=(
   g++ cmake make pkg-config
   clang libclang-rt-14-dev
   qt6-base-dev nlohmann-json3-dev libpcre2-dev libssl-dev libdtl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev ripgrep
+  libgtest-dev libgmock-dev libbenchmark-dev ripgrep libicu-dev patch perl
   xvfb xauth x11-utils xdotool shared-mime-info
   locales
   g++-mingw-w64-x86-64-posix wine wine64

@@ -1,5 +1,7 @@
 #include "run/run_driver.h"
+#include "core/line_gate.h"
 #include "tests/fakes/faulty_file_system.h"
+#include "tests/fakes/forwarding_file_system.h"
 #include "tests/fakes/memory_file_system.h"
 #include "tests/fakes/recording_sink.h"
 #include "tests/run/hello_to_bye_task.h"
@@ -49,6 +51,44 @@ TEST(RunDriverSafety, AFileChangedDuringTheWalkIsNotOverwritten)
     EXPECT_TRUE(sink.saw(std::string("ask Failed Save Result,do you want to stop editing? /w/a.txt: ") +
                          kChangedOnDiskReason));
     EXPECT_EQ(files.bytesOf("/w/b.txt"), "bye\n") << "the answer No goes on with the next file";
+}
+
+// A file that shrinks under its mapping reads as zeros past its new end: one long line
+// without the find text, which the walk must pass over to its end and then fail the file.
+class ShrunkUnderItsMapping final : public ForwardingFileSystem {
+public:
+    using ForwardingFileSystem::ForwardingFileSystem;
+    IoStatus readDocument(const std::string& path, FileBytes& bytes) override
+    {
+        const IoStatus read = ForwardingFileSystem::readDocument(path, bytes);
+        auto cut = std::make_shared<std::string>(std::string(bytes.view()) + std::string(3 * kGateWindowBytes, '\0'));
+        bytes.data = std::shared_ptr<const char[]>(cut, cut->data());
+        bytes.size = cut->size();
+        bytes.cutShort = std::make_shared<const std::atomic<bool>>(true);
+        return read;
+    }
+};
+
+TEST(RunDriverSafety, AFileThatShrankWhileItWasReadIsWalkedToItsEndAndFails)
+{
+    MemoryFileSystem memory;
+    memory.addFolder("/w");
+    // Past the binary test's first bytes, as the end of a big file is; without the find
+    // text, so the walk goes on to the end before the change to the file is seen.
+    const std::string content = std::string(10'000, 'x') + "\n";
+    memory.addFile("/w/a.txt", content);
+    ShrunkUnderItsMapping files(memory);
+    RecordingSink sink;
+    sink.answers = {Answer::No};
+    RunDriver driver(files, sink, ShortDate);
+    FileList list;
+    list.AddFile("/w/a.txt");
+
+    const RunOutcome outcome = driver.run(list, HelloToByeTask());
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(list.row(0).Status, RowStatus::Failed);
+    EXPECT_EQ(list.row(0).Reason, CannotBeReadText(kChangedWhileReadReason));
+    EXPECT_EQ(memory.bytesOf("/w/a.txt"), content);
 }
 
 TEST(RunDriverSafety, OutOfMemoryForOneFileFailsThatFileOnly)

@@ -1,0 +1,168 @@
+// The walk over a file's bytes, where the gate passes over lines that hold none of the
+// find texts, against the walk over the same lines decoded, which has no gate: lines of
+// any length, find texts on both sides of every window edge, windows of every size.
+
+#include "core/line_gate.h"
+#include "core/line_walk.h"
+#include "run/document_io.h"
+#include "tests/core/walk_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+FileBytes BytesOf(const std::string& file)
+{
+    auto copy = std::make_shared<std::string>(file);
+    return FileBytes{std::shared_ptr<const char[]>(copy, copy->data()), copy->size()};
+}
+
+struct Walked {
+    Lines lines;
+    bool changed = false;
+    std::string saved;
+};
+
+Walked WalkBytes(const std::string& file, const EditTask& task, std::size_t window)
+{
+    Document document = DecodeDocument(BytesOf(file));
+    NeverStopHost host;
+    const WalkOutcome outcome = WalkDocument(document.buffer, task, host, nullptr, window);
+    EXPECT_FALSE(outcome.failed()) << outcome.failure;
+    return {document.buffer.lines(), outcome.changed, EncodeDocument(document, SaveForm::KeepFormat)};
+}
+
+// The lines the file is read as, held as UTF-16 texts, which the gate does not look at.
+Walked WalkLines(const std::string& file, const EditTask& task)
+{
+    const Document read = DecodeDocument(BytesOf(file));
+    LineBuffer buffer(read.buffer.lines(), read.buffer.EndsWithBreak());
+    NeverStopHost host;
+    const bool changed = LineWalk(buffer, task, host);
+    return {buffer.lines(), changed, {}};
+}
+
+EditTask ReplaceWord(std::u16string find, std::u16string with)
+{
+    WordSettings word;
+    word.OldWord1 = std::move(find);
+    word.NewWord1 = std::move(with);
+    return PageTask(word);
+}
+
+EditTask ReplaceText(std::u16string find, std::u16string with, bool everyOccurrence = false)
+{
+    TextSettings text;
+    text.OldText = {std::move(find)};
+    text.NewText = {std::move(with)};
+    EditTask task = PageTask(text);
+    task.match.EveryOccurrence = everyOccurrence;
+    return task;
+}
+
+EditTask ReplaceLinesHolding(std::u16string term)
+{
+    LineSettings line;
+    line.LineTerm1 = std::move(term);
+    line.LineReplacement = u"replaced";
+    return PageTask(line);
+}
+
+EditTask InsertBehind(std::u16string anchor)
+{
+    InsertSettings insert;
+    insert.InsertMode = InsertMode::InsertAtWord;
+    insert.AnchorWord = std::move(anchor);
+    insert.InsertText = {u"+"};
+    return PageTask(insert);
+}
+
+// One find text at offset, in a line of filler that is otherwise free of it.
+std::string LineWithFindAt(std::size_t length, std::size_t offset, const std::string& find)
+{
+    std::string line(length, 'x');
+    if (offset + find.size() <= length)
+        line.replace(offset, find.size(), find);
+    return line;
+}
+
+void ExpectSameWalks(const char* name, const std::string& file, const EditTask& task,
+                     std::initializer_list<std::size_t> windows)
+{
+    const Walked expected = WalkLines(file, task);
+    for (std::size_t window : windows) {
+        const Walked got = WalkBytes(file, task, window);
+        EXPECT_EQ(got.lines, expected.lines) << name << ", window " << window;
+        EXPECT_EQ(got.changed, expected.changed) << name << ", window " << window;
+    }
+}
+
+TEST(LongLineWalk, FindTextsAroundTheDefaultWindowEdge)
+{
+    // Offsets where a find text of five bytes ends before, touches, crosses or starts at
+    // the first and second window edge, in lines just below, at and above those edges.
+    const std::size_t edge = kGateWindowBytes;
+    const std::string find = "hello";
+    std::vector<std::size_t> offsets;
+    for (std::size_t base : {edge, 2 * edge})
+        for (std::size_t back = 0; back <= find.size() + 1; ++back)
+            offsets.push_back(base - back);
+    offsets.push_back(edge + 1);
+    const std::size_t lengths[] = {edge - 1, edge, edge + 1, 2 * edge + 3, 3 * edge};
+    for (const EditTask& task : {ReplaceWord(u"hello", u"bye"), ReplaceText(u"hello", u"bye"),
+                                 ReplaceLinesHolding(u"hello"), InsertBehind(u"hello")}) {
+        for (std::size_t length : lengths) {
+            ExpectSameWalks("absent", LineWithFindAt(length, length, find) + "\n", task, {kGateWindowBytes});
+            for (std::size_t offset : offsets) {
+                const std::string line = LineWithFindAt(length, offset, find);
+                const std::string name = "length " + std::to_string(length) + ", find at " + std::to_string(offset);
+                ExpectSameWalks(name.c_str(), "short\n" + line + "\nhello\n" + line, task, {kGateWindowBytes});
+            }
+        }
+    }
+}
+
+TEST(LongLineWalk, EveryLineAndFindAgreesForSmallWindows)
+{
+    // Random files over a small alphabet, so finds are frequent, split across lines of
+    // every length, with windows smaller and larger than the lines and the finds.
+    std::mt19937 random(20270103);
+    const char alphabet[] = {'a', 'b', 'c', '\n', '\r'};
+    const std::u16string finds[] = {u"a", u"ab", u"abca", u"cc", u"bab"};
+    for (int round = 0; round < 300; ++round) {
+        std::string file(std::uniform_int_distribution<std::size_t>(0, 400)(random), 'a');
+        for (char& byte : file)
+            byte = alphabet[std::uniform_int_distribution<std::size_t>(0, std::size(alphabet) - 1)(random)];
+        if (round % 3 == 0)  // few breaks: long lines
+            for (char& byte : file)
+                if ((byte == '\n' || byte == '\r') && random() % 8 != 0)
+                    byte = 'c';
+        const std::u16string& find = finds[random() % std::size(finds)];
+        const std::string name = "round " + std::to_string(round);
+        for (const EditTask& task : {ReplaceWord(find, u"X"), ReplaceText(find, u"", true), ReplaceText(find, u"Y"),
+                                     ReplaceLinesHolding(find), InsertBehind(find)})
+            ExpectSameWalks(name.c_str(), file, task, {1, 2, 3, 4, 7, 16, 64, kGateWindowBytes});
+    }
+}
+
+TEST(LongLineWalk, ManyFindsInOneLongLineAreAllReplaced)
+{
+    // A find on every 100th byte of a line many windows long, and one crossing each edge.
+    std::string line;
+    while (line.size() < 3 * kGateWindowBytes)
+        line += std::string(95, 'x') + "hello";
+    const Walked walked = WalkBytes(line + "\n", ReplaceWord(u"hello", u"bye"), kGateWindowBytes);
+    ASSERT_EQ(walked.lines.size(), 1u);
+    EXPECT_TRUE(walked.changed);
+    std::string expected;
+    for (std::size_t at = 0; at < line.size(); at += 100)
+        expected += std::string(95, 'x') + "bye";
+    EXPECT_EQ(walked.saved, expected + "\n");
+}
+
+}  // namespace
