@@ -186,13 +186,28 @@ void LineBuffer::setLineBytes(std::size_t i, std::string_view bytes)
     line = {data, bytes.size(), RoomFor(bytes.size()), line.lineBreak, false};
 }
 
+void LineBuffer::setLineBytes(std::size_t i, std::string&& bytes)
+{
+    if (bytes.size() < kKeptLineBytes || bytes.size() <= at(i).room) {
+        setLineBytes(i, std::string_view(bytes));
+        return;
+    }
+    Line& line = at(i);
+    if (line.untouched)
+        ++editedLines_;
+    keptTexts_.push_back(std::make_unique<std::string>(std::move(bytes)));
+    const std::string& kept = *keptTexts_.back();
+    line = {kept.data(), kept.size(), RoomFor(kept.size()), line.lineBreak, false};
+}
+
 void LineBuffer::setLine(std::size_t i, std::u16string_view text)
 {
     if (keepsBytes()) {
-        // Encoded first: the text may be a view of this very line.
+        // Encoded first: the text may be a view of this very line. A long one is kept
+        // in the string it was encoded into.
         encoded_.clear();
         codec_.encodeAppend(encoded_, text);
-        setLineBytes(i, encoded_);
+        setLineBytes(i, std::move(encoded_));
         return;
     }
     Line& line = at(i);
@@ -249,6 +264,7 @@ void LineBuffer::clear()
     unsplitLines_.reset();
     source_.reset();
     blocks_.clear();
+    keptTexts_.clear();
     released_ = 0;
     editedLines_ = 0;
     blockNext_ = nullptr;
@@ -272,6 +288,8 @@ void LineBuffer::releaseBefore(std::size_t n)
     }
     // With no edited line left to write, the blocks start over: text written again into
     // memory used a moment ago costs far less than fresh memory.
+    if (editedLines_ == 0)
+        keptTexts_.clear();
     if (editedLines_ == 0 && !blocks_.empty()) {
         blocks_.erase(blocks_.begin(), blocks_.end() - 1);
         blockFree_ += static_cast<std::size_t>(blockNext_ - blocks_.back().get());

@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+// An edited line of at least this many bytes, given whole, is kept in its own string
+// instead of copied into the buffer's blocks: a line of any length is held once.
+inline constexpr std::size_t kKeptLineBytes = 1 << 19;
+
 // What ends a line in the file it came from.
 enum class LineBreak : std::uint8_t { LF, CRLF, CR };
 
@@ -112,8 +116,10 @@ public:
     std::string encode(std::u16string_view text) const;
     // Whether literal finds of valid text may be matched and replaced in lineBytes.
     bool editsBytes() const { return keepsBytes() && codec_.selfSynchronizing; }
-    // In a byte buffer: sets a line to bytes in the file's encoding.
+    // In a byte buffer: sets a line to bytes in the file's encoding. A long line's
+    // bytes given whole are kept as they are, instead of copied.
     void setLineBytes(std::size_t i, std::string_view bytes);
+    void setLineBytes(std::size_t i, std::string&& bytes);
     // Whether every unit of a line is a space or a control character (U+0020 or below).
     bool blank(std::size_t i) const;
     // Ends every view of a line of a byte buffer that is not kept in the buffer's own blocks.
@@ -157,6 +163,7 @@ private:
     mutable std::optional<std::size_t> unsplitLines_;  // the lines it holds, once counted
     std::shared_ptr<const void> source_;         // the text the loaded lines lie in
     std::vector<std::unique_ptr<char[]>> blocks_;  // the blocks edited lines lie in
+    std::vector<std::unique_ptr<std::string>> keptTexts_;  // long edited lines, each in its own string
     char* blockNext_ = nullptr;                  // the free end of the last block
     std::size_t blockFree_ = 0;                  // bytes left there
     std::size_t lastBlockBytes_ = 0;             // the size the last block was given

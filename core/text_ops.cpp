@@ -1,5 +1,6 @@
 #include "core/text_ops.h"
 
+#include "core/literal_replace.h"
 #include "core/task_finds.h"
 #include "core/text.h"
 
@@ -113,8 +114,33 @@ void replaceMatchedOldText(LineBuffer& buffer, const TextSettings& text, Matcher
     replaceBlock(buffer, state.index, 1, std::move(lines));
 }
 
-void replaceOneLineOldText(LineBuffer& buffer, const TextSettings& text, WalkState& state, bool everyOccurrence)
+// A plain one-line old text of valid text in a UTF-8 line is replaced in the line's
+// bytes, as plain words are: no decoding, and a line of any length costs its bytes once.
+bool replacedInBytes(LineBuffer& buffer, const TextSettings& text, const MatchOptions& match, WalkState& state)
 {
+    const std::u16string& old = text.OldText.front();
+    const std::u16string_view newText = text.NewText.empty() ? std::u16string_view() : text.NewText.front();
+    if (!buffer.editsBytes() || match.RegularExpression || !match.MatchCase || match.WholeWord ||
+        text.NewText.size() > 1 || old.empty() || HasSurrogate(old) || HasSurrogate(newText))
+        return false;
+    std::vector<std::string>& texts = state.encodedTexts;
+    if (texts.empty())
+        texts = {buffer.encode(old), buffer.encode(newText)};
+    std::string edited;
+    const Occurrences occurrences = match.EveryOccurrence ? Occurrences::Every : Occurrences::First;
+    if (ReplaceLiteral(buffer.lineBytes(state.index), std::string_view(texts[0]), std::string_view(texts[1]), edited,
+                       occurrences)) {
+        state.DocumentChanged = true;
+        buffer.setLineBytes(state.index, std::move(edited));
+    }
+    return true;
+}
+
+void replaceOneLineOldText(LineBuffer& buffer, const TextSettings& text, WalkState& state, const MatchOptions& match)
+{
+    if (replacedInBytes(buffer, text, match, state))
+        return;
+    const bool everyOccurrence = match.EveryOccurrence;
     if (Matcher* matcher = MatcherFor(state, FindBox::OldText)) {
         replaceMatchedOldText(buffer, text, *matcher, everyOccurrence, state);
         return;
@@ -195,7 +221,7 @@ void ApplyTextReplace(LineBuffer& buffer, const EditTask& task, WalkState& state
 {
     const TextSettings& text = task.text;
     if (text.OldText.size() == 1)
-        replaceOneLineOldText(buffer, text, state, task.match.EveryOccurrence);
+        replaceOneLineOldText(buffer, text, state, task.match);
     else if (text.OldText.size() >= 2)
         replaceMultiLineOldText(buffer, text, state);
 }

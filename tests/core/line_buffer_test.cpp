@@ -155,6 +155,36 @@ TEST(LineBuffer, AByteBufferSplitsItsLinesWhereTheyAreReached)
     EXPECT_FALSE(buffer.EndsWithBreak());
 }
 
+TEST(LineBuffer, LongEditedLinesKeptWholeReadAndRewriteAsCopiedOnes)
+{
+    // Lines just below, at and above the length that is kept in its own string, set
+    // again shorter (in its place), longer, and released, against a vector twin.
+    const std::size_t lengths[] = {kKeptLineBytes - 1, kKeptLineBytes, kKeptLineBytes + 1, 2 * kKeptLineBytes};
+    LineBuffer buffer = ByteBuffer("a\nb\nc\nd\ne\n");
+    std::vector<std::u16string> twin = {u"a", u"b", u"c", u"d", u"e"};
+    for (std::size_t k = 0; k < std::size(lengths); ++k) {
+        const char letter = static_cast<char>('A' + k);
+        buffer.setLineBytes(k, std::string(lengths[k], letter));
+        twin[k] = std::u16string(lengths[k], static_cast<char16_t>(letter));
+    }
+    EXPECT_EQ(Lines(buffer), twin);
+    buffer.setLineBytes(2, std::string(10, 'z'));
+    twin[2] = std::u16string(10, u'z');
+    buffer.setLineBytes(3, std::string(3 * kKeptLineBytes, 'y'));
+    twin[3] = std::u16string(3 * kKeptLineBytes, u'y');
+    buffer.setLine(4, buffer.line(1));  // a view of a kept line
+    twin[4] = twin[1];
+    buffer.releaseViews();
+    EXPECT_EQ(Lines(buffer), twin);
+    for (std::size_t i = 0; i < twin.size(); ++i)
+        EXPECT_EQ(buffer.sourceOf(i), std::nullopt) << i;
+    buffer.releaseBefore(4);
+    EXPECT_EQ(buffer.line(4), twin[4]);
+    buffer.releaseBefore(5);
+    buffer.insertLine(5, u"new");
+    EXPECT_EQ(buffer.line(5), u"new");
+}
+
 TEST(LineBuffer, ReleasedLinesAreForgottenAndTheRestKeepTheirText)
 {
     // Edits run ahead of a release point as a walk that writes behind itself does; the
