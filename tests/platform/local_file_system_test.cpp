@@ -72,7 +72,7 @@ protected:
 TEST_F(LocalFileSystemTest, ReadDocumentGivesEveryByteOnBothSidesOfTheMappingSize)
 {
     constexpr std::size_t kMiB = 1 << 20;
-    for (std::size_t size : {std::size_t{0}, std::size_t{1}, kMiB - 1, kMiB, 3 * kMiB + 7}) {
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, kMiB - 1, kMiB, kMiB + 1, 3 * kMiB + 7}) {
         const std::string bytes = Patterned(size);
         const std::string file = write("doc.bin", bytes);
         FileBytes got;
@@ -80,6 +80,22 @@ TEST_F(LocalFileSystemTest, ReadDocumentGivesEveryByteOnBothSidesOfTheMappingSiz
         fs::remove(file);
         ASSERT_EQ(got.size, size);
         EXPECT_TRUE(got.view() == bytes) << "size " << size;
+    }
+}
+
+// A copy goes in chunks of 64 KiB: every byte arrives on both sides of a chunk's edge.
+TEST_F(LocalFileSystemTest, CopyGivesEveryByteOnBothSidesOfAChunk)
+{
+    constexpr std::size_t kChunk = 1 << 16;
+    for (std::size_t size : {std::size_t{0}, kChunk - 1, kChunk, kChunk + 1, 3 * kChunk + 5}) {
+        const std::string bytes = Patterned(size);
+        const std::string file = write("original.bin", bytes);
+        const std::string copy = (root_ / "copy.bin").string();
+        ASSERT_TRUE(files.copyFile(file, copy)) << size;
+        std::string got;
+        ASSERT_TRUE(files.readFile(copy, got)) << size;
+        EXPECT_TRUE(got == bytes) << "size " << size;
+        fs::remove(copy);
     }
 }
 
