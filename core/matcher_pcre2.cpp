@@ -2,10 +2,14 @@
 
 #ifndef QUENBROOK_NO_PCRE2
 
+#include "core/case_change.h"
+#include "core/replacement_template.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -49,6 +53,73 @@ std::u16string escapeLiteral(std::u16string_view text)
         pattern += unit;
     }
     return pattern;
+}
+
+// Extended: escapes and ${n:+...:...}; the case escapes outside those never reach the
+// engine (expandReplacement).
+constexpr uint32_t kSubstituteOptions = PCRE2_SUBSTITUTE_MATCHED | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY |
+                                        PCRE2_SUBSTITUTE_EXTENDED | PCRE2_SUBSTITUTE_UNSET_EMPTY |
+                                        PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
+
+// The match a replacement is expanded for.
+struct FoundMatch {
+    const pcre2_code_16* code;
+    std::u16string_view subject;
+    pcre2_match_data_16* data;
+    pcre2_match_context_16* context;
+};
+
+// Where an expansion stopped: the engine's error and the offset in the replacement.
+struct ExpandFailure {
+    int code;
+    std::size_t offset;
+};
+
+// Appends run expanded by the engine; scratch is reused from call to call.
+std::optional<ExpandFailure> expandRun(const FoundMatch& match, std::u16string_view run, std::u16string& scratch,
+                                       std::u16string& out)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (scratch.size() < run.size() * 2 + 64)
+            scratch.resize(run.size() * 2 + 64);
+        PCRE2_SIZE length = scratch.size();
+        const int rc = pcre2_substitute_16(match.code, unitsOf(match.subject), match.subject.size(), 0,
+                                           kSubstituteOptions, match.data, match.context, unitsOf(run), run.size(),
+                                           reinterpret_cast<PCRE2_UCHAR16*>(scratch.data()), &length);
+        if (rc >= 0) {
+            out.append(scratch.data(), length);
+            return std::nullopt;
+        }
+        if (rc != PCRE2_ERROR_NOMEMORY)
+            return ExpandFailure{rc, length};
+        scratch.resize(length);
+    }
+    return ExpandFailure{PCRE2_ERROR_NOMEMORY, 0};
+}
+
+// Appends replacement (cut into parts) expanded for match. The engine expands each
+// run between case escapes; the escapes are applied here with Unicode's full case
+// mappings, which the engine's one-to-one table lacks (ß to SS, ǆ to ǅ).
+std::optional<ExpandFailure> expandReplacement(const FoundMatch& match, std::u16string_view replacement,
+                                               const std::vector<TemplatePart>& parts, std::u16string& scratch,
+                                               std::u16string& out)
+{
+    if (parts.size() == 1 && !parts.front().escape)
+        return expandRun(match, replacement, scratch, out);
+    CaseEscapes cases(out);
+    for (const TemplatePart& part : parts) {
+        if (part.escape) {
+            cases.apply(*part.escape);
+            continue;
+        }
+        auto failure = expandRun(match, replacement.substr(part.begin, part.end - part.begin), scratch, out);
+        if (failure) {
+            failure->offset += part.begin;
+            return failure;
+        }
+    }
+    cases.finish();
+    return std::nullopt;
 }
 
 struct CodeDeleter {
@@ -102,25 +173,15 @@ public:
             out.append(replacement);
             return;
         }
-        const uint32_t options = PCRE2_SUBSTITUTE_MATCHED | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY |
-                                 PCRE2_SUBSTITUTE_EXTENDED | PCRE2_SUBSTITUTE_UNSET_EMPTY |
-                                 PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            if (expanded_.size() < replacement.size() * 2 + 64)
-                expanded_.resize(replacement.size() * 2 + 64);
-            PCRE2_SIZE length = expanded_.size();
-            const int rc = pcre2_substitute_16(code_, unitsOf(line), line.size(), 0, options, data_.get(),
-                                               context_.get(), unitsOf(replacement), replacement.size(),
-                                               reinterpret_cast<PCRE2_UCHAR16*>(expanded_.data()), &length);
-            if (rc >= 0) {
-                out.append(expanded_.data(), length);
-                return;
-            }
-            if (rc != PCRE2_ERROR_NOMEMORY)
-                throw MatchFailure("new text: " + errorText(rc));
-            expanded_.resize(length);
+        // A walk hands the same replacement to each match: it is cut once.
+        if (!template_ || *template_ != replacement) {
+            template_ = std::u16string(replacement);
+            parts_ = SplitAtCaseEscapes(replacement);
         }
-        throw MatchFailure(errorText(PCRE2_ERROR_NOMEMORY));
+        const FoundMatch match{code_, line, data_.get(), context_.get()};
+        if (const auto failure = expandReplacement(match, replacement, parts_, expanded_, out))
+            throw MatchFailure(failure->code == PCRE2_ERROR_NOMEMORY ? errorText(failure->code)
+                                                                     : "new text: " + errorText(failure->code));
     }
 
 private:
@@ -130,6 +191,8 @@ private:
     std::unique_ptr<pcre2_match_context_16, ContextDeleter> context_;
     std::unique_ptr<pcre2_jit_stack_16, StackDeleter> stack_;
     std::u16string expanded_;
+    std::optional<std::u16string> template_;
+    std::vector<TemplatePart> parts_;
 };
 
 std::optional<PatternError> checkReplacement(std::u16string_view bare, uint32_t flags,
@@ -185,18 +248,14 @@ std::optional<PatternError> checkReplacement(std::u16string_view bare, uint32_t 
     const char16_t empty[1] = {0};
     if (pcre2_match_16(code.get(), unitsOf({empty, 0}), 0, 0, 0, data.get(), nullptr) < 0)
         return std::nullopt;
-    std::u16string out(replacement.size() * 2 + 64, u'\0');
-    PCRE2_SIZE length = out.size();
-    const uint32_t options = PCRE2_SUBSTITUTE_MATCHED | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY |
-                             PCRE2_SUBSTITUTE_EXTENDED | PCRE2_SUBSTITUTE_UNSET_EMPTY |
-                             PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
-    const int rc = pcre2_substitute_16(code.get(), unitsOf({empty, 0}), 0, 0, options, data.get(), nullptr,
-                                       unitsOf(replacement), replacement.size(),
-                                       reinterpret_cast<PCRE2_UCHAR16*>(out.data()), &length);
-    if (rc >= 0 || rc == PCRE2_ERROR_NOMEMORY)
+    const FoundMatch match{code.get(), {empty, 0}, data.get(), nullptr};
+    std::u16string scratch;
+    std::u16string out;
+    const auto failure = expandReplacement(match, replacement, SplitAtCaseEscapes(replacement), scratch, out);
+    if (!failure || failure->code == PCRE2_ERROR_NOMEMORY)
         return std::nullopt;
     // The engine leaves the offset in the replacement where it stopped.
-    return PatternError{std::min<std::size_t>(length, replacement.size()) + 1, errorText(rc)};
+    return PatternError{std::min(failure->offset, replacement.size()) + 1, errorText(failure->code)};
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST(MatchOptions, WordsInLine)
         {"upper and lower case", {u"hello World"}, Words(u"(\\w+) (\\w+)", u"\\U$1\\E \\L$2", kRegex),
          {u"HELLO world"}},
         {"first letter case", {u"hello World"}, Words(u"(\\w+) (\\w+)", u"\\u$1 \\l$2", kRegex), {u"Hello world"}},
-        {"upper case beyond ASCII, simple mapping", {u"straße"}, Words(u"\\w+", u"\\U$0", kRegex), {u"STRAẞE"}},
+        {"upper case beyond ASCII, full mapping", {u"straße"}, Words(u"\\w+", u"\\U$0", kRegex), {u"STRASSE"}},
         {"unset group is empty", {u"ac"}, Words(u"a(b)?c", u"[$1]", kRegex), {u"[]"}},
         {"unicode word class", {u"naïve café 42"}, Words(u"\\w+", u"w", kRegex), {u"w w w"}},
         {"unicode digits", {u"٣ and 3"}, Words(u"\\d", u"D", kRegex), {u"D and D"}},
