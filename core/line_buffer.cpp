@@ -200,6 +200,20 @@ void LineBuffer::setLineBytes(std::size_t i, std::string&& bytes)
     line = {kept.data(), kept.size(), RoomFor(kept.size()), line.lineBreak, false};
 }
 
+void LineBuffer::setLine(std::size_t i, std::u16string&& text)
+{
+    if (keepsBytes() || text.size() * sizeof(char16_t) < kKeptLineBytes || text.size() <= at(i).room) {
+        setLine(i, std::u16string_view(text));
+        return;
+    }
+    Line& line = at(i);
+    if (line.untouched)
+        ++editedLines_;
+    keptUnits_.push_back(std::make_unique<std::u16string>(std::move(text)));
+    const std::u16string& kept = *keptUnits_.back();
+    line = {kept.data(), kept.size(), RoomFor(kept.size()), line.lineBreak, false};
+}
+
 void LineBuffer::setLine(std::size_t i, std::u16string_view text)
 {
     if (keepsBytes()) {
@@ -265,6 +279,7 @@ void LineBuffer::clear()
     source_.reset();
     blocks_.clear();
     keptTexts_.clear();
+    keptUnits_.clear();
     released_ = 0;
     editedLines_ = 0;
     blockNext_ = nullptr;
@@ -288,8 +303,10 @@ void LineBuffer::releaseBefore(std::size_t n)
     }
     // With no edited line left to write, the blocks start over: text written again into
     // memory used a moment ago costs far less than fresh memory.
-    if (editedLines_ == 0)
+    if (editedLines_ == 0) {
         keptTexts_.clear();
+        keptUnits_.clear();
+    }
     if (editedLines_ == 0 && !blocks_.empty()) {
         blocks_.erase(blocks_.begin(), blocks_.end() - 1);
         blockFree_ += static_cast<std::size_t>(blockNext_ - blocks_.back().get());

@@ -126,6 +126,9 @@ public:
     void releaseViews() const;
 
     void setLine(std::size_t i, std::u16string_view text);
+    // The same; a long text of a UTF-16 buffer is kept in the string given, instead of copied.
+    void setLine(std::size_t i, std::u16string&& text);
+    void setLine(std::size_t i, const char16_t* text) { setLine(i, std::u16string_view(text)); }
     // The following lines move up; removing the last line of several sets EndsWithBreak.
     void removeLine(std::size_t i);
     // i equal to count() appends; i greater than count() inserts nothing. The new
@@ -164,6 +167,7 @@ private:
     std::shared_ptr<const void> source_;         // the text the loaded lines lie in
     std::vector<std::unique_ptr<char[]>> blocks_;  // the blocks edited lines lie in
     std::vector<std::unique_ptr<std::string>> keptTexts_;  // long edited lines, each in its own string
+    std::vector<std::unique_ptr<std::u16string>> keptUnits_;  // the same in a UTF-16 buffer
     char* blockNext_ = nullptr;                  // the free end of the last block
     std::size_t blockFree_ = 0;                  // bytes left there
     std::size_t lastBlockBytes_ = 0;             // the size the last block was given

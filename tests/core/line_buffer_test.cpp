@@ -185,6 +185,28 @@ TEST(LineBuffer, LongEditedLinesKeptWholeReadAndRewriteAsCopiedOnes)
     EXPECT_EQ(buffer.line(5), u"new");
 }
 
+TEST(LineBuffer, LongEditedUtf16LinesKeptWholeReadAndRewriteAsCopiedOnes)
+{
+    const std::size_t units = kKeptLineBytes / sizeof(char16_t);
+    const std::size_t lengths[] = {units - 1, units, units + 1, 2 * units};
+    LineBuffer buffer({u"a", u"b", u"c", u"d", u"e"}, true);
+    std::vector<std::u16string> twin = buffer.lines();
+    for (std::size_t k = 0; k < std::size(lengths); ++k) {
+        twin[k] = std::u16string(lengths[k], static_cast<char16_t>(u'A' + k));
+        buffer.setLine(k, std::u16string(twin[k]));
+    }
+    EXPECT_EQ(Lines(buffer), twin);
+    buffer.setLine(2, std::u16string(10, u'z'));  // in the kept string's place
+    twin[2] = std::u16string(10, u'z');
+    buffer.setLine(4, buffer.line(1));
+    twin[4] = twin[1];
+    buffer.setLine(1, std::u16string(3 * units, u'y'));
+    twin[1] = std::u16string(3 * units, u'y');
+    EXPECT_EQ(Lines(buffer), twin);
+    buffer.releaseBefore(4);
+    EXPECT_EQ(buffer.line(4), twin[4]);
+}
+
 TEST(LineBuffer, ReleasedLinesAreForgottenAndTheRestKeepTheirText)
 {
     // Edits run ahead of a release point as a walk that writes behind itself does; the
