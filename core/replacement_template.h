@@ -18,7 +18,6 @@ struct TemplatePart {
 
 // The replacement cut at its case escapes, read as the engine reads it: a backslash
 // takes the next character with it (\\U is a backslash and a U), \Q...\E and ${...}
-// are kept whole, and perl's order is kept: \L\u is read as \u\L, \U\l as \l\U.
-// Runs are never empty; the parts cover the replacement in order, except
-// where that reordering swaps two escapes.
+// are kept whole; as in perl, \L\u is read as \u\L and \U\l as \l\U. Runs are
+// never empty; the parts cover the replacement in order but for those swaps.
 std::vector<TemplatePart> SplitAtCaseEscapes(std::u16string_view replacement);
