@@ -137,8 +137,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t kChunk = 1 << 20;
-    static constexpr std::size_t kDirect = 1 << 16;
+    static constexpr std::size_t kChunk = kOutputChunkBytes;
+    static constexpr std::size_t kDirect = kDirectWriteBytes;
 
     const ByteSink& sink_;
     std::string buffer_;

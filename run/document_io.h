@@ -57,6 +57,11 @@ struct SaveObserver {
 IoStatus SaveDocument(FileSystem& files, const std::string& path, const Document& document, SaveForm form,
                       const SaveObserver* observer = nullptr);
 
+// A save's bytes reach its sink in chunks of about this size; a stretch of at least
+// kDirectWriteBytes that lies elsewhere (the file read, a long edited line) goes as it lies.
+inline constexpr std::size_t kOutputChunkBytes = 1 << 20;
+inline constexpr std::size_t kDirectWriteBytes = 1 << 16;
+
 // Writes a byte buffer's lines in the Keep form, a few at a time, in order.
 class KeepFormatWriter {
 public:

@@ -165,4 +165,42 @@ TEST(LongLineWalk, ManyFindsInOneLongLineAreAllReplaced)
     EXPECT_EQ(walked.saved, expected + "\n");
 }
 
+TEST(LongLineWalk, ASaveWrittenDuringTheWalkCrossesItsChunkAndDirectSizes)
+{
+    // Untouched stretches and edited lines just below, at and above the sizes where the
+    // writer's buffer is handed on or a stretch goes to the sink as it lies.
+    const std::size_t sizes[] = {kDirectWriteBytes - 1, kDirectWriteBytes,  kDirectWriteBytes + 1,
+                                 kOutputChunkBytes - 1, kOutputChunkBytes, kOutputChunkBytes + 1};
+    std::string file;
+    for (std::size_t size : sizes) {
+        file += std::string(size, 'x') + "\n";                         // untouched
+        file += LineWithFindAt(size, size / 2, "hello") + "\r\n";       // edited
+        for (int i = 0; i < 3; ++i)
+            file += LineWithFindAt(size / 3, 0, "hello") + "\r";        // edited, after one another
+    }
+    std::string expected = file;
+    for (std::size_t at = 0; (at = expected.find("hello", at)) != std::string::npos; at += 3)
+        expected.replace(at, 5, "bye");
+
+    Document document = DecodeDocument(BytesOf(file));
+    NeverStopHost host;
+    const EditTask task = ReplaceWord(u"hello", u"bye");
+    DocumentWalk walk(document.buffer, task, host);
+    std::string written;
+    std::size_t pieces = 0;
+    KeepFormatWriter writer(document, [&](std::string_view piece) {
+        written += piece;
+        ++pieces;
+    });
+    walk.toEnd(
+        [&](std::size_t passed) {
+            writer.write(passed);
+            document.buffer.releaseBefore(passed);
+        },
+        true);
+    writer.finish();
+    EXPECT_TRUE(written == expected) << "the save written during the walk has the bytes of every line";
+    EXPECT_GT(pieces, 2u);
+}
+
 }  // namespace
