@@ -50,6 +50,14 @@ use strict;
 use warnings;
 use Encode ();
 
+our $codec;
+
+# A text as the lines of this file hold it: characters for UTF-16, UTF-8 bytes otherwise.
+sub as_file_text {
+    my ($text) = @_;
+    return $codec ? $text : Encode::encode('UTF-8', $text);
+}
+
 sub edit_lines {
     my ($lines) = @_;  # each [text, its own break]
     EDIT_LINES
@@ -62,7 +70,8 @@ while (my $path = <$list>) {
     open(my $in, '<:raw', $path) or die "$path: $!";
     my $bytes = do { local $/; <$in> };
     close $in;
-    my ($mark, $codec) = ('', undef);
+    my $mark = '';
+    $codec = undef;
     if ($bytes =~ /^\xFF\xFE/) { ($mark, $codec) = ("\xFF\xFE", 'UTF-16LE') }
     elsif ($bytes =~ /^\xFE\xFF/) { ($mark, $codec) = ("\xFE\xFF", 'UTF-16BE') }
     elsif ($bytes =~ /^\xEF\xBB\xBF/) { $mark = "\xEF\xBB\xBF" }
@@ -114,6 +123,17 @@ EDITS = [
          {"TaskKind": "Replace", "ReplaceKind": "Word", "OldWord1": "color", "NewWord1": "colour"},
          ["-e", "s/color/colour/g"], substitute_each_line("s/color/colour/g;"),
          must_change=COLOR_FILES, must_keep=NO_WORDS),
+    Edit("every occurrence in any letter case",
+         {"TaskKind": "Replace", "ReplaceKind": "Word", "OldWord1": "color", "NewWord1": "colour", "MatchCase": False},
+         ["-e", "s/color/colour/gI"], substitute_each_line("s/color/colour/gi;"),
+         must_change=COLOR_FILES + NO_WORDS),  # their "Color" and "backgroundColor"
+    Edit("every occurrence of a word beyond ASCII",
+         {"TaskKind": "Replace", "ReplaceKind": "Word", "OldWord1": "caf\u00e9", "NewWord1": "\u2615 Caf\u00e9"},
+         ["-e", "s/caf\u00e9/\u2615 Caf\u00e9/g"],
+         "my ($old, $new) = map { as_file_text($_) } (\"caf\\x{e9}\", \"\\x{2615} Caf\\x{e9}\");\n"
+         "    for my $line (@$lines) { $line->[0] =~ s/\\Q$old\\E/$new/g }",
+         must_change=["assets/js/characters across blocks.min.js", "locale/breaks across blocks utf16.txt"],
+         must_keep=["assets/css/breaks across blocks.css"]),
     Edit("two word pairs in turn",
          {"TaskKind": "Replace", "ReplaceKind": "Word", "OldWord1": "http://", "NewWord1": "https://",
           "OldWord2": "cdn.example.com", "NewWord2": "static.example.net"},
@@ -220,7 +240,7 @@ class EditRun:
         try:
             return subprocess.run(command, capture_output=True, env=self.env, timeout=self.args.cli_timeout)
         except subprocess.TimeoutExpired:
-            self.fail(f"quenbrook-cli {' '.join(extra)} did not end within {self.args.cli_timeout} s")
+            self.fail(f"quenbrook-cli {' '.join(extra) or 'run'} did not end within {self.args.cli_timeout} s")
             return None
 
     def statuses(self, text, root, where):
@@ -310,7 +330,8 @@ class EditRun:
             self.check_statuses(rows, summary, expected, "run")
             self.check_tree(edited, "quenbrook-cli", expected, "oracle")
 
-        dry = self.cli(patched, "--dry-run", "--diff")
+        # A run that hung would hang again: one timeout says it.
+        dry = self.cli(patched, "--dry-run", "--diff") if result is not None else None
         if dry is not None:
             if dry.returncode != 0:
                 self.fail(f"quenbrook-cli --dry-run --diff exit code {dry.returncode}")
@@ -318,8 +339,10 @@ class EditRun:
             self.check_statuses(dry_rows, dry_summary, expected, "dry run")
             applied = subprocess.run(["patch", "-p0", "-d", "/"], input=dry.stdout, capture_output=True)
             if applied.returncode != 0:
-                self.fail(f"patch -p0 -d / failed: {applied.stdout.decode(errors='replace')[-2000:]}"
-                          f"{applied.stderr.decode(errors='replace')[-2000:]}")
+                said = (applied.stdout + applied.stderr).decode(errors="replace").splitlines()
+                complaints = [line for line in said if not line.startswith("patching file")]
+                self.fail(f"patch -p0 -d / failed (exit code {applied.returncode}):\n      "
+                          + "\n      ".join(complaints[:20]))
             if result is not None:
                 expected_run = {path: read(edited, path) for path in all_files(edited) if path in self.classes}
                 self.check_tree(patched, "patched copy", dict(expected, **expected_run), "the run's result")
@@ -349,7 +372,7 @@ def main():
     parser.add_argument("--work", help="folder for the copies (default: a new temporary folder)")
     parser.add_argument("--keep", action="store_true", help="keep every copy, not only a failing edit's")
     parser.add_argument("--only", action="append", help="run only the edit of this name (repeatable)")
-    parser.add_argument("--cli-timeout", type=float, default=240, help="seconds one quenbrook-cli run may take")
+    parser.add_argument("--cli-timeout", type=float, default=120, help="seconds one quenbrook-cli run may take")
     parser.add_argument("--parallel", type=int, default=max(1, min(len(EDITS), len(os.sched_getaffinity(0)) // 2)),
                         help="edits run at once")
     args = parser.parse_args()

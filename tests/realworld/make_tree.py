@@ -143,7 +143,7 @@ def maybe(rng, chance, text):
 
 
 def words_for(rng, encoding):
-    return LATIN1_WORDS if encoding == "latin1" else NON_ASCII_WORDS
+    return {"latin1": LATIN1_WORDS, "ascii": PROSE}.get(encoding, NON_ASCII_WORDS)
 
 
 def css_lines(rng, count, encoding):
@@ -337,6 +337,52 @@ def edge_files(rng):
     ]
 
 
+BLOCK_SIZES = [1 << k for k in range(12, 23)]  # 4 KiB .. 4 MiB, where readers and searchers cut
+
+
+def ascii_lines(rng, size, breaks):
+    """Exactly size bytes of ASCII CSS lines with the given breaks (the last may be cut)."""
+    data = encode_text(css_lines(rng, size // 12 + 10, "ascii"), "utf8", breaks, True, rng)
+    while len(data) < size:
+        data += data
+    return data[:size]
+
+
+def across_blocks(rng, size, breaks, pieces):
+    """size bytes of lines where pieces[n % len(pieces)] is laid with its '|' on the n-th
+    block size, so that the bytes on either side of the mark fall in different blocks."""
+    out = []
+    at = 0
+    for n, block in enumerate(b for b in BLOCK_SIZES if b + 64 < size):
+        before, after = pieces[n % len(pieces)].split(b"|")
+        start = block - len(before)
+        out.append(ascii_lines(rng, start - at, breaks))
+        out.append(before + after)
+        at = start + len(before) + len(after)
+    out.append(ascii_lines(rng, size - at, breaks))
+    return b"".join(out)
+
+
+def across_block_files(rng):
+    """Line breaks, blank lines, find words and multi-byte characters cut by 2^k offsets."""
+    crlf = across_blocks(rng, 5 * MIB, "crlf", [b"a color\r|\n", b"\r\n\r|\n\r\n", b"co|lor\r\n",
+                                               b"\r\n \t\r|\ncolor"])
+    mixed = across_blocks(rng, 2 * MIB, "mixed", [b"x color\r|y", b"\r|\n", b"z\n|\rcolor", b"\r|\r\n"])
+    # é, 日 and 😀 cut between their bytes, and "café" against a block's end.
+    one_line = across_blocks(rng, 3 * MIB, "lf", [b"caf\xc3|\xa9 color", b"\xe6\x97|\xa5", b"\xf0|\x9f\x98\x80",
+                                                 b"caf\xc3\xa9|caf\xc3\xa9"])
+    one_line = one_line.replace(b"\n", b";").replace(b"\r", b";")
+    units = bytearray("\r\n".join(css_lines(rng, 30000, "ascii")).encode("utf-16-le"))
+    for k in range(11, 21):  # code unit 2^k, byte 2^(k+1) of the line
+        piece = ["\r\n", "color", "\U0001F600", "caf\u00e9"][k % 4].encode("utf-16-le")
+        start = 2 * ((1 << k) - 1)
+        units[start:start + len(piece)] = piece
+    return [("assets/css/breaks across blocks.css", crlf),
+            ("docs/mixed breaks across blocks.md", mixed),
+            ("assets/js/characters across blocks.min.js", one_line),
+            ("locale/breaks across blocks utf16.txt", b"\xff\xfe" + bytes(units))]
+
+
 def binaries(rng):
     files = []
     for n in range(14):
@@ -363,7 +409,7 @@ def deep_files(rng):
 def make_tree(root, seed=1):
     """Writes the tree under root (which must not exist yet); returns the relative paths written."""
     rng = random.Random(f"quenbrook-tree-{seed}")
-    files = long_bundles(rng) + small_files(rng) + binaries(rng) + deep_files(rng)
+    files = long_bundles(rng) + across_block_files(rng) + small_files(rng) + binaries(rng) + deep_files(rng)
     written = {}
     for path, data in files:
         written.setdefault(path, data)  # a name drawn twice keeps its first content
