@@ -8,9 +8,10 @@ find words below and some none, some with a find word straddling byte 262,144 an
 the other powers of two up to 4 MiB; CSS, HTML, PHP, Markdown and UTF-16 text with
 LF, CR LF, CR-only and mixed line breaks; UTF-8 with and without a byte-order mark,
 legacy bytes that are not UTF-8, UTF-16 LE and BE with marks; binary assets with NUL
-bytes (some holding the find words too); empty and mark-only files; names with
-spaces and non-ASCII letters; two folder chains more than 20 levels deep. About
-45 MiB in all. Python's standard library only.
+bytes (some holding the find words too); empty and mark-only files; line breaks,
+blank lines, find words and multi-byte characters cut by the offsets 2^12 to 2^22;
+names with spaces and non-ASCII letters; two folder chains more than 20 levels deep.
+About 55 MiB in all. Python's standard library only.
 """
 import argparse
 import os
