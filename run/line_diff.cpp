@@ -64,11 +64,21 @@ void MatchWindow(const std::vector<std::string_view>& before, const std::vector<
     dtl::Diff<LineId, std::vector<LineId>> diff(a, b);
     diff.enableHuge();
     diff.compose();
+    // A search whose path outgrows dtl's limit restarts from where a partial path ended,
+    // and the pairs it reports after that can go backwards or pair unequal lines. Only
+    // pairs of equal lines that go forward in both sequences are kept: any such pairs
+    // make blocks that rebuild the second sequence exactly, if not always the fewest.
+    std::size_t nextA = 0, nextB = 0;
     for (const auto& [id, info] : diff.getSes().getSequence()) {
         (void)id;
-        if (info.type == dtl::SES_COMMON)
-            matches.emplace_back(aIndex[static_cast<std::size_t>(info.beforeIdx - 1)],
-                                 bIndex[static_cast<std::size_t>(info.afterIdx - 1)]);
+        if (info.type != dtl::SES_COMMON || info.beforeIdx < 1 || info.afterIdx < 1)
+            continue;
+        const auto i = static_cast<std::size_t>(info.beforeIdx - 1), j = static_cast<std::size_t>(info.afterIdx - 1);
+        if (i < nextA || j < nextB || i >= a.size() || j >= b.size() || a[i] != b[j])
+            continue;
+        matches.emplace_back(aIndex[i], bIndex[j]);
+        nextA = i + 1;
+        nextB = j + 1;
     }
 }
 

@@ -136,6 +136,62 @@ TEST(LineDiffTest, RandomEditsGiveMinimalBlocksThatRebuildTheAfterLines)
     }
 }
 
+// The blocks rebuild after from before, in order; false with the reason otherwise.
+::testing::AssertionResult BlocksRebuild(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b,
+                                         const std::vector<ChangeBlock>& blocks)
+{
+    std::vector<std::string_view> rebuilt;
+    std::size_t i = 0;
+    for (const ChangeBlock& block : blocks) {
+        if (block.beforeStart < i || block.beforeEnd < block.beforeStart || block.beforeEnd > a.size() ||
+            block.afterEnd < block.afterStart || block.afterEnd > b.size())
+            return ::testing::AssertionFailure() << "a block out of order or range at line " << i;
+        rebuilt.insert(rebuilt.end(), a.begin() + i, a.begin() + block.beforeStart);
+        rebuilt.insert(rebuilt.end(), b.begin() + block.afterStart, b.begin() + block.afterEnd);
+        i = block.beforeEnd;
+    }
+    rebuilt.insert(rebuilt.end(), a.begin() + i, a.end());
+    if (rebuilt != b)
+        return ::testing::AssertionFailure() << "the blocks rebuild other lines";
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<std::string_view> CutAtLf(std::string_view bytes)
+{
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t lf = bytes.find('\n', start);
+        const std::size_t end = lf == std::string_view::npos ? bytes.size() : lf + 1;
+        lines.push_back(bytes.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+TEST(LineDiffTest, LongSearchesThatTheDiffLibraryRestartsStillRebuildTheAfterLines)
+{
+    // Empty lines removed from a file of short lines that end in LF or CR, cut at LF as a
+    // diff cuts them: the search path outgrows the library's limit, and it restarts from
+    // a partial path. Both the longer and the shorter side come first.
+    for (unsigned seed : {1u, 2u}) {
+        std::mt19937 random(seed);
+        std::string before, after;
+        for (int line = 0; line < 200000; ++line)
+            before += std::string(random() % 2 == 0 ? "" : "x") + (random() % 2 == 0 ? '\n' : '\r');
+        // The lines that are not empty, each with its break: CR LF, LF or CR.
+        for (std::size_t at = 0; at < before.size();) {
+            const std::size_t end = before.find_first_of("\r\n", at);
+            const std::size_t next = end + (before.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+            if (end > at)
+                after += before.substr(at, next - at);
+            at = next;
+        }
+        const std::vector<std::string_view> a = CutAtLf(before), b = CutAtLf(after);
+        EXPECT_TRUE(BlocksRebuild(a, b, DiffLines(a, b))) << "seed " << seed << ", the longer side first";
+        EXPECT_TRUE(BlocksRebuild(b, a, DiffLines(b, a))) << "seed " << seed << ", the shorter side first";
+    }
+}
+
 TEST(LineDiffTest, CompletelyDifferentBigFilesAreOneBlock)
 {
     std::vector<std::string> before, after;
