@@ -81,12 +81,11 @@ bool SplitLines(const Unit* begin, const Unit* end, AddLine addLine, LineBreak& 
 LineBuffer DecodeUtf16(std::string_view bytes, bool bigEndian)
 {
     constexpr std::size_t markLength = 2;
-    const std::size_t size = (bytes.size() + 1) / 2;
+    const std::size_t size = bytes.size() / 2;
     std::shared_ptr<char16_t[]> text = AllocateTextBlock(size);
     for (std::size_t i = 0; i < size; ++i) {
         const auto first = static_cast<unsigned char>(bytes[2 * i]);
-        // A lone last byte is kept as a unit of its own rather than dropped.
-        const auto second = 2 * i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[2 * i + 1]) : 0;
+        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
         text[i] = bigEndian ? static_cast<char16_t>(first << 8 | second) : static_cast<char16_t>(second << 8 | first);
     }
     std::vector<Line> lines;
@@ -245,8 +244,16 @@ public:
 
     void end()
     {
-        if (open_)
-            output_.append(document_.bytes.view().substr(from_, to_ - from_));
+        if (open_) {
+            const std::string_view bytes = document_.bytes.view();
+            output_.append(bytes.substr(from_, to_ - from_));
+            // The walk is past these bytes and the sink has them: a big file's pages go
+            // once a chunk of them is written, so it need not stay in memory whole.
+            if (to_ - forgottenTo_ >= kOutputChunkBytes) {
+                document_.buffer.forgetSource(bytes.substr(forgottenTo_, to_ - forgottenTo_));
+                forgottenTo_ = to_;
+            }
+        }
         open_ = false;
     }
 
@@ -268,6 +275,7 @@ private:
     // The stretch [from_, to_) of the file that the next bytes written would continue.
     std::size_t from_ = 0, to_ = 0;
     bool open_ = false;
+    std::size_t forgottenTo_ = 0;  // the file's bytes before it may have left memory
 
     // Each stretch of lines that differs from the file (lines edited, made or removed) is one edit.
     void countEdit(std::optional<std::size_t> source, std::size_t size, LineBreak lineBreak)
@@ -336,13 +344,7 @@ void EncodeKeepingFormat(const Document& document, const ByteSink& sink)
         }
         output.flushWhenFull();
     }
-    // A UTF-16 file's lone last byte can read as a break of its own; it is written back alone.
-    const std::size_t last = buffer.count() - 1;
-    if (wide && buffer.count() > 0 && buffer.EndsWithBreak() && buffer.sourceOf(last)) {
-        const std::size_t breakUnits = buffer.lineBreak(last) == LineBreak::CRLF ? 2 : 1;
-        if (*buffer.sourceOf(last) + 2 * (buffer.line(last).size() + breakUnits) - 1 == document.bytes.size)
-            out.pop_back();
-    }
+    out += document.oddTail;
 }
 
 }  // namespace
@@ -369,14 +371,20 @@ Document DecodeDocument(FileBytes bytes)
     const std::size_t markLength = MarkOf(document.encoding).size();
     const std::string_view text = view.substr(markLength);
     switch (document.encoding) {
-    case TextEncoding::Utf16LittleEndian: document.buffer = DecodeUtf16(text, false); break;
-    case TextEncoding::Utf16BigEndian: document.buffer = DecodeUtf16(text, true); break;
+    case TextEncoding::Utf16LittleEndian:
+    case TextEncoding::Utf16BigEndian:
+        document.buffer = DecodeUtf16(text, document.encoding == TextEncoding::Utf16BigEndian);
+        if (text.size() % 2 != 0)
+            document.oddTail = text.substr(text.size() - 1);
+        break;
     // An 8-bit file's lines stay its own bytes; each is decoded only when an edit looks at it.
     case TextEncoding::Utf8WithMark:
-        document.buffer = LineBuffer::Bytes(bytes.data, bytes.size, markLength, {DecodeUtf8Into, AppendUtf16AsUtf8, true});
+        document.buffer = LineBuffer::Bytes(bytes.data, bytes.size, markLength, {DecodeUtf8Into, AppendUtf16AsUtf8, true},
+                                            bytes.forgetPages);
         break;
     case TextEncoding::CodePage:
-        document.buffer = LineBuffer::Bytes(bytes.data, bytes.size, markLength, {DecodeAnsiInto, AppendUtf16AsAnsi, kCodePageIsUtf8});
+        document.buffer = LineBuffer::Bytes(bytes.data, bytes.size, markLength,
+                                            {DecodeAnsiInto, AppendUtf16AsAnsi, kCodePageIsUtf8}, bytes.forgetPages);
         break;
     }
     document.bytes = std::move(bytes);
@@ -391,10 +399,13 @@ LineBuffer DecodeDocument(std::string_view bytes)
 
 void EncodeDocumentTo(const Document& document, SaveForm form, const ByteSink& sink)
 {
-    if (form == SaveForm::KeepFormat)
+    if (form == SaveForm::KeepFormat) {
         EncodeKeepingFormat(document, sink);
-    else
-        EncodeDocumentTo(document.buffer, form == SaveForm::Unicode, sink);
+        return;
+    }
+    EncodeDocumentTo(document.buffer, form == SaveForm::Unicode, sink);
+    if (!document.oddTail.empty())
+        sink(document.oddTail);
 }
 
 std::string EncodeDocument(const Document& document, SaveForm form)

@@ -20,6 +20,9 @@ struct Document {
     LineBuffer buffer;
     FileBytes bytes;
     TextEncoding encoding = TextEncoding::CodePage;
+    // The lone last byte of a UTF-16 file of odd length: no character holds it, so no
+    // edit sees it, and every save form writes it back as the file's last byte.
+    std::string oddTail;
 };
 
 // The three ways a changed file is written.
@@ -35,7 +38,8 @@ bool LooksBinary(std::string_view bytes);
 
 // The document's lines from a file's bytes: the codec is chosen by byte-order
 // mark (UTF-16LE, UTF-16BE, UTF-8, else the system code page); CR LF, LF and CR
-// each end a line, and a final break sets EndsWithBreak.
+// each end a line, and a final break sets EndsWithBreak. A UTF-16 file's lone
+// last byte goes to oddTail, and the buffer alone has no place for it.
 Document DecodeDocument(FileBytes bytes);
 LineBuffer DecodeDocument(std::string_view bytes);
 

@@ -31,7 +31,9 @@ TEST(DocumentIo, DecodeByMarkAndSplitLines)
         {"UTF-8 mark", "\xEF\xBB\xBF\xC3\xA9\n", {u"\u00e9"}, true},
         {"UTF-16LE", std::string("\xFF\xFE" "a\0\r\0\n\0\xe9\0", 10), {u"a", u"\u00e9"}, false},
         {"UTF-16BE", std::string("\xFE\xFF\0a\0\n", 6), {u"a"}, true},
-        {"UTF-16LE lone last byte kept as a unit", "\xFF\xFE" "a", {u"a"}, false},
+        {"UTF-16LE lone last byte is no character", "\xFF\xFE" "a", {}, false},
+        {"UTF-16BE lone last byte is no character", std::string("\xFE\xFF\0A\x42", 5), {u"A"}, false},
+        {"UTF-16LE lone last byte is no break", std::string("\xFF\xFE" "a\0\n", 5), {u"a"}, false},
 #ifdef _WIN32
         {"code page without a mark", "\xFF\x80" "a", {u"\u00FF\u20AC" u"a"}, false},
 #else
@@ -127,6 +129,45 @@ TEST(DocumentIo, KeepFormatEncodesOnlyEditedLines)
     if (code_page_text::Known())
         EXPECT_EQ(EncodeDocument(marked, SaveForm::Plain), code_page_text::Bytes("\xC3\xA9\xFF\r\n", "\xE9?\r\n"))
             << "the classic forms stay as they were";
+}
+
+TEST(DocumentIo, AUtf16FilesLoneLastByteIsWrittenBackLastInEveryForm)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::optional<std::u16string> lastLine;  // the edit of the last line, if any
+        std::string keep, plain, unicode;
+    };
+    using S = std::string;
+    const Case cases[] = {
+        {"LE unedited", S("\xFF\xFE" "c\0a\0t\0y", 9), std::nullopt, S("\xFF\xFE" "c\0a\0t\0y", 9), "caty",
+         S("\xFF\xFE" "c\0a\0t\0\r\0\n\0y", 13)},
+        {"LE last line edited", S("\xFF\xFE" "c\0a\0t\0y", 9), u"dog", S("\xFF\xFE" "d\0o\0g\0y", 9), "dogy",
+         S("\xFF\xFE" "d\0o\0g\0\r\0\n\0y", 13)},
+        {"BE unedited", S("\xFE\xFF\0A\x42", 5), std::nullopt, S("\xFE\xFF\0A\x42", 5), "AB",
+         S("\xFF\xFE" "A\0\r\0\n\0\x42", 9)},
+        {"BE last line edited", S("\xFE\xFF\0A\x42", 5), u"Z", S("\xFE\xFF\0Z\x42", 5), "ZB",
+         S("\xFF\xFE" "Z\0\r\0\n\0\x42", 9)},
+        {"LE tail after a final break, last line edited", S("\xFF\xFE" "a\0\n\0b", 7), u"c",
+         S("\xFF\xFE" "c\0\n\0b", 7), "c\r\nb", S("\xFF\xFE" "c\0\r\0\n\0b", 9)},
+        {"BE tail after CR LF, last line edited", S("\xFE\xFF\0a\0\r\0\n\x0A", 9), u"e",
+         S("\xFE\xFF\0e\0\r\0\n\x0A", 9), "e\r\n\n", S("\xFF\xFE" "e\0\r\0\n\0\n", 9)},
+        {"LE tail that looks like a break, last line edited", S("\xFF\xFE" "a\0\n", 5), u"b",
+         S("\xFF\xFE" "b\0\n", 5), "b\n", S("\xFF\xFE" "b\0\r\0\n\0\n", 9)},
+        {"only a mark and the tail", S("\xFF\xFE" "a", 3), std::nullopt, S("\xFF\xFE" "a", 3), "a",
+         S("\xFF\xFE" "a", 3)},
+    };
+    for (const Case& c : cases) {
+        Document document = Decoded(c.bytes);
+        if (c.lastLine) {
+            ASSERT_GT(document.buffer.count(), 0u) << c.name;
+            document.buffer.setLine(document.buffer.count() - 1, *c.lastLine);
+        }
+        EXPECT_EQ(EncodeDocument(document, SaveForm::KeepFormat), c.keep) << c.name;
+        EXPECT_EQ(EncodeDocument(document, SaveForm::Plain), c.plain) << c.name;
+        EXPECT_EQ(EncodeDocument(document, SaveForm::Unicode), c.unicode) << c.name;
+    }
 }
 
 TEST(DocumentIo, BinaryMeansANulNearTheStartWithoutAUtf16Mark)
