@@ -45,7 +45,7 @@ LineBuffer LineBuffer::Wide(std::shared_ptr<char16_t[]> text, std::vector<Line> 
 }
 
 LineBuffer LineBuffer::Bytes(std::shared_ptr<const char[]> bytes, std::size_t bytesSize, std::size_t textStart,
-                             LineCodec codec)
+                             LineCodec codec, ForgetPages forgetPages)
 {
     assert(codec.decodeInto != nullptr && codec.encodeAppend != nullptr);
     LineBuffer buffer;
@@ -60,6 +60,7 @@ LineBuffer LineBuffer::Bytes(std::shared_ptr<const char[]> bytes, std::size_t by
     buffer.sourceOrigin_ = bytes.get();
     buffer.sourceSize_ = bytesSize;
     buffer.codec_ = codec;
+    buffer.forgetPages_ = forgetPages;
     buffer.source_ = std::move(bytes);
     return buffer;
 }
@@ -281,14 +282,29 @@ void LineBuffer::clear()
     keptTexts_.clear();
     keptUnits_.clear();
     released_ = 0;
+    releasedUntouchedEnd_.reset();
     editedLines_ = 0;
     blockNext_ = nullptr;
     blockFree_ = 0;
     lastBlockBytes_ = 0;
     endsWithBreak_ = false;
     sourceOrigin_ = nullptr;
+    forgetPages_ = nullptr;
     sourceSize_ = 0;
     scratch_.reset();
+}
+
+void LineBuffer::noteReleased(const Line& line)
+{
+    const bool prefixUntouched = released_ == 0 || releasedUntouchedEnd_.has_value();
+    if (!line.untouched || !keepsBytes() || !prefixUntouched) {
+        releasedUntouchedEnd_.reset();
+        return;
+    }
+    const std::size_t breakBytes = line.lineBreak == LineBreak::CRLF ? 2 : 1;
+    const std::size_t end = sourceOffset_ + static_cast<std::size_t>(static_cast<const char*>(line.text) - sourceOrigin_) +
+                            line.size + breakBytes;
+    releasedUntouchedEnd_ = std::min(end, sourceOffset_ + sourceSize_);
 }
 
 void LineBuffer::releaseBefore(std::size_t n)
@@ -298,6 +314,7 @@ void LineBuffer::releaseBefore(std::size_t n)
     for (; released_ < n; ++released_) {
         if (!lines_[0].untouched)
             --editedLines_;
+        noteReleased(lines_[0]);
         lastReleasedBreak_ = lines_[0].lineBreak;
         lines_.erase(0);
     }

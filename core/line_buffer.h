@@ -16,6 +16,10 @@
 // instead of copied into the buffer's blocks: a line of any length is held once.
 inline constexpr std::size_t kKeptLineBytes = 1 << 19;
 
+// Lets the pages of a part of a file's bytes leave the process's memory; they are
+// read again from the file when touched.
+using ForgetPages = void (*)(const char* begin, std::size_t size);
+
 // What ends a line in the file it came from.
 enum class LineBreak : std::uint8_t { LF, CRLF, CR };
 
@@ -66,8 +70,9 @@ public:
                            LineBreak newLineBreak, std::size_t sourceOffset);
     // The lines of an 8-bit file's bytes (bytesSize of them, the text from textStart on),
     // which the buffer keeps alive. Lines are split off the text as they are reached.
+    // forgetPages, when given, lets pages of the bytes leave memory (see forgetSource).
     static LineBuffer Bytes(std::shared_ptr<const char[]> bytes, std::size_t bytesSize, std::size_t textStart,
-                            LineCodec codec);
+                            LineCodec codec, ForgetPages forgetPages = nullptr);
     // Copies would share text that setLine rewrites in place.
     LineBuffer(const LineBuffer&) = delete;
     LineBuffer& operator=(const LineBuffer&) = delete;
@@ -111,6 +116,16 @@ public:
         const Line& line = at(i);
         return {static_cast<const char*>(line.text), line.size};
     }
+    // In a byte buffer whose file's pages can be let go: tells that the part of the file's
+    // bytes is not read again soon (a long line's bytes behind its edit, say). Bytes
+    // outside the file's, such as an edited line's, are never let go.
+    void forgetSource(std::string_view part) const
+    {
+        const auto at = reinterpret_cast<std::uintptr_t>(part.data());
+        const auto origin = reinterpret_cast<std::uintptr_t>(sourceOrigin_);
+        if (forgetPages_ != nullptr && at >= origin && part.size() <= sourceSize_ && at - origin <= sourceSize_ - part.size())
+            forgetPages_(part.data(), part.size());
+    }
     // In a byte buffer: every byte of the file its lines were read from, and a text in its encoding.
     std::string_view sourceBytes() const { return {sourceOrigin_, sourceSize_}; }
     std::string encode(std::u16string_view text) const;
@@ -139,9 +154,15 @@ public:
 
     std::vector<std::u16string> lines() const;
 
-    // Lines before n have been written out and are never read again: the buffer forgets
-    // them, and the room their edited text took is used for new text. Their indexes stay.
+    // Lines before n have been written out, or need not be, and are never read again: the
+    // buffer forgets them, and the room their edited text took is used for new text.
+    // Their indexes stay.
     void releaseBefore(std::size_t n);
+    // The lines released so far.
+    std::size_t released() const { return released_; }
+    // Where the released lines end in the file's bytes, break included, while every one
+    // of them is untouched: a save can then write them as the file's own bytes.
+    std::optional<std::size_t> releasedUntouchedEnd() const { return releasedUntouchedEnd_; }
 
 private:
     const Line& at(std::size_t i) const
@@ -153,6 +174,8 @@ private:
         return lines_[i - released_];
     }
     Line& at(std::size_t i) { return const_cast<Line&>(std::as_const(*this).at(i)); }
+    // Keeps releasedUntouchedEnd_ as line is released.
+    void noteReleased(const Line& line);
     // Splits lines off the unsplit text until the buffer holds lines before n.
     void splitUpTo(std::size_t n) const;
     std::u16string_view decoded(const Line& line) const;
@@ -173,6 +196,7 @@ private:
     std::size_t lastBlockBytes_ = 0;             // the size the last block was given
     std::size_t released_ = 0;                   // lines before it were released
     LineBreak lastReleasedBreak_ = LineBreak::LF;  // the break of the last line released
+    std::optional<std::size_t> releasedUntouchedEnd_;  // see releasedUntouchedEnd()
     std::size_t editedLines_ = 0;                // lines from released_ on whose text an edit wrote
     bool endsWithBreak_ = false;
     LineBreak newLineBreak_ = LineBreak::LF;
@@ -180,6 +204,7 @@ private:
     std::size_t sourceSize_ = 0;
     std::size_t sourceOffset_ = 0;  // the file offset of sourceOrigin_
     LineCodec codec_;
+    ForgetPages forgetPages_ = nullptr;
     std::string encoded_;  // a byte buffer's last encoded text, reused
 
     // Decoded lines of a byte buffer, until releaseViews.
@@ -189,4 +214,21 @@ private:
         std::size_t used = 0;  // units taken from the last block
     };
     mutable std::unique_ptr<Scratch> scratch_;
+};
+
+// For a rewrite of bytes that may be the file's own: lets each stretch read go from
+// memory, so that a long line's rewrite holds about one copy of it, not two.
+class LetReadBytesGo {
+public:
+    LetReadBytesGo(const LineBuffer& buffer, std::string_view text) : buffer_(buffer), text_(text) {}
+    void operator()(std::size_t readUpTo)
+    {
+        buffer_.forgetSource(text_.substr(forgotten_, readUpTo - forgotten_));
+        forgotten_ = readUpTo;
+    }
+
+private:
+    const LineBuffer& buffer_;
+    std::string_view text_;
+    std::size_t forgotten_ = 0;
 };

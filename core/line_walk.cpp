@@ -95,9 +95,24 @@ bool DocumentWalk::step(bool finishing)
     return true;
 }
 
-void DocumentWalk::untilChanged()
+std::size_t DocumentWalk::lookBack() const
 {
+    // Steps look at their line and the lines after it; squeezing empty lines also looks
+    // at the line before.
+    return task_.TaskKind == TaskKind::Replace && task_.ReplaceKind == ReplaceKind::Line &&
+           task_.line.SqueezeEmptyLines;
+}
+
+void DocumentWalk::untilChanged(PassedLines passedLines)
+{
+    // Let go a batch at a time: each release moves the line store's gap to its front.
+    constexpr std::size_t kReleaseEvery = 4096;
+    const std::size_t back = lookBack();
     while (!outcome_.changed && step(false)) {
+        // A line just changed is never let go: the save has yet to write it.
+        if (passedLines == PassedLines::Released && !outcome_.changed &&
+            state_.index >= buffer_.released() + kReleaseEvery + back)
+            buffer_.releaseBefore(state_.index - back);
     }
 }
 
@@ -106,13 +121,10 @@ void DocumentWalk::toEnd(const std::function<void(std::size_t)>& passed, bool fi
     FinishingHost finishingHost(host_);
     if (finishing)
         state_.host = &finishingHost;
-    // Steps look at their line and the lines after it; squeezing empty lines also looks
-    // at the line before.
-    const std::size_t lookBack =
-        task_.TaskKind == TaskKind::Replace && task_.ReplaceKind == ReplaceKind::Line && task_.line.SqueezeEmptyLines;
+    const std::size_t back = lookBack();
     while (step(finishing)) {
-        if (passed && state_.index > lookBack)
-            passed(state_.index - lookBack);
+        if (passed && state_.index > back)
+            passed(state_.index - back);
     }
     state_.host = &host_;
     if (passed && !outcome_.failed() && !stopped_)

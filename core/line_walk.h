@@ -32,8 +32,11 @@ public:
     DocumentWalk(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled = nullptr,
                  std::size_t gateWindowBytes = kGateWindowBytes);
 
-    // Walks until a step has changed the document, or to the end.
-    void untilChanged();
+    // Walks until a step has changed the document, or to the end. With Released, the
+    // lines it passes unchanged are let go as it goes (a save while walking writes them
+    // as the file's own bytes), so a file of any number of lines is not held line by line.
+    enum class PassedLines { Kept, Released };
+    void untilChanged(PassedLines passedLines = PassedLines::Kept);
     // Walks to the end. Once a step is done, passed(n) says that lines before n are final:
     // no later step looks at them or changes them; at the end n is kEveryLine. A stop
     // request ends the walk; when finishing (a file being written) the steps never see it,
@@ -46,6 +49,8 @@ public:
 private:
     // One step at the current index; false when the walk is over.
     bool step(bool finishing);
+    // How many lines before the current one a step may still look at.
+    std::size_t lookBack() const;
 
     using StepFunction = void (*)(LineBuffer&, const EditTask&, WalkState&);
     LineBuffer& buffer_;

@@ -43,14 +43,24 @@ enum class Occurrences { First, Every };
 // allocation of its exact size: a regrowth would hold both sizes at once.
 inline constexpr std::size_t kMeasureBeforeRewriteUnits = 1 << 20;
 
+// A rewrite tells how far it has read its text every this many units, so that a long
+// text's pages can go as soon as they are copied.
+inline constexpr std::size_t kReportReadEveryUnits = 1 << 20;
+
+struct IgnoreRead {
+    void operator()(std::size_t) const {}
+};
+
 // Writes text with oldWord replaced (the first or every occurrence, left to right and
 // without overlap) into result and answers true, or answers false and leaves result
-// alone when oldWord is empty or absent, so an unmatched line is never copied.
-template <typename Unit>
+// alone when oldWord is empty or absent, so an unmatched line is never copied. While
+// it writes, read(n) says now and then that units before n are not read again.
+template <typename Unit, typename Read = IgnoreRead>
 bool ReplaceLiteral(std::basic_string_view<Unit> text, std::basic_string_view<Unit> oldWord,
                     std::basic_string_view<Unit> newWord, std::basic_string<Unit>& result,
                     Occurrences occurrences = Occurrences::Every,
-                    std::size_t measureFrom = kMeasureBeforeRewriteUnits)
+                    std::size_t measureFrom = kMeasureBeforeRewriteUnits, Read read = {},
+                    std::size_t reportEvery = kReportReadEveryUnits)
 {
     const std::size_t first = FindLiteral(text, oldWord, 0);
     if (first == kLiteralNotFound)
@@ -67,13 +77,26 @@ bool ReplaceLiteral(std::basic_string_view<Unit> text, std::basic_string_view<Un
     }
     result.clear();
     result.reserve(size);
-    std::size_t done = 0;
+    std::size_t done = 0, reported = 0;
+    const auto copy = [&](std::size_t to) {
+        // Copied a report's stretch at a time, so that what is read goes while the rest is.
+        while (to - done > reportEvery) {
+            result.append(text, done, reportEvery);
+            done += reportEvery;
+            read(reported = done);
+        }
+        result.append(text, done, to - done);
+        done = to;
+        if (done - reported >= reportEvery)
+            read(reported = done);
+    };
     for (std::size_t at = first; at != kLiteralNotFound;) {
-        result.append(text, done, at - done);
+        copy(at);
         result.append(newWord);
         done = at + oldWord.size();
         at = every ? FindLiteral(text, oldWord, done) : kLiteralNotFound;
     }
-    result.append(text, done);
+    copy(text.size());
+    read(text.size());
     return true;
 }

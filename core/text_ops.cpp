@@ -128,8 +128,9 @@ bool replacedInBytes(LineBuffer& buffer, const TextSettings& text, const MatchOp
         texts = {buffer.encode(old), buffer.encode(newText)};
     std::string edited;
     const Occurrences occurrences = match.EveryOccurrence ? Occurrences::Every : Occurrences::First;
-    if (ReplaceLiteral(buffer.lineBytes(state.index), std::string_view(texts[0]), std::string_view(texts[1]), edited,
-                       occurrences)) {
+    const std::string_view line = buffer.lineBytes(state.index);
+    if (ReplaceLiteral(line, std::string_view(texts[0]), std::string_view(texts[1]), edited, occurrences,
+                       kMeasureBeforeRewriteUnits, LetReadBytesGo(buffer, line))) {
         state.DocumentChanged = true;
         buffer.setLineBytes(state.index, std::move(edited));
     }

@@ -40,9 +40,12 @@ void ApplyWordsInBytes(LineBuffer& buffer, const WordSettings& word, WalkState& 
     using View = std::string_view;
     const View line = buffer.lineBytes(state.index);
     std::string edited;
-    bool changed = ReplaceLiteral(line, View(texts[0]), View(texts[1]), edited);
+    bool changed = ReplaceLiteral(line, View(texts[0]), View(texts[1]), edited, Occurrences::Every,
+                                  kMeasureBeforeRewriteUnits, LetReadBytesGo(buffer, line));
     std::string secondPass;
-    if (ReplaceLiteral(changed ? View(edited) : line, View(texts[2]), View(texts[3]), secondPass)) {
+    const View second = changed ? View(edited) : line;
+    if (ReplaceLiteral(second, View(texts[2]), View(texts[3]), secondPass, Occurrences::Every,
+                       kMeasureBeforeRewriteUnits, LetReadBytesGo(buffer, second))) {
         edited.swap(secondPass);
         changed = true;
     }

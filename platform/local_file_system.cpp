@@ -378,6 +378,7 @@ IoStatus LocalFileSystem::readDocument(const std::string& path, FileBytes& bytes
             bytes.data = std::move(mapped->data);
             bytes.size = static_cast<std::size_t>(before.st_size);
             bytes.cutShort = std::move(mapped->cutShort);
+            bytes.forgetPages = mapped->forgetPages;
             bytes.stamp = StampOf(before);
             bytes.permissions = before.st_mode & 07777;
             keepOpen();

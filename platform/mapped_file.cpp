@@ -81,6 +81,18 @@ GuardSlot* TakeSlot()
 
 }  // namespace
 
+void ForgetMappedPages(const char* begin, std::size_t size)
+{
+    // The mapping is read-only and private: its pages hold nothing the file does not, so
+    // letting a page go costs at most a read again. The page the part ends in stays, for
+    // the bytes that come next; the one it begins in goes, so parts one after another
+    // let every page go.
+    const auto from = reinterpret_cast<std::uintptr_t>(begin) & ~(pageSize - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(begin) + size) & ~(pageSize - 1);
+    if (from < to)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+
 std::optional<MappedBytes> MapWholeFile(int descriptor, std::size_t size)
 {
     static const bool installed = InstallHandler();
@@ -110,7 +122,7 @@ std::optional<MappedBytes> MapWholeFile(int descriptor, std::size_t size)
         munmap(const_cast<char*>(block), size);
         slot->taken.store(false);
     });
-    return MappedBytes{data, cutShort};
+    return MappedBytes{data, cutShort, ForgetMappedPages};
 }
 
 #endif

@@ -12,7 +12,12 @@
 struct MappedBytes {
     std::shared_ptr<const char[]> data;
     std::shared_ptr<const std::atomic<bool>> cutShort;
+    void (*forgetPages)(const char* begin, std::size_t size) = nullptr;
 };
+
+// Lets the pages of [begin, begin + size) of a mapping leave the process's memory, but
+// for the page the part ends in; a later read maps them again from the file.
+void ForgetMappedPages(const char* begin, std::size_t size);
 
 // Maps size bytes (more than none) of the open file; nothing when the system will not,
 // and the caller reads the file instead.

@@ -6,6 +6,7 @@
 #include "platform/utf8.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <vector>
 
@@ -242,6 +243,18 @@ public:
         }
     }
 
+    // The file's bytes from where the last line written ended, up to end, as they are.
+    void writeFileBytesUpTo(std::size_t fileEnd)
+    {
+        if (!open_ || to_ != nextSource_) {
+            end();
+            from_ = nextSource_;
+            open_ = true;
+        }
+        to_ = nextSource_ = fileEnd;
+        diverged_ = false;
+    }
+
     void end()
     {
         if (open_) {
@@ -305,6 +318,12 @@ KeepFormatWriter::~KeepFormatWriter() = default;
 
 void KeepFormatWriter::write(std::size_t upTo)
 {
+    // Lines the walk let go before the first change were all the file's own.
+    if (const LineBuffer& buffer = document_.buffer; written_ < buffer.released()) {
+        assert(buffer.releasedUntouchedEnd());
+        stretches_->writeFileBytesUpTo(*buffer.releasedUntouchedEnd());
+        written_ = buffer.released();
+    }
     for (; written_ < upTo && document_.buffer.hasLine(written_); ++written_)
         stretches_->write(written_);
 }

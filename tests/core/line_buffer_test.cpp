@@ -207,6 +207,32 @@ TEST(LineBuffer, LongEditedUtf16LinesKeptWholeReadAndRewriteAsCopiedOnes)
     EXPECT_EQ(buffer.line(4), twin[4]);
 }
 
+// What the buffer asked to let go, as offsets into the one file of the test below.
+std::vector<std::pair<const char*, std::size_t>> letGo;
+void RecordLetGo(const char* begin, std::size_t size) { letGo.emplace_back(begin, size); }
+
+TEST(LineBuffer, OnlyTheFilesOwnBytesAreEverLetGo)
+{
+    // Letting a page of the buffer's own memory go would lose an edit: only parts of the
+    // file's bytes reach the file system.
+    auto file = std::make_shared<std::string>("one\ntwo\nthree\n");
+    LineBuffer buffer = LineBuffer::Bytes(std::shared_ptr<const char[]>(file, file->data()), file->size(), 0,
+                                          {DecodeLatin1, EncodeLatin1, true}, RecordLetGo);
+    letGo.clear();
+    buffer.forgetSource(buffer.lineBytes(1));
+    buffer.setLineBytes(0, std::string(kKeptLineBytes, 'k'));
+    buffer.forgetSource(buffer.lineBytes(0));  // an edited line's bytes
+    buffer.forgetSource(std::string_view(file->data() + 4, file->size()));  // runs past the file's end
+    LetReadBytesGo reading(buffer, buffer.lineBytes(2));
+    reading(3);
+    reading(5);
+    ASSERT_EQ(letGo.size(), 3u);
+    EXPECT_EQ(letGo[0], std::make_pair(static_cast<const char*>(file->data() + 4), std::size_t{3}));
+    EXPECT_EQ(letGo[1], std::make_pair(static_cast<const char*>(file->data() + 8), std::size_t{3}));
+    EXPECT_EQ(letGo[2], std::make_pair(static_cast<const char*>(file->data() + 11), std::size_t{2}));
+    EXPECT_EQ(buffer.line(0), std::u16string(kKeptLineBytes, u'k'));
+}
+
 TEST(LineBuffer, ReleasedLinesAreForgottenAndTheRestKeepTheirText)
 {
     // Edits run ahead of a release point as a walk that writes behind itself does; the

@@ -203,4 +203,52 @@ TEST(LongLineWalk, ASaveWrittenDuringTheWalkCrossesItsChunkAndDirectSizes)
     EXPECT_GT(pieces, 2u);
 }
 
+// The save written while walking, as a row makes it: the walk up to its first change
+// lets the lines it passes go, then the rest is written as the walk goes on.
+std::string SaveWhileWalkingLikeARow(const std::string& file, const EditTask& task, std::size_t& releasedBeforeTheChange)
+{
+    Document document = DecodeDocument(BytesOf(file));
+    NeverStopHost host;
+    DocumentWalk walk(document.buffer, task, host);
+    walk.untilChanged(DocumentWalk::PassedLines::Released);
+    releasedBeforeTheChange = document.buffer.released();
+    std::string written;
+    KeepFormatWriter writer(document, [&](std::string_view piece) { written += piece; });
+    walk.toEnd(
+        [&](std::size_t passed) {
+            writer.write(passed);
+            document.buffer.releaseBefore(passed);
+        },
+        true);
+    writer.finish();
+    return written;
+}
+
+TEST(LongLineWalk, LinesPassedBeforeTheFirstChangeAreLetGoAndWrittenAsTheFilesBytes)
+{
+    // Just below, at and above the batch the walk lets go at once, with a mark, every kind
+    // of break, and a squeeze of empty lines, which looks back one line.
+    const std::string breaks[] = {"\n", "\r\n", "\r"};
+    for (std::size_t before : {4093u, 4094u, 4095u, 20000u}) {
+        for (const char* mark : {"", "\xEF\xBB\xBF"}) {
+            std::string file = mark;
+            // No empty line behind a CR, which would make the two one CR LF.
+            for (std::size_t i = 0; i < before; ++i)
+                file += (i % 7 == 0 && i % 3 != 0 ? "" : "line " + std::to_string(i)) + breaks[i % 3];
+            file += "\n\nhello there\r\nlast hello";
+            LineSettings squeeze;
+            squeeze.SqueezeEmptyLines = true;
+            for (const EditTask& task : {ReplaceWord(u"hello", u"bye"), PageTask(squeeze)}) {
+                const Walked expected = WalkBytes(file, task, kGateWindowBytes);
+                std::size_t released = 0;
+                const std::string saved = SaveWhileWalkingLikeARow(file, task, released);
+                EXPECT_TRUE(saved == expected.saved) << before << " lines before the change";
+                // The change is on line before + 2; lines go 4,096 at a time.
+                if (task.ReplaceKind == ReplaceKind::Word)
+                    EXPECT_EQ(released, (before + 2) / 4096 * 4096) << before << " lines before the change";
+            }
+        }
+    }
+}
+
 }  // namespace
