@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 
+#include "cli/printable_text.h"
 #include "cli/usage_error.h"
 
 #include <charconv>
@@ -26,6 +27,11 @@ const char* const kUsageText =
     "  --on-failure stop|continue   the answer to a failed backup or save (default stop)\n"
     "  --jobs N                     files worked on at once (default: the number of cores; 1 runs them in turn)\n"
     "  --help, --version\n"
+    "\n"
+    "Status lines are STATUS<TAB>PATH, one per row. A control character in a path printed there\n"
+    "or in a message is written as \\t, \\n, \\r or \\xHH (\\x1b for ESC), so one row is one line;\n"
+    "other bytes, backslashes included, are printed as they are (--report has every path exactly).\n"
+    "A refusal repeats only the start of a long key, value or argument, ending it with \"\xE2\x80\xA6\".\n"
     "\n"
     "Exit codes: 0 done, 1 stopped or a file could not be read or written, 2 refused or usage error.\n";
 
@@ -114,7 +120,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
                 throw UsageError("--on-failure takes stop or continue");
             line.stopOnFailure = answer == "stop";
         } else {
-            throw UsageError("unknown option " + argument);
+            throw UsageError("unknown option " + EscapeControls(CutForEcho(argument)));
         }
     }
     return line;

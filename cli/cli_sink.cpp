@@ -1,5 +1,7 @@
 #include "cli/cli_sink.h"
 
+#include "cli/printable_text.h"
+
 #include <ostream>
 
 CliSink::CliSink(std::ostream& out, std::ostream& err, Answer onFailure, bool showProgress)
@@ -23,12 +25,12 @@ void CliSink::progress(std::size_t taken)
 void CliSink::rowFinished(std::size_t, RowStatus status, const std::string& reason)
 {
     if (status == RowStatus::Skipped)
-        err_ << rowPath_ << ": " << reason << '\n';
+        err_ << EscapeControls(rowPath_) << ": " << reason << '\n';
 }
 
 Answer CliSink::ask(const FileFailure& failure)
 {
-    err_ << failure.path << ": " << failure.reason << '\n';
+    err_ << EscapeControls(failure.path) << ": " << failure.reason << '\n';
     err_ << QuestionText(failure.question) << ' ' << (onFailure_ == Answer::Yes ? "Yes" : "No") << '\n';
     return onFailure_;
 }
@@ -39,11 +41,18 @@ void CliSink::runFinished(const RunSummary&)
         err_ << "\r\x1b[K" << std::flush;
 }
 
-void CliSink::previewWritten(const std::string& path) { out_ << path << '\n'; }
+void CliSink::previewWritten(const std::string& path) { out_ << EscapeControls(path) << '\n'; }
 
-void CliSink::previewUnchanged(const std::string& filePath) { out_ << NoChangeText(filePath) << '\n'; }
+void CliSink::previewUnchanged(const std::string& filePath) { out_ << EscapeControls(NoChangeText(filePath)) << '\n'; }
 
 void CliSink::previewSkipped(const std::string& filePath, const std::string& reason)
 {
-    err_ << filePath << ": " << reason << '\n';
+    err_ << EscapeControls(filePath) << ": " << reason << '\n';
+}
+
+void PrintStatusLines(std::ostream& out, const FileList& list, const RunSummary& summary)
+{
+    for (const FileEntry& row : list.rows())
+        out << StatusText(row.Status) << '\t' << EscapeControls(row.Path) << '\n';
+    out << SummaryText(summary) << '\n';
 }

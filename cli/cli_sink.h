@@ -1,12 +1,14 @@
 #pragma once
 
+#include "filelist/file_list.h"
 #include "run/run_sink.h"
 
 #include <iosfwd>
 #include <string>
 
 // The command line's way of speaking to its user: results on standard output;
-// refusals, failures and the answers to questions on standard error.
+// refusals, failures and the answers to questions on standard error. A control
+// character in a path is printed as an escape (\n, \t, \x1b), so one row is one line.
 class CliSink final : public RunSink {
 public:
     CliSink(std::ostream& out, std::ostream& err, Answer onFailure, bool showProgress);
@@ -30,3 +32,6 @@ private:
     std::size_t rowCount_ = 0;
     std::string rowPath_;  // the row being processed
 };
+
+// One STATUS<TAB>PATH line per row, in list order, then the summary.
+void PrintStatusLines(std::ostream& out, const FileList& list, const RunSummary& summary);

@@ -1,6 +1,7 @@
 #include "cli/file_list_builder.h"
 
 #include "cli/input_file.h"
+#include "cli/printable_text.h"
 #include "cli/usage_error.h"
 #include "filelist/normal_path.h"
 #include "filelist/scan_setup.h"
@@ -47,7 +48,7 @@ std::size_t RowOf(const FileList& list, const std::string& option, const std::st
 {
     const std::size_t row = list.find(NormalPathFromHere(path));
     if (row == list.size())
-        throw UsageError(option + ": no row of the list has the path " + path);
+        throw UsageError(option + ": no row of the list has the path " + EscapeControls(CutForEcho(path)));
     return row;
 }
 

@@ -37,13 +37,6 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitRefused = 2;
 
-void PrintRows(std::ostream& out, const FileList& list, const RunSummary& summary)
-{
-    for (const FileEntry& row : list.rows())
-        out << StatusText(row.Status) << '\t' << row.Path << '\n';
-    out << SummaryText(summary) << '\n';
-}
-
 // Where run records are kept; empty when the per-user data location is unknown.
 std::string RunsFolderOf(const std::string& appDataFolder)
 {
@@ -91,7 +84,7 @@ int Run(const CommandLine& line)
     const RunOutcome outcome = line.dryRun ? driver.dryRun(list, task) : driver.run(list, task);
     if (outcome.refused)
         return kExitRefused;
-    PrintRows(statusOut, list, outcome.summary);
+    PrintStatusLines(statusOut, list, outcome.summary);
     if (!line.reportFile.empty())
         WriteReport(files, line.reportFile, taskText, sink, list, outcome, line.dryRun);
     return outcome.stopped || outcome.failed ? kExitFailed : kExitDone;

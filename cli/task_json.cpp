@@ -1,5 +1,6 @@
 #include "cli/task_json.h"
 
+#include "cli/printable_text.h"
 #include "cli/usage_error.h"
 #include "core/task_finds.h"
 #include "core/text.h"
@@ -19,10 +20,32 @@ namespace {
 using Json = nlohmann::json;
 using Setter = std::function<void(EditTask&, const Json&, const std::string& key)>;
 
-// A key in quotes, escaped as JSON: a key may hold a NUL or a line break.
+// A key in quotes, escaped as JSON (a key may hold a NUL or a line break), and cut
+// short: a key may be as long as the file.
 std::string QuotedKey(const std::string& key)
 {
-    return Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return Json(CutForEcho(key)).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The parser's message quotes the text it stopped at, which may run to the end of
+// the file ("...; last read: '<text>'; expected '}'", "... parsing '<text>'"): that
+// quote is cut short.
+std::string NotValidJson(const std::string& parserMessage)
+{
+    std::string message = parserMessage;
+    for (const std::string_view opener : {"last read: '", "parsing '"}) {
+        const std::size_t at = message.find(opener);
+        if (at == std::string::npos)
+            continue;
+        const std::size_t start = at + opener.size();
+        std::size_t end = message.rfind("'; expected ");
+        if (end == std::string::npos || end < start)
+            end = message.ends_with('\'') ? message.size() - 1 : message.size();
+        message = message.substr(0, start) + CutForEcho(std::string_view(message).substr(start, end - start)) +
+                  message.substr(end);
+        break;
+    }
+    return "the task file is not valid JSON: " + EscapeControls(message);
 }
 
 [[noreturn]] void Refuse(const std::string& key, const std::string& what)
@@ -251,10 +274,10 @@ Json ParseTask(const std::string& jsonText)
         task = Json::parse(jsonText, watchKeys);
     } catch (const Json::out_of_range& error) {
         if (lastKey.empty())
-            throw UsageError(std::string("the task file is not valid JSON: ") + error.what());
+            throw UsageError(NotValidJson(error.what()));
         Refuse(lastKey, "the number is out of range");
     } catch (const Json::exception& error) {
-        throw UsageError(std::string("the task file is not valid JSON: ") + error.what());
+        throw UsageError(NotValidJson(error.what()));
     }
     if (!repeatedKey.empty())
         throw UsageError("task key " + QuotedKey(repeatedKey) + " is given twice");
