@@ -1,22 +1,21 @@
 #include "cli/undo_command.h"
 
-#include "run/run_undo.h"
-
 #include <ostream>
 
-int UndoCommand(FileSystem& files, const std::string& record, const std::string& runsFolder, std::ostream& out,
+int UndoCommand(const UndoAccess& access, const std::string& record, const std::string& runsFolder, std::ostream& out,
                 std::ostream& err)
 {
     std::string recordPath = record;
     if (record == "last") {
-        const std::optional<std::string> newest = runsFolder.empty() ? std::nullopt : NewestRunRecord(files, runsFolder);
+        const std::optional<std::string> newest =
+            runsFolder.empty() ? std::nullopt : NewestRunRecord(access.files, runsFolder);
         if (!newest) {
             err << "There is no run record to undo.\n";
             return 1;
         }
         recordPath = *newest;
     }
-    const UndoPlan done = UndoRun(files, recordPath);
+    const UndoPlan done = UndoRun(access, recordPath);
     if (done.kind != UndoPlan::Kind::Ready) {
         err << UndoRefusalText(done) << '\n';
         return 1;
@@ -27,5 +26,16 @@ int UndoCommand(FileSystem& files, const std::string& record, const std::string&
             err << item.path << ": " << item.reason << '\n';
     }
     out << UndoSummaryText(done.items) << '\n';
+    if (!done.markFailure.empty()) {
+        err << "The run record could not be marked for what was undone: " << done.markFailure << '\n';
+        return 1;
+    }
     return UndoKeptAny(done.items) ? 1 : 0;
+}
+
+int UndoCommand(FileSystem& files, const std::string& record, const std::string& runsFolder, std::ostream& out,
+                std::ostream& err)
+{
+    LocalPieceReader reader;
+    return UndoCommand(UndoAccess{files, reader}, record, runsFolder, out, err);
 }

@@ -68,16 +68,38 @@ void NormaliseFolders(SaveSettings& save, SeparatorStyle style)
     AppendSeparator(save.BackupFolder, style);
 }
 
+IoStatus PrepareRunBackupFolder(FileSystem& files, const SaveSettings& save, const std::string& dateStamp,
+                                std::string& folder, SeparatorStyle style)
+{
+    folder = save.BackupFolder + dateStamp;
+    if (!save.OverwriteOriginal || !save.MakeBackup) {
+        folder += SeparatorOf(style);
+        return {};
+    }
+    // Made, not looked for first: of runs started together, each makes a folder of its own,
+    // and one whose folder another run made in between takes the next name.
+    for (int n = 2;; ++n) {
+        if (files.createFolder(folder))
+            break;
+        const bool taken = files.folderExists(folder) || files.fileExists(folder) || files.isLink(folder);
+        if (!taken || n > kMaxNameAttempts) {
+            const std::string failed = folder;
+            folder += SeparatorOf(style);
+            return IoStatus::Failed(taken ? "no free name for the run's backup folder " + failed
+                                          : "cannot make the run's backup folder " + failed);
+        }
+        folder = save.BackupFolder + dateStamp + "(" + std::to_string(n) + ")";
+    }
+    folder += SeparatorOf(style);
+    return {};
+}
+
 std::string PrepareRunBackupFolder(FileSystem& files, const SaveSettings& save, const std::string& dateStamp,
                                    SeparatorStyle style)
 {
-    std::string folder = save.BackupFolder + dateStamp;
-    if (save.OverwriteOriginal && save.MakeBackup) {
-        for (int n = 2; n <= kMaxNameAttempts && (files.folderExists(folder) || files.isLink(folder)); ++n)
-            folder = save.BackupFolder + dateStamp + "(" + std::to_string(n) + ")";
-        files.createFolder(folder);
-    }
-    return folder + SeparatorOf(style);
+    std::string folder;
+    PrepareRunBackupFolder(files, save, dateStamp, folder, style);
+    return folder;
 }
 
 IoStatus ResultPathFor(FileSystem& files, const SaveSettings& save, const std::string& path, std::string& target,

@@ -26,7 +26,11 @@ std::vector<Refusal> OutputFolderRefusals(const FileSystem& files, const SaveSet
 void NormaliseFolders(SaveSettings& save, SeparatorStyle style = NativeSeparatorStyle());
 
 // The run's dated backup folder (with its final separator), created when the run
-// makes backups: stamp, or stamp(2), stamp(3)... when taken.
+// makes backups: stamp, or stamp(2), stamp(3)... when taken. Each run gets a folder no
+// other run shares, even when runs start together; a folder that cannot be made fails.
+IoStatus PrepareRunBackupFolder(FileSystem& files, const SaveSettings& save, const std::string& dateStamp,
+                                std::string& folder, SeparatorStyle style = NativeSeparatorStyle());
+// The same, its failure left to the backups that then fail.
 std::string PrepareRunBackupFolder(FileSystem& files, const SaveSettings& save, const std::string& dateStamp,
                                    SeparatorStyle style = NativeSeparatorStyle());
 

@@ -1,8 +1,6 @@
 #include "run/run_record.h"
 
-#include "run/json_path.h"
-
-#include <nlohmann/json.hpp>
+#include "run/record_text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,76 +9,9 @@
 
 namespace {
 
-using nlohmann::json;
-
 constexpr const char* kRecordExtension = ".json";
 constexpr std::size_t kStampLength = 24;  // "2026-12-14T12-57-38.123Z"
-
-// A text the record keeps as a JSON string; the writer refuses one that is not UTF-8.
-void AppendText(std::string& out, const std::string& text)
-{
-    if (!AppendJsonString(out, text))
-        out += json(text).dump();
-}
-
-// An entry's line: what the JSON writer makes of the entry's object, keys in order.
-// Built directly, since a run adds one for every file it writes.
-std::string EntryLine(const RecordEntry& entry)
-{
-    std::string line;
-    line.reserve(256 + entry.path.size() + entry.output.size() + entry.backup.size());
-    line += '{';
-    if (!entry.backup.empty()) {
-        line += "\"backup\":";
-        AppendPathJson(line, entry.backup);
-        line += ',';
-    }
-    line += "\"output\":";
-    AppendPathJson(line, entry.output);
-    line += ",\"path\":";
-    AppendPathJson(line, entry.path);
-    if (entry.permissions)
-        line += ",\"permissions\":" + std::to_string(*entry.permissions);
-    if (entry.replacedExisting)
-        line += ",\"replacedExisting\":true";
-    line += ",\"row\":" + std::to_string(entry.row);
-    line += ",\"sha256After\":";
-    AppendText(line, entry.after);
-    line += ",\"sha256Before\":";
-    AppendText(line, entry.before);
-    line += '}';
-    return line;
-}
-
-std::optional<RecordEntry> EntryFrom(const json& value)
-{
-    if (!value.is_object() || !value.contains("path") || !value.contains("output"))
-        return std::nullopt;
-    RecordEntry entry;
-    const std::optional<std::string> path = PathFromJson(value["path"]), output = PathFromJson(value["output"]);
-    if (!path || !output)
-        return std::nullopt;
-    entry.path = *path;
-    entry.output = *output;
-    if (value.contains("backup")) {
-        const std::optional<std::string> backup = PathFromJson(value["backup"]);
-        if (!backup)
-            return std::nullopt;
-        entry.backup = *backup;
-    }
-    entry.before = value.value("sha256Before", "");
-    entry.after = value.value("sha256After", "");
-    entry.replacedExisting = value.value("replacedExisting", false);
-    if (value.contains("row") && !value["row"].is_number_unsigned())
-        return std::nullopt;
-    entry.row = value.value("row", std::size_t{0});
-    if (value.contains("permissions")) {
-        if (!value["permissions"].is_number_unsigned())
-            return std::nullopt;
-        entry.permissions = value["permissions"].get<unsigned>();
-    }
-    return entry;
-}
+constexpr const char* kDamagedRecordReason = "it is damaged: its checksum does not match";
 
 // Workers write files in any order; a record lists them as the run's list does.
 void SortByRow(std::vector<RecordEntry>& entries)
@@ -89,53 +20,54 @@ void SortByRow(std::vector<RecordEntry>& entries)
                      [](const RecordEntry& a, const RecordEntry& b) { return a.row < b.row; });
 }
 
-// A record's text, a piece at a time: each file's entry on a line of its own, as its
-// journal line was, so that a run over many files spends no time on the record's layout
-// at its end, and its record needs no second copy in memory.
-void WriteRecordPieces(const RunRecord& record, const std::vector<std::string_view>& entryLines, const ByteSink& sink)
-{
-    constexpr std::size_t kPiece = std::size_t(256) << 10;
-    std::string piece;
-    piece.reserve(kPiece + 4096);
-    piece += "{\n  \"files\": [";
-    for (std::size_t i = 0; i < entryLines.size(); ++i) {
-        piece += i == 0 ? "\n    " : ",\n    ";
-        piece += entryLines[i];
-        if (piece.size() >= kPiece) {
-            sink(piece);
-            piece.clear();
-        }
-    }
-    piece += entryLines.empty() ? "]" : "\n  ]";
-    if (!record.finished.empty())
-        piece += ",\n  \"finished\": " + json(record.finished).dump();
-    piece += ",\n  \"started\": " + json(record.started).dump();
-    if (record.undone)
-        piece += ",\n  \"undone\": true";
-    piece += "\n}\n";
-    sink(piece);
-}
-
-// Replaces the record whole and removes its journal, whose lines it now holds.
+// Replaces the record whole; its journal, whose lines it now holds, is removed, or keeps
+// the damaged lines no record may hold.
 IoStatus WriteRecordText(FileSystem& files, const std::string& recordPath, const RunRecord& record,
                          const std::vector<std::string_view>& entryLines)
 {
     const IoStatus written = files.replaceFileWith(
         recordPath, [&](const ByteSink& sink) { WriteRecordPieces(record, entryLines, sink); });
-    if (written && files.fileExists(JournalPathOf(recordPath)))
-        files.deleteFile(JournalPathOf(recordPath));
+    if (!written)
+        return written;
+    const std::string journal = JournalPathOf(recordPath);
+    if (!record.damaged.empty())
+        return files.replaceFileWith(journal, [&record](const ByteSink& sink) {
+            for (const std::string& line : record.damaged) {
+                sink(line);
+                sink("\n");
+            }
+        });
+    if (files.fileExists(journal))
+        files.deleteFile(journal);
     return written;
 }
 
-// Names the record by the run's time; a second run in the same millisecond takes "-2", "-3"...
-std::string FreeRecordPath(FileSystem& files, const std::string& folder, const std::string& started)
+std::string RecordPathFor(const std::string& folder, const std::string& started, int n)
 {
     std::string stamp = started;
     std::replace(stamp.begin(), stamp.end(), ':', '-');
-    std::string path = folder + stamp + kRecordExtension;
-    for (int n = 2; files.fileExists(path) || files.fileExists(JournalPathOf(path)); ++n)
-        path = folder + stamp + '-' + std::to_string(n) + kRecordExtension;
-    return path;
+    return folder + stamp + (n == 1 ? "" : "-" + std::to_string(n)) + kRecordExtension;
+}
+
+// Claims a record's name by making its file; a name whose file, or whose journal, is there
+// already belongs to another run. A second run in the same millisecond takes "-2", "-3"...
+IoStatus ClaimRecordPath(FileSystem& files, const NewFileMaker& makeNewFile, const std::string& folder,
+                         const std::string& started, std::string& path)
+{
+    constexpr int kMaxRecordNames = 10000;
+    for (int n = 1; n <= kMaxRecordNames; ++n) {
+        path = RecordPathFor(folder, started, n);
+        const NewFile made = makeNewFile(path);
+        if (made.kind == NewFile::Kind::Failed)
+            return IoStatus::Failed("cannot make the run record " + path + ": " + made.reason);
+        if (made.kind == NewFile::Kind::Exists)
+            continue;
+        if (!files.fileExists(JournalPathOf(path)))
+            return {};
+        files.deleteFile(path);  // a journal left without its record: the name is not free
+    }
+    path.clear();
+    return IoStatus::Failed("no free name for a run record in " + folder);
 }
 
 }  // namespace
@@ -160,11 +92,13 @@ std::string UtcTimeText()
 
 std::string JournalPathOf(const std::string& recordPath) { return recordPath + "l"; }
 
-RunRecordFolder::RunRecordFolder(FileSystem& files, std::string folder) : files_(files), folder_(std::move(folder)) {}
-
-void RunRecordFolder::runStarted()
+RunRecordFolder::RunRecordFolder(FileSystem& files, std::string folder, NewFileMaker makeNewFile)
+    : files_(files), folder_(std::move(folder)), makeNewFile_(std::move(makeNewFile))
 {
-    const std::lock_guard<std::mutex> lock(mutex_);
+}
+
+void RunRecordFolder::reset()
+{
     record_ = {};
     record_.started = UtcTimeText();
     lines_.clear();
@@ -172,9 +106,49 @@ void RunRecordFolder::runStarted()
     recordPath_.clear();
     journal_.close();
     journalOpen_ = false;
+    startedEarly_ = false;
 }
 
-void RunRecordFolder::writing(const RecordEntry& entry)
+IoStatus RunRecordFolder::makeRecord()
+{
+    if (!files_.folderExists(folder_) && !files_.createFolder(folder_) && !files_.folderExists(folder_))
+        return IoStatus::Failed("cannot make the folder of run records " + folder_);
+    std::string path;
+    if (IoStatus claimed = ClaimRecordPath(files_, makeNewFile_, folder_, record_.started, path); !claimed)
+        return claimed;
+    IoStatus made = WriteRecordText(files_, path, record_, {});
+    if (made)
+        made = journal_.open(JournalPathOf(path));
+    if (!made) {
+        journal_.close();
+        files_.deleteFile(JournalPathOf(path));
+        files_.deleteFile(path);
+        return IoStatus::Failed("cannot write the run record " + path + ": " + made.reason);
+    }
+    recordPath_ = path;
+    journalOpen_ = true;
+    return {};
+}
+
+IoStatus RunRecordFolder::startRecord()
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    reset();
+    IoStatus made = makeRecord();
+    startedEarly_ = made.ok;
+    return made;
+}
+
+void RunRecordFolder::runStarted()
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!startedEarly_)
+        reset();
+}
+
+void RunRecordFolder::writing(const RecordEntry& entry) { noted(entry); }
+
+IoStatus RunRecordFolder::noted(const RecordEntry& entry)
 {
     // The line is made and appended outside the lock, which the other workers wait for:
     // the journal takes each append whole, whoever makes it.
@@ -182,16 +156,11 @@ void RunRecordFolder::writing(const RecordEntry& entry)
     line += '\n';
     if (!journalOpen_) {
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (recordPath_.empty()) {
-            if (!files_.folderExists(folder_))
-                files_.createFolder(folder_);
-            recordPath_ = FreeRecordPath(files_, folder_, record_.started);
-            WriteRecordText(files_, recordPath_, record_, {});
-            journal_.open(JournalPathOf(recordPath_));
-            journalOpen_ = true;
-        }
+        if (!journalOpen_)
+            if (IoStatus made = makeRecord(); !made)
+                return made;
     }
-    journal_.append(line);
+    const IoStatus appended = journal_.append(line);
     line.pop_back();
     constexpr std::size_t kBlockSize = std::size_t(1) << 20;
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -202,21 +171,29 @@ void RunRecordFolder::writing(const RecordEntry& entry)
     std::string& block = blocks_.back();
     lines_.push_back({entry.row, blocks_.size() - 1, block.size(), line.size()});
     block += line;
+    return appended ? appended : IoStatus::Failed("cannot add to the run record " + recordPath_ + ": " + appended.reason);
 }
 
 void RunRecordFolder::runFinished()
 {
     const std::lock_guard<std::mutex> lock(mutex_);
+    startedEarly_ = false;
     if (recordPath_.empty())
         return;
+    journal_.close();
+    journalOpen_ = false;
+    if (lines_.empty()) {
+        files_.deleteFile(JournalPathOf(recordPath_));
+        files_.deleteFile(recordPath_);
+        recordPath_.clear();
+        return;
+    }
     record_.finished = UtcTimeText();
-    // Workers write files in any order; a record lists them as the run's list does.
     std::stable_sort(lines_.begin(), lines_.end(), [](const KeptLine& a, const KeptLine& b) { return a.row < b.row; });
     std::vector<std::string_view> entryLines;
     entryLines.reserve(lines_.size());
     for (const KeptLine& line : lines_)
         entryLines.push_back(std::string_view(blocks_[line.block]).substr(line.offset, line.size));
-    journal_.close();
     WriteRecordText(files_, recordPath_, record_, entryLines);
     lines_.clear();
     blocks_.clear();
@@ -231,42 +208,73 @@ IoStatus WriteRunRecord(FileSystem& files, const std::string& recordPath, const 
     return WriteRecordText(files, recordPath, record, std::vector<std::string_view>(lines.begin(), lines.end()));
 }
 
+namespace {
+
+IoStatus ReadBounded(PieceReader& reader, const std::string& path, const PieceLimits& limits, std::string& bytes)
+{
+    bytes.clear();
+    return reader.read(path, limits, [&bytes](std::string_view piece) { bytes += piece; });
+}
+
+// Joins the journal's whole lines to the record. A line must stand against its check as
+// the record does: a checked record's lines carry checks, an older one's none.
+void JoinJournal(std::string_view journal, RunRecord& record)
+{
+    const CheckState expected = record.checked ? CheckState::Passed : CheckState::Absent;
+    std::size_t start = 0;
+    // Only whole lines count: the last one may have been cut off by a kill.
+    for (std::size_t end; (end = journal.find('\n', start)) != std::string_view::npos; start = end + 1) {
+        const std::string_view line = journal.substr(start, end - start);
+        ReadEntry read = EntryFromLine(line);
+        if (read.entry && read.check == expected)
+            record.entries.push_back(std::move(*read.entry));
+        else
+            record.damaged.emplace_back(line);
+    }
+}
+
+}  // namespace
+
+RecordRead ReadRecordFile(const FileSystem& files, PieceReader& reader, const std::string& recordPath,
+                          const PieceLimits& limits)
+{
+    RecordRead read;
+    std::string bytes;
+    if (IoStatus status = ReadBounded(reader, recordPath, limits, bytes); !status) {
+        read.kind = RecordRead::Kind::Unreadable;
+        read.reason = status.reason;
+        return read;
+    }
+    RecordText text = RecordFromText(bytes);
+    if (text.kind != RecordText::Kind::Read) {
+        read.kind = text.kind == RecordText::Kind::Damaged ? RecordRead::Kind::Damaged : RecordRead::Kind::Unreadable;
+        read.reason = text.kind == RecordText::Kind::Damaged ? kDamagedRecordReason : "not a run record";
+        return read;
+    }
+    read.record = std::move(text.record);
+    const std::string journalPath = JournalPathOf(recordPath);
+    if (files.fileExists(journalPath)) {
+        if (IoStatus status = ReadBounded(reader, journalPath, limits, bytes); !status) {
+            read.kind = RecordRead::Kind::Unreadable;
+            read.reason = "its journal " + journalPath + ": " + status.reason;
+            return read;
+        }
+        JoinJournal(bytes, read.record);
+    }
+    SortByRow(read.record.entries);
+    return read;
+}
+
 std::optional<RunRecord> ReadRunRecord(FileSystem& files, const std::string& recordPath, std::string& reason)
 {
-    std::string bytes;
-    if (IoStatus read = files.readFile(recordPath, bytes); !read) {
+    FileSystemPieceReader reader(files);
+    RecordRead read = ReadRecordFile(files, reader, recordPath);
+    if (read.kind != RecordRead::Kind::Read) {
         reason = read.reason;
         return std::nullopt;
     }
-    const json value = json::parse(bytes, nullptr, false);
-    if (value.is_discarded() || !value.is_object() || !value.contains("files") || !value["files"].is_array()) {
-        reason = "not a run record";
-        return std::nullopt;
-    }
-    RunRecord record;
-    record.started = value.value("started", "");
-    record.finished = value.value("finished", "");
-    record.undone = value.value("undone", false);
-    for (const json& file : value["files"]) {
-        std::optional<RecordEntry> entry = EntryFrom(file);
-        if (!entry) {
-            reason = "not a run record";
-            return std::nullopt;
-        }
-        record.entries.push_back(std::move(*entry));
-    }
-    std::string journal;
-    if (files.fileExists(JournalPathOf(recordPath)) && files.readFile(JournalPathOf(recordPath), journal)) {
-        std::size_t start = 0;
-        // Only whole lines count: the last one may have been cut off by a kill.
-        for (std::size_t end; (end = journal.find('\n', start)) != std::string::npos; start = end + 1) {
-            const json line = json::parse(journal.substr(start, end - start), nullptr, false);
-            if (std::optional<RecordEntry> entry = EntryFrom(line))
-                record.entries.push_back(std::move(*entry));
-        }
-    }
-    SortByRow(record.entries);
-    return record;
+    read.record.damaged.clear();
+    return std::move(read.record);
 }
 
 std::optional<std::string> NewestRunRecord(FileSystem& files, const std::string& folder)

@@ -2,6 +2,9 @@
 
 #include "platform/file_permissions.h"
 #include "platform/sha256.h"
+#include "run/entry_shape.h"
+
+#include <limits>
 
 namespace {
 
@@ -10,24 +13,47 @@ constexpr const char* kGoneReason = "it no longer exists";
 constexpr const char* kAsBeforeReason = "it is as it was before the run";
 constexpr const char* kReplacedReason = "it replaced a file that stood there before the run";
 constexpr const char* kBadBackupReason = "its backup is missing or no longer holds the original";
+constexpr const char* kDamagedLineReason =
+    "a line of this journal fails its checksum or is no entry; nothing of it was undone";
 
 bool OverOriginalWithoutBackup(const RecordEntry& entry) { return entry.output == entry.path && entry.backup.empty(); }
 
+PieceLimits CopyLimits(const UndoAccess& access)
+{
+    return {access.pieceBytes, std::numeric_limits<std::uint64_t>::max()};
+}
+
+// The file's SHA-256, read a piece at a time.
+IoStatus HashOf(const UndoAccess& access, const std::string& path, std::string& hex)
+{
+    Sha256 hash;
+    if (IoStatus read = access.reader.read(path, CopyLimits(access), [&hash](std::string_view piece) { hash.add(piece); });
+        !read)
+        return read;
+    hex = hash.hex();
+    return {};
+}
+
+bool HoldsDigest(const UndoAccess& access, const std::string& path, const std::string& digest)
+{
+    std::string hex;
+    return HashOf(access, path, hex) && hex == digest;
+}
+
 // The action for one entry, judged by the file's content now.
-UndoItem Judge(FileSystem& files, const RecordEntry& entry)
+UndoItem Judge(const UndoAccess& access, const RecordEntry& entry)
 {
     UndoItem item;
     item.path = entry.output;
-    std::string content;
-    if (!files.fileExists(entry.output)) {
+    if (!access.files.fileExists(entry.output)) {
         item.reason = kGoneReason;
         return item;
     }
-    if (IoStatus read = files.readFile(entry.output, content); !read) {
+    std::string now;
+    if (IoStatus read = HashOf(access, entry.output, now); !read) {
         item.reason = read.reason;
         return item;
     }
-    const std::string now = Sha256Hex(content);
     if (now != entry.after) {
         item.alreadyAsBefore = now == entry.before && entry.output == entry.path;
         item.reason = item.alreadyAsBefore ? kAsBeforeReason : kChangedSinceReason;
@@ -41,8 +67,7 @@ UndoItem Judge(FileSystem& files, const RecordEntry& entry)
         item.action = UndoAction::Removed;
         return item;
     }
-    std::string backup;
-    if (!files.readFile(entry.backup, backup) || Sha256Hex(backup) != entry.before) {
+    if (!HoldsDigest(access, entry.backup, entry.before)) {
         item.reason = kBadBackupReason;
         return item;
     }
@@ -50,25 +75,39 @@ UndoItem Judge(FileSystem& files, const RecordEntry& entry)
     return item;
 }
 
+// Ends a restore's write before the file is replaced: a backup that cannot be read whole,
+// or does not hash to the original, must not take the file's place.
+struct RestoreAbandoned {
+    std::string reason;
+};
+
 // Puts the original back through any link at its path, so links and the file's owner stay.
-IoStatus Restore(FileSystem& files, const RecordEntry& entry)
+// The backup is copied a piece at a time and hashed as it goes.
+IoStatus Restore(const UndoAccess& access, const RecordEntry& entry)
 {
-    std::string backup;
-    if (IoStatus read = files.readFile(entry.backup, backup); !read)
-        return read;
-    if (Sha256Hex(backup) != entry.before)
-        return IoStatus::Failed(kBadBackupReason);
     ReplaceGuard guard;
     guard.throughLink = true;
-    guard.unchangedSince = files.stampOf(entry.path);
-    std::string content;
+    guard.unchangedSince = access.files.stampOf(entry.path);
     // Checked again just before the write: a file changed since the plan is kept.
-    if (!files.readFile(entry.path, content) || Sha256Hex(content) != entry.after)
+    if (!HoldsDigest(access, entry.path, entry.after))
         return IoStatus::Failed(kChangedSinceReason);
-    if (IoStatus written = files.replaceFileGuarded(
-            entry.path, [&backup](const ByteSink& sink) { sink(backup); }, guard);
-        !written)
-        return written;
+    const ContentWriter copyBackup = [&](const ByteSink& sink) {
+        Sha256 hash;
+        const IoStatus read = access.reader.read(entry.backup, CopyLimits(access), [&](std::string_view piece) {
+            hash.add(piece);
+            sink(piece);
+        });
+        if (!read)
+            throw RestoreAbandoned{read.reason};
+        if (hash.hex() != entry.before)
+            throw RestoreAbandoned{kBadBackupReason};
+    };
+    try {
+        if (IoStatus written = access.files.replaceFileGuarded(entry.path, copyBackup, guard); !written)
+            return written;
+    } catch (const RestoreAbandoned& abandoned) {
+        return IoStatus::Failed(abandoned.reason);
+    }
     if (entry.permissions)
         SetPermissionBits(entry.path, *entry.permissions);
     else
@@ -76,18 +115,39 @@ IoStatus Restore(FileSystem& files, const RecordEntry& entry)
     return {};
 }
 
+IoStatus RemoveResult(const UndoAccess& access, const RecordEntry& entry)
+{
+    if (!HoldsDigest(access, entry.output, entry.after))
+        return IoStatus::Failed(kChangedSinceReason);
+    access.files.deleteFile(entry.output);
+    if (access.files.fileExists(entry.output))
+        return IoStatus::Failed("it could not be deleted");
+    return {};
+}
+
+bool Undid(const UndoItem& item) { return item.action != UndoAction::Kept || item.alreadyAsBefore; }
+
+bool AllUndone(const RunRecord& record)
+{
+    for (const RecordEntry& entry : record.entries)
+        if (!entry.undone)
+            return false;
+    return true;
+}
+
 }  // namespace
 
-UndoPlan PlanUndo(FileSystem& files, const std::string& recordPath)
+UndoPlan PlanUndo(const UndoAccess& access, const std::string& recordPath)
 {
     UndoPlan plan;
-    std::optional<RunRecord> record = ReadRunRecord(files, recordPath, plan.reason);
-    if (!record) {
-        plan.kind = UndoPlan::Kind::Unreadable;
+    RecordRead read = ReadRecordFile(access.files, access.reader, recordPath, access.recordLimits);
+    plan.reason = read.reason;
+    if (read.kind != RecordRead::Kind::Read) {
+        plan.kind = read.kind == RecordRead::Kind::Damaged ? UndoPlan::Kind::Damaged : UndoPlan::Kind::Unreadable;
         return plan;
     }
-    plan.record = std::move(*record);
-    if (plan.record.undone) {
+    plan.record = std::move(read.record);
+    if ((plan.record.undone || AllUndone(plan.record)) && plan.record.damaged.empty()) {
         plan.kind = UndoPlan::Kind::AlreadyUndone;
         return plan;
     }
@@ -96,31 +156,68 @@ UndoPlan PlanUndo(FileSystem& files, const std::string& recordPath)
             plan.kind = UndoPlan::Kind::NoBackups;
             return plan;
         }
-    for (const RecordEntry& entry : plan.record.entries)
-        plan.items.push_back(Judge(files, entry));
+    // A record without checksums was written before records had them; its entries are
+    // taken on what they say, held to what a run makes, so that the runs it records can
+    // still be undone.
+    const std::vector<std::optional<std::string>> faults = RecordShapeFaults(plan.record.entries);
+    for (std::size_t i = 0; i < plan.record.entries.size(); ++i) {
+        const RecordEntry& entry = plan.record.entries[i];
+        if (entry.undone)
+            continue;
+        UndoItem item;
+        if (faults[i])
+            item = {UndoAction::Kept, entry.path, "its record entry is not one a run makes (" + *faults[i] +
+                                                      "); nothing of it was undone"};
+        else
+            item = Judge(access, entry);
+        item.entry = i;
+        plan.items.push_back(std::move(item));
+    }
+    for (std::size_t i = 0; i < plan.record.damaged.size(); ++i)
+        plan.items.push_back({UndoAction::Kept, JournalPathOf(recordPath), kDamagedLineReason});
     return plan;
+}
+
+UndoPlan UndoRun(const UndoAccess& access, const std::string& recordPath)
+{
+    UndoPlan plan = PlanUndo(access, recordPath);
+    if (plan.kind != UndoPlan::Kind::Ready)
+        return plan;
+    bool marked = false;
+    for (UndoItem& item : plan.items) {
+        if (item.entry == UndoItem::kNoEntry)
+            continue;
+        RecordEntry& entry = plan.record.entries[item.entry];
+        if (item.action == UndoAction::Restored) {
+            if (IoStatus restored = Restore(access, entry); !restored)
+                item = {UndoAction::Kept, entry.path, restored.reason, false, item.entry};
+        } else if (item.action == UndoAction::Removed) {
+            if (IoStatus removed = RemoveResult(access, entry); !removed)
+                item = {UndoAction::Kept, entry.output, removed.reason, false, item.entry};
+        }
+        if (Undid(item)) {
+            entry.undone = true;
+            marked = true;
+        }
+    }
+    if (marked) {
+        plan.record.undone = AllUndone(plan.record);
+        if (IoStatus written = WriteRunRecord(access.files, recordPath, plan.record); !written)
+            plan.markFailure = written.reason;
+    }
+    return plan;
+}
+
+UndoPlan PlanUndo(FileSystem& files, const std::string& recordPath)
+{
+    LocalPieceReader reader;
+    return PlanUndo(UndoAccess{files, reader}, recordPath);
 }
 
 UndoPlan UndoRun(FileSystem& files, const std::string& recordPath)
 {
-    UndoPlan plan = PlanUndo(files, recordPath);
-    if (plan.kind != UndoPlan::Kind::Ready)
-        return plan;
-    for (std::size_t i = 0; i < plan.items.size(); ++i) {
-        UndoItem& item = plan.items[i];
-        const RecordEntry& entry = plan.record.entries[i];
-        if (item.action == UndoAction::Restored) {
-            if (IoStatus restored = Restore(files, entry); !restored)
-                item = {UndoAction::Kept, entry.path, restored.reason};
-        } else if (item.action == UndoAction::Removed) {
-            files.deleteFile(entry.output);
-            if (files.fileExists(entry.output))
-                item = {UndoAction::Kept, entry.output, "it could not be deleted"};
-        }
-    }
-    plan.record.undone = true;
-    WriteRunRecord(files, recordPath, plan.record);
-    return plan;
+    LocalPieceReader reader;
+    return UndoRun(UndoAccess{files, reader}, recordPath);
 }
 
 std::string UndoRefusalText(const UndoPlan& plan)
@@ -128,6 +225,8 @@ std::string UndoRefusalText(const UndoPlan& plan)
     switch (plan.kind) {
     case UndoPlan::Kind::Ready: return {};
     case UndoPlan::Kind::Unreadable: return "The run record cannot be read: " + plan.reason;
+    case UndoPlan::Kind::Damaged:
+        return "The run record is damaged (its checksum does not match), so nothing of it is undone; nothing was changed.";
     case UndoPlan::Kind::AlreadyUndone: return "This run has already been undone; nothing was changed.";
     case UndoPlan::Kind::NoBackups:
         return "This run wrote over the original files without backups, so it cannot be undone.";

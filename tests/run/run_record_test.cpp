@@ -164,6 +164,7 @@ TEST_F(RunRecordTest, EachFilesLineIsWhatTheJsonWriterMakesOfIt)
             value["replacedExisting"] = true;
         if (entry.permissions)
             value["permissions"] = *entry.permissions;
+        value["check"] = Sha256Hex(value.dump());
         const std::string line = value.dump();
         EXPECT_NE(journal.find(line + "\n"), std::string::npos) << line;
         EXPECT_NE(record.find("    " + line), std::string::npos) << line;
@@ -220,15 +221,19 @@ TEST_F(RunRecordTest, ALongRunsRecordIsWrittenWholeAcrossItsPieces)
     const std::optional<RunRecord> done = ReadRunRecord(files, recorder.recordPath(), reason);
     ASSERT_TRUE(done) << reason;
     EXPECT_EQ(done->entries, entries);
-    std::string expected = "{\n  \"files\": [";
+    std::string lines;
+    nlohmann::json whole{{"files", nlohmann::json::array()}, {"finished", done->finished}, {"started", done->started}};
     for (std::size_t row = 0; row < kFiles; ++row) {
         const RecordEntry& entry = entries[row];
         nlohmann::json value{{"path", entry.path}, {"output", entry.output}, {"backup", entry.backup},
                              {"sha256Before", entry.before}, {"sha256After", entry.after}, {"row", entry.row}};
-        expected += (row == 0 ? "\n    " : ",\n    ") + value.dump();
+        value["check"] = Sha256Hex(value.dump());
+        lines += (row == 0 ? "\n    " : ",\n    ") + value.dump();
+        whole["files"].push_back(value);
     }
-    expected += "\n  ],\n  \"finished\": " + nlohmann::json(done->finished).dump() +
-                ",\n  \"started\": " + nlohmann::json(done->started).dump() + "\n}\n";
+    const std::string expected = "{\n  \"check\": \"" + Sha256Hex(whole.dump()) + "\",\n  \"files\": [" + lines +
+                                 "\n  ],\n  \"finished\": " + nlohmann::json(done->finished).dump() +
+                                 ",\n  \"started\": " + nlohmann::json(done->started).dump() + "\n}\n";
     const std::string record = read(recorder.recordPath());
     ASSERT_GT(record.size(), std::size_t(1) << 20) << "the record should span several pieces and blocks";
     EXPECT_EQ(record, expected);

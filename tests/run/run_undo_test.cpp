@@ -145,10 +145,12 @@ TEST_F(RunUndoTest, AKilledRunIsUndoneForWhatItWrote)
     {
         RunRecordFolder recorder(files, runs());
         recorder.runStarted();
-        write("backups/a.txt", "a cat\n");
-        recorder.writing({a, a, (root / "backups/a.txt").string(), Sha256Hex("a cat\n"), Sha256Hex("a dog\n"), false, 0});
+        write("backups/tree/a.txt", "a cat\n");
+        recorder.writing(
+            {a, a, (root / "backups/tree/a.txt").string(), Sha256Hex("a cat\n"), Sha256Hex("a dog\n"), false, 0});
         write("tree/a.txt", "a dog\n");
-        recorder.writing({b, b, (root / "backups/b.txt").string(), Sha256Hex("b cat\n"), Sha256Hex("b dog\n"), false, 1});
+        recorder.writing(
+            {b, b, (root / "backups/tree/b.txt").string(), Sha256Hex("b cat\n"), Sha256Hex("b dog\n"), false, 1});
         record = recorder.recordPath();
     }  // the kill: what the run held open is closed, and it never finished its record
     ASSERT_TRUE(fs::exists(JournalPathOf(record)));

@@ -1,0 +1,99 @@
+#include "run/entry_shape.h"
+
+#include "run/paths.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+bool IsSha256Hex(const std::string& text)
+{
+    return text.size() == 64 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Whether candidate is name itself or the n-th name that nameFor gives it, for an n written
+// in candidate as "(n)": only those few numbers need be tried.
+template <typename NameFor>
+bool IsNameOrNumbered(const std::string& candidate, const std::string& name, NameFor nameFor)
+{
+    if (candidate == name)
+        return true;
+    for (std::size_t open = candidate.find('('); open != std::string::npos; open = candidate.find('(', open + 1)) {
+        const std::size_t close = candidate.find(')', open);
+        if (close == std::string::npos || close == open + 1 || close - open > 6)
+            continue;
+        const std::string digits = candidate.substr(open + 1, close - open - 1);
+        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const int n = std::stoi(digits);
+        if (n >= 2 && n <= kMaxNameAttempts && nameFor(name, n) == candidate)
+            return true;
+    }
+    return false;
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::optional<std::string> BackupFault(const RecordEntry& entry, SeparatorStyle style)
+{
+    if (entry.replacedExisting)
+        return "an edit over its original cannot have replaced another file";
+    if (entry.backup.empty())
+        return std::nullopt;  // a run without backups, which undo refuses as a whole
+    if (entry.backup == entry.path)
+        return "its backup is the file itself";
+    const std::string name = FileNameOf(entry.path, style);
+    if (!IsNameOrNumbered(FileNameOf(entry.backup, style), name,
+                          [](const std::string& original, int n) { return BackupName(original, n); }))
+        return "its backup is not named after the file";
+    if (!EndsWith(FolderPartOf(entry.backup, style), ParentFolderName(entry.path, style)))
+        return "its backup is not in a folder named as the file's folder";
+    return std::nullopt;
+}
+
+std::optional<std::string> ResultFault(const RecordEntry& entry, SeparatorStyle style)
+{
+    if (!entry.backup.empty())
+        return "it names a backup and a result, and a run makes one or the other";
+    const std::string name = FileNameOf(entry.path, style);
+    if (!IsNameOrNumbered(FileNameOf(entry.output, style), name,
+                          [](const std::string& original, int n) { return ConflictNameWithin(original, n); }))
+        return "its result is not named after the file";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> EntryShapeFault(const RecordEntry& entry, SeparatorStyle style)
+{
+    if (entry.path.empty() || entry.output.empty() || EndsWithSeparator(entry.path, style) ||
+        EndsWithSeparator(entry.output, style))
+        return "it names no file";
+    if (!IsSha256Hex(entry.before) || !IsSha256Hex(entry.after))
+        return "its checksums are not SHA-256 digests";
+    return entry.output == entry.path ? BackupFault(entry, style) : ResultFault(entry, style);
+}
+
+std::vector<std::optional<std::string>> RecordShapeFaults(const std::vector<RecordEntry>& entries, SeparatorStyle style)
+{
+    std::map<std::string, std::size_t> uses;  // how many entries name each path as path or output
+    for (const RecordEntry& entry : entries) {
+        ++uses[entry.path];
+        if (entry.output != entry.path)
+            ++uses[entry.output];
+    }
+    std::vector<std::optional<std::string>> faults;
+    faults.reserve(entries.size());
+    for (const RecordEntry& entry : entries) {
+        std::optional<std::string> fault = EntryShapeFault(entry, style);
+        if (!fault && (uses[entry.path] > 1 || (entry.output != entry.path && uses[entry.output] > 1)))
+            fault = "another entry of the record names the same file";
+        faults.push_back(std::move(fault));
+    }
+    return faults;
+}
