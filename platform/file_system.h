@@ -39,6 +39,13 @@ inline constexpr const char* kChangedOnDiskReason = "the file was changed on dis
 inline constexpr const char* kCopyStoppedReason = "the copy was stopped";
 // The reason a read gives for a file that changed while it was read.
 inline constexpr const char* kChangedWhileReadReason = "the file changed while it was read";
+// The reason a read or save gives when a symbolic link now stands where the folder's
+// listing (or the read) found none, on the file's name or on one of its folders.
+inline constexpr const char* kThroughLinkReason = "the path now leads through a symbolic link";
+// The reason a read or save gives when a folder on the path is no longer the one listed.
+inline constexpr const char* kFolderReplacedReason = "its folder was replaced after it was listed";
+// The reason a save gives for a file the user may neither write nor make writable.
+inline constexpr const char* kMayNotWriteReason = "you may not write this file";
 
 // A file a read left open, so that a save of the same file works on the very file read
 // without opening it again. Only the file system that read it knows what it holds.

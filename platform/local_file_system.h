@@ -3,14 +3,26 @@
 #include "platform/file_system.h"
 #include "platform/late_closer.h"
 
+#ifndef _WIN32
+#include "platform/listed_folders.h"
+#include "platform/save_steps.h"
+#endif
+
 #include <memory>
 #include <set>
 #include <shared_mutex>
 #include <string>
 
+#ifndef _WIN32
+struct FilePlace;
+struct ExistingFile;
+#endif
+
 // The real file system: POSIX calls here, the wide Win32 API on Windows. POSIX saves go
 // through a locked temporary beside the target and keep the replaced file's owner, mode,
-// extended attributes and hard links.
+// extended attributes and hard links. Files are opened, written and renamed relative to
+// their folder held open, and a folder this file system listed must still be that folder:
+// a link swapped in after the listing never leads a read or a write out of the tree.
 class LocalFileSystem final : public FileSystem {
 public:
     bool fileExists(const std::string& path) const override;
@@ -29,14 +41,23 @@ public:
     IoStatus replaceFileGuarded(const std::string& path, const ContentWriter& writeContent,
                                 const ReplaceGuard& guard) override;
     bool isLink(const std::string& path) const override;
+    // Lets a test stop a save at any of its steps.
+    void setSaveStepHook(SaveStepHook hook) { step_ = std::move(hook); }
 
 private:
-    // A killed run's temporaries are looked for once per folder, not once per file saved.
-    void removeStaleTemporariesOnce(const std::string& folder);
+    // Opens the file at path for reading in its folder; refuses a link its folder's listing did not show.
+    IoStatus openToRead(const std::string& path, int flags, FilePlace& place, int& descriptor, bool& throughLink) const;
+    // Finds the folder and the file a save replaces, following a link at path when the guard says so.
+    IoStatus findExisting(const std::string& path, const ReplaceGuard& guard, FilePlace& place,
+                          ExistingFile& existing) const;
+    // What killed runs left in a folder is looked for once per folder, not once per file saved.
+    void cleanFolderOnce(const FilePlace& place);
 
+    ListedFolders listed_;
     std::shared_mutex cleanedMutex_;  // every save looks; few write
     std::set<std::string> cleanedFolders_;
     // Closes the files reads left open and saves replaced; shared with the files still open.
     std::shared_ptr<LateCloser> closer_ = std::make_shared<LateCloser>();
+    SaveStepHook step_;
 #endif
 };

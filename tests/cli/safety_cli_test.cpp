@@ -2,6 +2,7 @@
 #ifndef _WIN32
 
 #include "tests/cli/cli_harness.h"
+#include "platform/temporary_name.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -135,10 +136,13 @@ TEST_F(SafetyCli, HardLinksShareTheEditAndResultsNeverFollowALink)
 {
     write("in/a.txt", "hello\r\n");
     fs::create_hard_link(file("in/a.txt"), file("in/second-name.txt"));
-    write("in/.qb-Killed.tmp", "left by a killed run");
+    const std::string killed = "in/" + TemporaryName(12345);
+    write(killed, "left by a killed run");
+    write("in/.qb-backup.tmp", "the user's own");
     ASSERT_EQ(runCli(Task(R"(,"MakeBackup":false)"), {path("in/a.txt")}).exitCode, 0);
     EXPECT_EQ(read("in/second-name.txt"), "bye\r\n");
-    EXPECT_FALSE(fs::exists(file("in/.qb-Killed.tmp"))) << "a later run cleans what a killed one left";
+    EXPECT_FALSE(fs::exists(file(killed))) << "a later run cleans what a killed one left";
+    EXPECT_EQ(read("in/.qb-backup.tmp"), "the user's own");
 
     write("victim.txt", "precious");
     write("b/a.txt", "hello\r\n");

@@ -1,5 +1,6 @@
 #include "filelist/extension_list.h"
 #include "filelist/folder_scan.h"
+#include "platform/temporary_name.h"
 #include "tests/fakes/forwarding_file_system.h"
 
 #include <gtest/gtest.h>
@@ -284,7 +285,9 @@ TEST_F(FolderScanTest, EverySpellingOfTheFolderGivesTheSameAbsoluteRows)
 
 TEST_F(FolderScanTest, TemporariesAndLinksToFilesOutsideAreNotListed)
 {
-    makeFiles({"site/a.htm", "site/.qb-Ab12Cd.tmp", "site/.qb-Ab12Cd.old", "site/.qb-x.htm", "secret/s.htm"});
+    // A user's file may look like a temporary; only the names a save makes are skipped.
+    makeFiles({"site/a.htm", "site/" + TemporaryName(1), "site/" + TemporaryName(2, kJournalSuffix),
+               "site/.qb-Ab12Cd.tmp", "site/.qb-x.htm", "secret/s.htm"});
     fs::create_symlink(root_ / "secret/s.htm", root_ / "site/out.htm");
     fs::create_symlink(root_ / "site/a.htm", root_ / "site/in.htm");
     fs::create_symlink(root_ / "site/none.htm", root_ / "site/dangling.htm");
@@ -293,7 +296,7 @@ TEST_F(FolderScanTest, TemporariesAndLinksToFilesOutsideAreNotListed)
     RecordingObserver observer;
     FolderScan scan(files, list, observer);
     scan.run(at("site"), settingsFor(kTypeFilterAll));
-    EXPECT_EQ(rowPaths(list), paths({"site/.qb-x.htm", "site/a.htm", "site/in.htm"}));
+    EXPECT_EQ(rowPaths(list), paths({"site/.qb-Ab12Cd.tmp", "site/.qb-x.htm", "site/a.htm", "site/in.htm"}));
 }
 #endif
 

@@ -63,23 +63,56 @@ TEST_F(LocalSaveTest, OverwriteKeepsOwnerGroupModeAndAttributes)
     EXPECT_TRUE(LeftoverNames(root).empty());
 }
 
-TEST_F(LocalSaveTest, SetUserBitIsDroppedWhenTheOwnerChanges)
+TEST_F(LocalSaveTest, AnOrdinaryUserReplacesOnlyFilesTheyMayWrite)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to drop to another user";
-    // root's set-user program in a folder anyone may write: nobody can replace it, but never as root's.
-    const std::string file = write("shared/tool", "#!/bin/sh\necho hello\n");
-    ASSERT_EQ(chmod(path("shared").c_str(), 0777), 0);
-    ASSERT_EQ(chmod(file.c_str(), 04755), 0);
-    const int code = AsNobody([&] {
-        LocalFileSystem own;
-        return own.replaceFile(file, "#!/bin/sh\necho bye\n") ? 0 : 1;
-    });
-    ASSERT_EQ(code, 0);
-    const struct stat after = StatOf(file);
-    EXPECT_EQ(read("shared/tool"), "#!/bin/sh\necho bye\n");
-    EXPECT_EQ(after.st_uid, 65534u);
-    EXPECT_EQ(after.st_mode & 07777, 0755u);
+    // root's files in a folder anyone may write: the folder would let nobody rename over them.
+    ASSERT_EQ(chmod(root.c_str(), 0777), 0);
+    struct Case {
+        const char* name;
+        mode_t mode;
+        gid_t group;
+        bool hardLinked;
+        bool saved;
+        mode_t modeAfter;  // when saved: the set-user bit goes with root's ownership
+    };
+    const Case cases[] = {
+        {"root-only.txt", 0644, 0, false, false, 0},
+        {"root-only-linked.txt", 0644, 0, true, false, 0},
+        {"set-user-tool", 04755, 0, false, false, 0},
+        {"group-writable-tool", 04775, 65534, false, true, 0775},
+    };
+    for (const Case& c : cases) {
+        const std::string file = write(c.name, "old");
+        if (c.hardLinked)
+            ASSERT_EQ(link(file.c_str(), path(std::string(c.name) + ".second").c_str()), 0);
+        ASSERT_EQ(chown(file.c_str(), 0, c.group), 0);
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        const int code = AsNobody([&] {
+            LocalFileSystem own;
+            const IoStatus saved = own.replaceFile(file, "new");
+            return saved ? 0 : saved.reason == kMayNotWriteReason ? 1 : 2;
+        });
+        const struct stat after = StatOf(file);
+        EXPECT_EQ(code, c.saved ? 0 : 1) << c.name;
+        EXPECT_EQ(read(c.name), c.saved ? "new" : "old") << c.name;
+        EXPECT_EQ(after.st_uid, c.saved ? 65534u : 0u) << c.name;
+        EXPECT_EQ(after.st_mode & 07777, c.saved ? c.modeAfter : c.mode) << c.name;
+    }
+    EXPECT_TRUE(LeftoverNames(root).empty());
+
+    // A read-only file nobody owns is theirs to make writable and save.
+    const std::string own = write("own.txt", "old");
+    ASSERT_EQ(chown(own.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(own.c_str(), 0444), 0);
+    EXPECT_EQ(AsNobody([&] {
+                  LocalFileSystem files;
+                  return files.replaceFile(own, "new") ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(read("own.txt"), "new");
+    EXPECT_EQ(StatOf(own).st_mode & 07777, 0644u);
 }
 
 TEST_F(LocalSaveTest, EveryHardLinkShowsTheEditAndNoTemporaryStays)

@@ -16,28 +16,25 @@ namespace {
 
 using namespace platform_test;
 
-TEST(TemporaryName, ShapeIsShortHiddenAndRecognised)
+TEST(TemporaryName, OnlyNamesThisProgramMakesAreRecognised)
 {
     const std::string name = TemporaryName(123456789);
-    EXPECT_EQ(name.size(), 14u);
     EXPECT_TRUE(IsTemporaryName(name));
     EXPECT_TRUE(IsDisposableTemporaryName(name));
+    EXPECT_FALSE(IsJournalName(name));
+    EXPECT_TRUE(IsJournalName(TemporaryName(123456789, kJournalSuffix)));
     EXPECT_NE(TemporaryName(1), TemporaryName(2));
 
-    struct Case {
-        const char* name;
-        bool temporary;
-        bool disposable;
-    };
-    const Case cases[] = {
-        {".qb-Ab3xY9.tmp", true, true},   {".qb-Ab3xY9.old", true, false}, {".qb-Ab3xY.tmp", false, false},
-        {".qb-Ab3xY99.tmp", false, false}, {".qb-Ab-xY9.tmp", false, false}, {"qb-Ab3xY9.tmp.", false, false},
-        {".qb-Ab3xY9.TMP", false, false}, {"a.txt", false, false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(IsTemporaryName(c.name), c.temporary) << c.name;
-        EXPECT_EQ(IsDisposableTemporaryName(c.name), c.disposable) << c.name;
-    }
+    // A user's names of the same look, and ours with one letter changed, are not ours.
+    std::string oneLetterOff = name;
+    oneLetterOff[5] = oneLetterOff[5] == 'A' ? 'B' : 'A';
+    std::string checkOff = name;
+    checkOff[15] = checkOff[15] == 'A' ? 'B' : 'A';
+    for (const std::string& user : {std::string(".qb-backup.tmp"), std::string(".qb-Ab3xY9.tmp"),
+                                    std::string(".qb-Ab3xY9.old"), std::string(".qb-AAAAAAAAAAAAAA.tmp"),
+                                    oneLetterOff, checkOff, name.substr(0, name.size() - 4) + ".TMP",
+                                    name + ".txt", std::string("a.txt")})
+        EXPECT_FALSE(IsTemporaryName(user)) << user;
 }
 
 class LocalTemporaryTest : public ScratchFolder {
@@ -45,23 +42,58 @@ protected:
     LocalFileSystem files;
 };
 
-TEST_F(LocalTemporaryTest, ASaveRemovesOnlyTemporariesNoLiveRunHolds)
+TEST_F(LocalTemporaryTest, ASaveRemovesOnlyItsOwnAbandonedTemporaries)
 {
     const std::string file = write("a.txt", "old");
-    write(".qb-Killed.tmp", "left by a killed run");
-    write(".qb-Living.tmp", "being written");
-    write(".qb-Undone.old", "a crashed in-place save's old content");
-    write(".qb-x.tmp", "not ours");
-    const int live = open(path(".qb-Living.tmp").c_str(), O_RDONLY);
+    const std::string killed = TemporaryName(11), living = TemporaryName(22);
+    write(killed, "left by a killed run");
+    write(living, "being written");
+    const std::vector<std::string> users = {".qb-backup.tmp", ".qb-Killed.tmp", ".qb-Undone.old", ".qb-x.tmp"};
+    for (const std::string& name : users)
+        write(name, "the user's own");
+    const int live = open(path(living).c_str(), O_RDONLY);
     ASSERT_GE(live, 0);
     ASSERT_EQ(flock(live, LOCK_EX), 0);
 
     ASSERT_TRUE(files.replaceFile(file, "new"));
-    EXPECT_FALSE(fs::exists(root / ".qb-Killed.tmp"));
-    EXPECT_TRUE(fs::exists(root / ".qb-Living.tmp"));
-    EXPECT_TRUE(fs::exists(root / ".qb-Undone.old"));
-    EXPECT_TRUE(fs::exists(root / ".qb-x.tmp"));
+    EXPECT_FALSE(fs::exists(root / killed));
+    EXPECT_TRUE(fs::exists(root / living)) << "a live writer holds its lock";
+    for (const std::string& name : users)
+        EXPECT_EQ(read(name), "the user's own") << name;
     close(live);
+}
+
+TEST_F(LocalTemporaryTest, AnotherUsersFileUnderATemporarysNameIsLeftAlone)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to drop to another user";
+    // A folder anyone may write, where nobody's cleaning could remove root's files.
+    ASSERT_EQ(chmod(root.c_str(), 0777), 0);
+    const std::string file = write("a.txt", "old");
+    ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    const std::string roots = TemporaryName(33), nobodys = TemporaryName(44);
+    write(roots, "root's");
+    write(nobodys, "nobody's, left by a killed run");
+    ASSERT_EQ(chown(path(nobodys).c_str(), 65534, 65534), 0);
+    const int code = AsNobody([&] {
+        LocalFileSystem own;
+        return own.replaceFile(file, "new") ? 0 : 1;
+    });
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(read(roots), "root's");
+    EXPECT_FALSE(fs::exists(root / nobodys));
+}
+
+TEST_F(LocalTemporaryTest, TheBackupFolderIsCleanedOfItsOwnTemporariesToo)
+{
+    const std::string original = write("a.txt", "original");
+    const std::string killed = "backup/" + TemporaryName(55);
+    write(killed, "a killed copy");
+    write("backup/.qb-backup.tmp", "the user's own");
+    ASSERT_TRUE(files.copyFile(original, path("backup/a.txt")));
+    EXPECT_FALSE(fs::exists(root / killed));
+    EXPECT_EQ(read("backup/.qb-backup.tmp"), "the user's own");
+    EXPECT_EQ(read("backup/a.txt"), "original");
 }
 
 TEST_F(LocalTemporaryTest, BackupCopyKeepsTimesAndModeAndReplacesALinkAtItsName)

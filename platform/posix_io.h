@@ -1,0 +1,26 @@
+#pragma once
+
+#ifndef _WIN32
+
+#include "platform/file_system.h"
+
+#include <sys/types.h>
+
+#include <string_view>
+
+// Writes every byte at offset.
+IoStatus WriteAll(int descriptor, std::string_view bytes, off_t offset);
+// Writes the content from offset on; the first failure stops further writes. size is
+// what the content came to.
+IoStatus WriteContent(int descriptor, const ContentWriter& writeContent, off_t& size, off_t offset = 0);
+// Copies count bytes (all to the end when count is negative) of from, starting at
+// fromOffset, over to from toOffset, leaving to's length to the caller; copied is what
+// was copied. stopped is asked after each chunk written; true ends the copy as a failure.
+IoStatus CopyBytes(int from, off_t fromOffset, int to, off_t toOffset, off_t count, off_t& copied,
+                   const StopCheck& stopped = {});
+IoStatus Sync(int descriptor);
+// Takes the space for size bytes before the first byte is overwritten, so that a full disk
+// fails a rewrite while the file is still whole.
+IoStatus Reserve(int descriptor, off_t size);
+
+#endif
