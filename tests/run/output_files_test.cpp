@@ -1,6 +1,7 @@
 #include "platform/local_file_system.h"
 #include "run/output_files.h"
 #include "tests/fakes/memory_file_system.h"
+#include "tests/fakes/racing_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <barrier>
+#include <thread>
 
 namespace {
 
@@ -151,5 +154,51 @@ TEST_F(OutputLinksTest, BackupSubfolderThatIsALinkFailsTheBackup)
 }
 
 #endif
+
+// Runs started together over one backup folder: each makes a dated folder of its own, also
+// when another makes the same name between this one's look and its making.
+TEST(PrepareRunBackupFolder, RunsStartedTogetherNeverShareADatedFolder)
+{
+    const fs::path root = fs::temp_directory_path() / ("quenbrook-dated-" + std::to_string(std::random_device{}()));
+    fs::create_directories(root / "backups");
+    SaveSettings save;
+    save.OverwriteOriginal = true;
+    save.MakeBackup = true;
+    save.BackupFolder = (root / "backups").string() + "/";
+
+    RacingFileSystem racing;
+    racing.raceFor = {save.BackupFolder + "1214"};
+    std::string folder;
+    ASSERT_TRUE(PrepareRunBackupFolder(racing, save, "1214", folder, SeparatorStyle::Posix));
+    EXPECT_EQ(racing.madeByTheOther, std::set<std::string>{save.BackupFolder + "1214"});
+    EXPECT_EQ(folder, save.BackupFolder + "1214(2)/");
+
+    constexpr int kRuns = 6;
+    LocalFileSystem local;
+    std::vector<std::string> folders(kRuns);
+    std::barrier ready(kRuns);
+    std::vector<std::thread> runs;
+    for (int run = 0; run < kRuns; ++run)
+        runs.emplace_back([&, run] {
+            ready.arrive_and_wait();
+            folders[run] = PrepareRunBackupFolder(local, save, "1215", SeparatorStyle::Posix);
+        });
+    for (std::thread& run : runs)
+        run.join();
+    EXPECT_EQ(std::set<std::string>(folders.begin(), folders.end()).size(), std::size_t(kRuns));
+    for (const std::string& made : folders)
+        EXPECT_TRUE(fs::is_directory(made)) << made;
+
+    // No backups: nothing is made. A backup folder that cannot hold one: a failure.
+    save.MakeBackup = false;
+    ASSERT_TRUE(PrepareRunBackupFolder(local, save, "1216", folder, SeparatorStyle::Posix));
+    EXPECT_FALSE(fs::exists(root / "backups" / "1216"));
+    save.MakeBackup = true;
+    save.BackupFolder = (root / "missing").string() + "/";
+    const IoStatus failed = PrepareRunBackupFolder(local, save, "1216", folder, SeparatorStyle::Posix);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.reason, "cannot make the run's backup folder " + save.BackupFolder + "1216");
+    fs::remove_all(root);
+}
 
 }  // namespace
