@@ -31,6 +31,8 @@ const char* const kUsageText =
     "Status lines are STATUS<TAB>PATH, one per row. A control character in a path printed there\n"
     "or in a message is written as \\t, \\n, \\r or \\xHH (\\x1b for ESC), so one row is one line;\n"
     "other bytes, backslashes included, are printed as they are (--report has every path exactly).\n"
+    "A path that gives no row (a folder that cannot be read, a missing file, a pipe, a path too\n"
+    "long) is named on standard error with the reason; the run goes on and ends with exit code 1.\n"
     "A refusal repeats only the start of a long key, value or argument, ending it with \"\xE2\x80\xA6\".\n"
     "\n"
     "Exit codes: 0 done, 1 stopped or a file could not be read or written, 2 refused or usage error.\n";

@@ -56,3 +56,9 @@ void PrintStatusLines(std::ostream& out, const FileList& list, const RunSummary&
         out << StatusText(row.Status) << '\t' << EscapeControls(row.Path) << '\n';
     out << SummaryText(summary) << '\n';
 }
+
+void PrintScanProblems(std::ostream& err, const std::vector<ScanProblem>& problems)
+{
+    for (const ScanProblem& problem : problems)
+        err << EscapeControls(problem.path) << ": " << ScanProblemText(problem) << '\n';
+}

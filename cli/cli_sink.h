@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filelist/file_list.h"
+#include "filelist/scan_problem.h"
 #include "run/run_sink.h"
 
 #include <iosfwd>
@@ -35,3 +36,5 @@ private:
 
 // One STATUS<TAB>PATH line per row, in list order, then the summary.
 void PrintStatusLines(std::ostream& out, const FileList& list, const RunSummary& summary);
+// One PATH: WHY line for each path that gave no row.
+void PrintScanProblems(std::ostream& err, const std::vector<ScanProblem>& problems);

@@ -5,15 +5,40 @@
 #include "cli/usage_error.h"
 #include "filelist/normal_path.h"
 #include "filelist/scan_setup.h"
+#include "run/paths.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
-// A file given in any spelling is listed once, under its absolute normal path.
-void AddPath(FileList& list, const std::string& path) { list.AddFile(NormalPathFromHere(path)); }
+// What stands at a path given to the list, when it is no file a run could edit.
+std::optional<ScanProblem> NotAFile(const std::string& path, const FileSystem& files)
+{
+    if (PathTooLong(path))
+        return ScanProblem{path, ScanProblemKind::PathTooLong, {}};
+    if (files.fileExists(path))
+        return std::nullopt;
+    if (files.folderExists(path))
+        return ScanProblem{path, ScanProblemKind::IsAFolder, {}};
+    // Something the system can describe but that is no file: a pipe, a socket, a device.
+    if (files.stampOf(path) || files.isLink(path))
+        return ScanProblem{path, ScanProblemKind::NotARegularFile, {}};
+    return ScanProblem{path, ScanProblemKind::NoSuchFile, {}};
+}
 
-void AddListFile(const std::string& listFile, FileList& list, FileSystem& files)
+// A file given in any spelling is listed once, under its absolute normal path; anything
+// else is told, not listed, so that the run neither counts nor passes over it.
+void AddPath(FileList& list, const std::string& given, FileSystem& files, std::vector<ScanProblem>& problems)
+{
+    const std::string path = NormalPathFromHere(given);
+    if (std::optional<ScanProblem> problem = NotAFile(path, files))
+        problems.push_back(std::move(*problem));
+    else
+        list.AddFile(path);
+}
+
+void AddListFile(const std::string& listFile, FileList& list, FileSystem& files, std::vector<ScanProblem>& problems)
 {
     std::string text = ReadInputFile(files, listFile, "list file");
     // Editors on Windows start a UTF-8 file with a byte-order mark.
@@ -29,19 +54,21 @@ void AddListFile(const std::string& listFile, FileList& list, FileSystem& files)
         if (line.find('\0') != std::string::npos)
             throw UsageError("the list file " + listFile + " holds a path with a NUL character");
         if (!line.empty())
-            AddPath(list, line);
+            AddPath(list, line, files, problems);
         start = end + 1;
     }
 }
 
-void ScanFolder(const ListStep& step, FileList& list, FileSystem& files)
+void ScanFolder(const ListStep& step, FileList& list, FileSystem& files, std::vector<ScanProblem>& problems)
 {
     const ScanSetup setup = PrepareFolderScan(files, step.value, step.scan);
     if (setup.refusal)
         throw ScanRefused(std::string(ScanRefusalText(*setup.refusal)));
     FolderScanObserver quiet;
     FolderScan scan(files, list, quiet);
-    scan.run(NormalPathFromHere(step.value), setup.settings);
+    FolderScanResult result = scan.run(NormalPathFromHere(step.value), setup.settings);
+    problems.insert(problems.end(), std::make_move_iterator(result.problems.begin()),
+                    std::make_move_iterator(result.problems.end()));
 }
 
 std::size_t RowOf(const FileList& list, const std::string& option, const std::string& path)
@@ -54,14 +81,15 @@ std::size_t RowOf(const FileList& list, const std::string& option, const std::st
 
 }  // namespace
 
-std::optional<std::size_t> BuildFileList(const std::vector<ListStep>& steps, FileList& list, FileSystem& files)
+BuiltList BuildFileList(const std::vector<ListStep>& steps, FileList& list, FileSystem& files)
 {
-    std::optional<std::size_t> firstSelected;
+    BuiltList built;
+    std::optional<std::size_t>& firstSelected = built.firstSelected;
     for (const ListStep& step : steps) {
         switch (step.kind) {
-        case ListStep::Kind::AddPath: AddPath(list, step.value); break;
-        case ListStep::Kind::AddList: AddListFile(step.value, list, files); break;
-        case ListStep::Kind::ScanFolder: ScanFolder(step, list, files); break;
+        case ListStep::Kind::AddPath: AddPath(list, step.value, files, built.problems); break;
+        case ListStep::Kind::AddList: AddListFile(step.value, list, files, built.problems); break;
+        case ListStep::Kind::ScanFolder: ScanFolder(step, list, files, built.problems); break;
         case ListStep::Kind::Uncheck: list.setChecked(RowOf(list, "--uncheck", step.value), false); break;
         case ListStep::Kind::Select: {
             // Rows are only ever appended, so a row's index stays its place in the list.
@@ -71,5 +99,5 @@ std::optional<std::size_t> BuildFileList(const std::vector<ListStep>& steps, Fil
         }
         }
     }
-    return firstSelected;
+    return built;
 }

@@ -2,6 +2,7 @@
 
 #include "cli/arguments.h"
 #include "filelist/file_list.h"
+#include "filelist/scan_problem.h"
 #include "platform/file_system.h"
 
 #include <cstddef>
@@ -15,7 +16,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+struct BuiltList {
+    std::optional<std::size_t> firstSelected;  // the first row in list order that a --select named
+    // Paths that gave no row: folders the scans could not read, and names (given or
+    // found) that are no regular file. A run still runs over the rows there are.
+    std::vector<ScanProblem> problems;
+};
+
 // Acts on the list-building steps in command-line order. Throws UsageError for a
 // list file that cannot be read or a path that no row has, ScanRefused for a
-// folder scan that refuses. Answers the first row in list order that a --select named.
-std::optional<std::size_t> BuildFileList(const std::vector<ListStep>& steps, FileList& list, FileSystem& files);
+// folder scan that refuses.
+BuiltList BuildFileList(const std::vector<ListStep>& steps, FileList& list, FileSystem& files);

@@ -59,11 +59,14 @@ int Run(const CommandLine& line)
     for (const ListStep& step : line.steps)
         if (step.kind == ListStep::Kind::AddList && step.value == "-" && line.taskFile == "-")
             throw UsageError("standard input can be read once: --task - and --list - cannot both use it");
-    const std::optional<std::size_t> firstSelected = BuildFileList(line.steps, list, files);
+    const BuiltList built = BuildFileList(line.steps, list, files);
 
     const std::string appDataFolder = PrepareAppDataFolder(files, UserDataLocation());
     const std::string taskText = ReadInputFile(files, line.taskFile, "task file");
     const EditTask task = ReadTaskJson(taskText, appDataFolder.empty() ? "" : appDataFolder + "Backups");
+    PrintScanProblems(std::cerr, built.problems);
+    // A path that gave no row fails the command as a file that could not be read does.
+    const int done = built.problems.empty() ? kExitDone : kExitFailed;
 
     // With --diff standard output holds the diff alone.
     std::ostream& statusOut = line.diff ? std::cerr : std::cout;
@@ -78,8 +81,8 @@ int Run(const CommandLine& line)
         driver.setRecorder(&records);
     driver.setJobs(line.jobs != 0 ? line.jobs : std::max(1u, std::thread::hardware_concurrency()));
     if (line.preview) {
-        const PreviewOutcome outcome = driver.preview(list, firstSelected, task);
-        return outcome.refused ? kExitRefused : outcome.failed ? kExitFailed : kExitDone;
+        const PreviewOutcome outcome = driver.preview(list, built.firstSelected, task);
+        return outcome.refused ? kExitRefused : outcome.failed ? kExitFailed : done;
     }
     const RunOutcome outcome = line.dryRun ? driver.dryRun(list, task) : driver.run(list, task);
     if (outcome.refused)
@@ -87,7 +90,7 @@ int Run(const CommandLine& line)
     PrintStatusLines(statusOut, list, outcome.summary);
     if (!line.reportFile.empty())
         WriteReport(files, line.reportFile, taskText, sink, list, outcome, line.dryRun);
-    return outcome.stopped || outcome.failed ? kExitFailed : kExitDone;
+    return outcome.stopped || outcome.failed ? kExitFailed : done;
 }
 
 }  // namespace

@@ -58,17 +58,19 @@ std::string CanonicalFolder(const std::string& folder)
     return error ? folder : ProgramPathOf(canonical);
 }
 
-FolderScan::FolderScan(FileSystem& files, FileList& list, FolderScanObserver& observer, FolderIdentity identity)
-    : files_(files), list_(list), observer_(observer), identity_(std::move(identity))
+FolderScan::FolderScan(FileSystem& files, FileList& list, FolderScanObserver& observer, FolderIdentity identity,
+                       ScanProbe probe)
+    : files_(files), list_(list), observer_(observer), identity_(std::move(identity)), probe_(std::move(probe))
 {
 }
 
-void FolderScan::run(const std::string& folder, const FolderScanSettings& settings)
+FolderScanResult FolderScan::run(const std::string& folder, const FolderScanSettings& settings)
 {
     if (running_)
-        return;
+        return {};
     ScanStopRequested = false;
     ScanAddedCount = 0;
+    problems_.clear();
     filter_.emplace(settings);
     includeSubfolders_ = settings.IncludeSubfolders;
     running_ = true;
@@ -85,6 +87,13 @@ void FolderScan::run(const std::string& folder, const FolderScanSettings& settin
     const std::string normal = NormalPathFromHere(folder);
     rootIdentity_ = identity_(normal);
     scanFolder(normal, folder);
+    return {ScanAddedCount, std::move(problems_)};
+}
+
+void FolderScan::report(ScanProblem problem)
+{
+    observer_.problemFound(problem);
+    problems_.push_back(std::move(problem));
 }
 
 void FolderScan::scanFolder(const std::string& folder, const std::string& shownAs)
@@ -97,7 +106,12 @@ void FolderScan::scanFolder(const std::string& folder, const std::string& shownA
     if (prefix.empty() || !IsScanSeparator(prefix.back()))
         prefix += kScanSeparator;
 
-    for (const FolderEntry& entry : files_.listFolder(prefix)) {
+    const std::vector<FolderEntry> entries = files_.listFolder(prefix);
+    // A listing says nothing of why it is empty; the system is asked only then.
+    if (entries.empty())
+        if (std::optional<ScanProblem> problem = probe_(folder, ProbedAs::Folder))
+            report(std::move(*problem));
+    for (const FolderEntry& entry : entries) {
         observer_.beforeEntry();
         if (ScanStopRequested)
             return;
@@ -128,6 +142,12 @@ void FolderScan::considerFile(const std::string& prefix, const std::string& name
 {
     if (!filter_->passes(name))
         return;
+    // A pipe, a device or a name too long for the system would be a row no run can read.
+    if (!files_.fileExists(prefix + name)) {
+        if (std::optional<ScanProblem> problem = probe_(prefix + name, ProbedAs::File))
+            report(std::move(*problem));
+        return;
+    }
 #ifdef _WIN32
     const bool added = list_.AddFileIgnoringCase(prefix + name);
 #else

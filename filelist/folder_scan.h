@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filelist/file_list.h"
+#include "filelist/scan_problem.h"
 #include "platform/file_system.h"
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 // The entries of the "File type filter:" list, by index.
 inline constexpr int kTypeFilterHtml = 0;
@@ -71,6 +73,15 @@ public:
     virtual void beforeEntry() {}
     // A row was added: time to step the progress and show scanAddedCount.
     virtual void fileAdded(const std::string& path, std::size_t scanAddedCount) { (void)path; (void)scanAddedCount; }
+    // A folder or file the scan found but could not list: the window shows it as it comes.
+    virtual void problemFound(const ScanProblem& problem) { (void)problem; }
+};
+
+// What a scan found besides its rows: every folder it could not read and every
+// passing name that is no file a run could edit, in the order met.
+struct FolderScanResult {
+    std::size_t added = 0;
+    std::vector<ScanProblem> problems;
 };
 
 // A folder's identity, the same for every path that reaches it.
@@ -83,15 +94,17 @@ std::string CanonicalFolder(const std::string& folder);
 // links are not followed and no folder is scanned twice in one run, so every scan
 // ends; a link to a file outside the scanned folder is not listed, nor is a
 // temporary of a save. A row already listed under the same path (on Windows,
-// ignoring letter case) is not added again.
+// ignoring letter case) is not added again. Nothing is passed over unsaid: a folder
+// that cannot be read, and a passing name that is no regular file, are problems of
+// the result.
 class FolderScan {
 public:
     FolderScan(FileSystem& files, FileList& list, FolderScanObserver& observer,
-               FolderIdentity identity = CanonicalFolder);
+               FolderIdentity identity = CanonicalFolder, ScanProbe probe = ProbeOnDisk);
 
     // Clears ScanStopRequested and ScanAddedCount, then scans. A folder that cannot be read adds nothing.
     // Called again while a scan runs (a second Load during event handling), it does nothing.
-    void run(const std::string& folder, const FolderScanSettings& settings);
+    FolderScanResult run(const std::string& folder, const FolderScanSettings& settings);
 
     // Ends the running scan at its next entry, at every depth; rows added so far stay.
     void requestStop() { ScanStopRequested = true; }
@@ -102,6 +115,7 @@ public:
 private:
     void scanFolder(const std::string& folder, const std::string& shownAs);
     void considerFile(const std::string& prefix, const std::string& name);
+    void report(ScanProblem problem);
     // Whether a file link leads to a file inside the scanned folder.
     bool linkStaysInside(const std::string& link) const;
 
@@ -109,6 +123,7 @@ private:
     FileList& list_;
     FolderScanObserver& observer_;
     FolderIdentity identity_;
+    ScanProbe probe_;
 
     std::optional<ScanFileFilter> filter_;  // set for the length of run()
     bool includeSubfolders_ = true;
@@ -117,4 +132,5 @@ private:
     bool running_ = false;
     bool ScanStopRequested = false;
     std::size_t ScanAddedCount = 0;
+    std::vector<ScanProblem> problems_;  // of the running scan
 };

@@ -77,11 +77,11 @@ TEST_F(RunCli, RunPrintsEveryRowAndTheSummary)
     const auto result = runCli(Task(R"(,"OverwriteOriginal":false)" + Member("ResultsFolder", path("out"))),
                                {path("a.txt"), path("b.txt"), path("missing.txt"), path("c.txt"), "--uncheck",
                                 path("c.txt")});
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, "Changed\t" + path("a.txt") + "\nUnchange\t" + path("b.txt") + "\nNew\t" +
-                              path("missing.txt") + "\nNew\t" + path("c.txt") +
-                              "\nProcess done. Modified: 1, Unchanged: 3\n");
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exitCode, 1) << "a path that is no file fails the command";
+    EXPECT_EQ(result.out, "Changed\t" + path("a.txt") + "\nUnchange\t" + path("b.txt") + "\nNew\t" + path("c.txt") +
+                              "\nProcess done. Modified: 1, Unchanged: 2\n")
+        << "the missing file is no row, and the summary does not count it";
+    EXPECT_EQ(result.err, path("missing.txt") + ": no such file\n");
     const std::string parent = fs::path(root).filename().string();
     EXPECT_EQ(read("out/" + parent + "/a.txt"), "bye\r\n");
     EXPECT_EQ(read("c.txt"), "hello again\r\n");
