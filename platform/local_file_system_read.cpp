@@ -122,7 +122,6 @@ IoStatus LocalFileSystem::readDocument(const std::string& path, FileBytes& bytes
             bytes.size = static_cast<std::size_t>(before.st_size);
             bytes.cutShort = std::move(mapped->cutShort);
             bytes.forgetPages = mapped->forgetPages;
-            bytes.forgetPages = mapped->forgetPages;
             keepOpen();
             return {};
         }
