@@ -14,7 +14,10 @@ cmake --build "$build" -j"$(nproc)"
 built=$SECONDS
 
 # Never the user's ~/.wine: a prefix made once per build folder, with no display and no noise.
-export WINEPREFIX="$PWD/$build/wine-prefix"
+case "$build" in
+  /*) export WINEPREFIX="$build/wine-prefix" ;;
+  *) export WINEPREFIX="$PWD/$build/wine-prefix" ;;
+esac
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
