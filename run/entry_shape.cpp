@@ -34,9 +34,18 @@ bool IsNameOrNumbered(const std::string& candidate, const std::string& name, Nam
     return false;
 }
 
-bool EndsWith(const std::string& text, const std::string& end)
+// Where "/" and "\\" both part names (Windows), either stands for the other.
+std::string OneSeparator(std::string path, SeparatorStyle style)
 {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    if (style == SeparatorStyle::Windows)
+        std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+bool EndsWithFolder(const std::string& folder, const std::string& end, SeparatorStyle style)
+{
+    const std::string text = OneSeparator(folder, style), tail = OneSeparator(end, style);
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 std::optional<std::string> BackupFault(const RecordEntry& entry, SeparatorStyle style)
@@ -51,7 +60,7 @@ std::optional<std::string> BackupFault(const RecordEntry& entry, SeparatorStyle 
     if (!IsNameOrNumbered(FileNameOf(entry.backup, style), name,
                           [](const std::string& original, int n) { return BackupName(original, n); }))
         return "its backup is not named after the file";
-    if (!EndsWith(FolderPartOf(entry.backup, style), ParentFolderName(entry.path, style)))
+    if (!EndsWithFolder(FolderPartOf(entry.backup, style), ParentFolderName(entry.path, style), style))
         return "its backup is not in a folder named as the file's folder";
     return std::nullopt;
 }

@@ -41,16 +41,18 @@ TEST_F(RecordChecksTest, ARecordChangedByHandIsRefusedWhole)
     const std::string record = threeFileRun();
     const auto after = snapshot(root);
     // The attack that once removed an edited original: its entry's path no longer is its output.
-    replaceIn(record, "\"path\":\"" + paths[2] + "\"", "\"path\":\"" + paths[2].substr(0, paths[2].size() - 1) + "X\"");
+    const std::string changed = paths[2].substr(0, paths[2].size() - 1) + "X";
+    replaceIn(record, "\"path\":" + nlohmann::json(paths[2]).dump(), "\"path\":" + nlohmann::json(changed).dump());
 
     const UndoPlan done = UndoRun(access, record);
     EXPECT_EQ(done.kind, UndoPlan::Kind::Damaged);
     EXPECT_EQ(UndoRefusalText(done),
               "The run record is damaged (its checksum does not match), so nothing of it is undone; nothing was changed.");
+    const std::string listed = (root / "Runs" / fs::path(record).filename()).string();
     auto now = snapshot(root);
-    EXPECT_EQ(now.erase(record), 1u);
+    EXPECT_EQ(now.erase(listed), 1u);
     auto expected = after;
-    expected.erase(record);
+    expected.erase(listed);
     EXPECT_EQ(now, expected) << "no file was touched";
 }
 
