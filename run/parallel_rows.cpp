@@ -56,15 +56,15 @@ public:
     // Rows are taken a folder's stretch at a time, up to mostAtOnce rows, by jobs workers.
     // Rows that name results or backups are entered into turns, with their families.
     RowBoard(const FileSystem& files, const SaveSettings& save, const std::vector<std::string>& paths,
-             std::size_t mostAtOnce, std::size_t jobs, NameTurns* turns, std::atomic<bool>& stop)
+             std::size_t mostAtOnce, std::size_t jobs, NameTurns* turns, std::atomic<bool>& stop, RunHold& hold)
         : files_(files), save_(save), paths_(paths), mostAtOnce_(mostAtOnce), turns_(turns), taken_(jobs),
           outcomes_(paths.size()), started_(paths.size(), false), sameFileBefore_(paths.size()),
-          awaited_(paths.size(), false), stop_(stop)
+          awaited_(paths.size(), false), stop_(stop), hold_(hold)
     {}
 
     // The worker's next row, or none once every row is taken or the run stops. A row starts
-    // once no earlier row's question is open and the row before it that names the same
-    // file (through a link, say) is done, so that it reads what that row wrote.
+    // once the run is not held, no earlier row's question is open and the row before it that
+    // names the same file (through a link, say) is done, so that it reads what that row wrote.
     std::optional<std::size_t> takeRow(std::size_t worker)
     {
         std::unique_lock lock(mutex_);
@@ -75,12 +75,12 @@ public:
         // A question pauses the rows after it; a row before it, taken already, still starts
         // (a run of one job would have done it first, and the report waits for it).
         const auto mayStart = [&] {
-            if ((!asking_.empty() && *asking_.begin() < row) || identified_ <= row)
+            if (hold_.held() || (!asking_.empty() && *asking_.begin() < row) || identified_ <= row)
                 return false;
             const std::optional<std::size_t> before = sameFileBefore_[row];
             return !before || outcomes_[*before].has_value();
         };
-        // A stop comes without a wake-up, and the row waited for may then never start.
+        // A stop or the end of a hold comes without a wake-up, and the row waited for may then never start.
         while (!stop_ && !mayStart()) {
             // A row not yet identified is waited for by helping to identify.
             if (identified_ <= row && identifyNextBlock(lock))
@@ -113,14 +113,17 @@ public:
         workers_.wait(lock, [&] { return answers_.count(row) != 0; });
         return answers_.at(row);
     }
-    // Waits while an earlier row's question is open; false once the run stops.
-    bool mayWrite(std::size_t row)
+    // Waits while the run is held or an earlier row's question is open, then lets the row
+    // write through pass; false once the run stops.
+    bool mayWrite(std::size_t row, HoldPass& pass)
     {
-        // Nearly always no question is open: then the lock the workers share is left alone.
-        if (openQuestions_ == 0)
+        // Nearly always nothing pauses the row: then the lock the workers share is left alone.
+        if (openQuestions_ == 0 && pass.tryPass())
             return !stop_;
         std::unique_lock lock(mutex_);
-        workers_.wait(lock, [&] { return asking_.empty() || *asking_.begin() >= row; });
+        // An answer wakes the row; the end of a hold, like a stop, is looked for now and then.
+        while (!stop_ && !((asking_.empty() || *asking_.begin() >= row) && pass.tryPass()))
+            workers_.wait_for(lock, kReportEvery);
         return !stop_;
     }
 
@@ -213,6 +216,9 @@ private:
             }
             if (outcomes_[row])
                 break;
+            // No question is put while the run is held: its front end is asking whether to stop.
+            while (hold_.held() && !stop_)
+                reporter_.wait_for(lock, kReportEvery);
             // Once the run stops, a later row's failure is not asked about: a run of one
             // file after another would not have started that row.
             Answer answer = Answer::Yes;
@@ -349,12 +355,13 @@ private:
     std::size_t finished_ = 0;
     std::optional<std::size_t> stoppedAt_;  // the row whose failure question was answered Yes
     std::atomic<bool>& stop_;
+    RunHold& hold_;
 };
 
 class BoardGate final : public RowGate {
 public:
-    BoardGate(RowBoard& board, NameTurns* turns, FileSystem& files, std::size_t row)
-        : board_(board), turns_(turns), files_(files), row_(row)
+    BoardGate(RowBoard& board, NameTurns* turns, FileSystem& files, RunHold& hold, std::size_t row)
+        : board_(board), turns_(turns), files_(files), pass_(hold), row_(row)
     {
     }
     ~BoardGate() override
@@ -395,13 +402,18 @@ public:
         if (turns_)
             turns_->named(row_);
     }
-    Answer ask(const FileFailure& failure) override { return board_.ask(row_, failure); }
-    bool mayWrite() override { return board_.mayWrite(row_); }
+    Answer ask(const FileFailure& failure) override
+    {
+        pass_.leave();  // a row waiting for its answer writes nothing
+        return board_.ask(row_, failure);
+    }
+    bool mayWrite() override { return board_.mayWrite(row_, pass_); }
 
 private:
     RowBoard& board_;
     NameTurns* const turns_;
     FileSystem& files_;
+    HoldPass pass_;
     std::size_t row_;
     bool named_ = false;
     bool everyEarlierRowNamed_ = false;
@@ -441,19 +453,19 @@ std::size_t RowsTakenAtOnce(const RowContext& context)
 }  // namespace
 
 void RunRowsInParallel(const RowContext& context, const std::vector<std::string>& paths, std::size_t jobs,
-                       std::atomic<bool>& stop, const RowReports& reports)
+                       std::atomic<bool>& stop, RunHold& hold, const RowReports& reports)
 {
     std::optional<NameTurns> turns;
     if (NamesInTurns(context))
         turns.emplace(paths.size(), TurnPassesWhen(context.task.save), stop);
     NameTurns* const turnsIfAny = turns ? &*turns : nullptr;
-    RowBoard board(context.files, context.task.save, paths, RowsTakenAtOnce(context), jobs, turnsIfAny, stop);
+    RowBoard board(context.files, context.task.save, paths, RowsTakenAtOnce(context), jobs, turnsIfAny, stop, hold);
     const auto work = [&](std::size_t worker) {
         WorkerHost host(stop);
         while (const std::optional<std::size_t> row = board.takeRow(worker)) {
             RowOutcome outcome;
             {
-                BoardGate gate(board, turnsIfAny, context.files, *row);
+                BoardGate gate(board, turnsIfAny, context.files, hold, *row);
                 try {
                     outcome = ProcessRow(context, *row, paths[*row], host, gate);
                 } catch (const std::exception& error) {

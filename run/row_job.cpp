@@ -200,29 +200,35 @@ RowOutcome ProcessRow(const RowContext& context, std::size_t row, const std::str
         change->backup = backup;
     }
     try {
-        // The record learns of the file once its new content is whole and before it takes
-        // the file's place, so that a run killed at any moment can be undone.
-        std::optional<SaveObserver> observer;
+        // The new content, once whole, waits until the row may put it in place (the run is not
+        // held and no earlier row's question waits). The record learns of the file then and
+        // before it takes the file's place, so that a run killed at any moment can be undone.
         std::optional<Sha256> afterHash;
-        if (copyAfter)
-            observer = SaveObserver{[&change](std::string_view piece) { change->after += piece; }, [] {}};
+        std::optional<HashOfOriginal> before;
+        bool replacesExisting = false;
         if (context.recorder) {
-            const bool replacesExisting = target != path && files.fileExists(target);
+            replacesExisting = target != path && files.fileExists(target);
             afterHash.emplace();
-            observer = SaveObserver{[&afterHash, &change, copyAfter](std::string_view piece) {
-                                        afterHash->add(piece);
+            before.emplace(document.bytes, host);
+        }
+        const SaveObserver observer{[&](std::string_view piece) {
+                                        if (afterHash)
+                                            afterHash->add(piece);
                                         if (copyAfter)
                                             change->after += piece;
                                     },
-                                    [&, replacesExisting, before = HashOfOriginal(document.bytes, host)] {
-                                        context.recorder->writing({path, target, backup, before.get(),
-                                                                   afterHash->hex(), replacesExisting, row,
-                                                                   permissions});
+                                    [&] {
+                                        if (!gate.mayWrite())
+                                            throw WalkStopped();
+                                        if (context.recorder)
+                                            context.recorder->writing({path, target, backup, before->get(),
+                                                                       afterHash->hex(), replacesExisting, row,
+                                                                       permissions});
                                     }};
-        }
         if (backUp) {
-            // A big original's copy ends early on a stop; the row is then left as it was.
-            const StopCheck stopped = [&host] { return host.StopRequested(); };
+            // A big original's copy ends early on a stop, and waits as the save does before it is
+            // put in place; the row is then left as it was.
+            const StopCheck stopped = [&] { return host.StopRequested() || !gate.mayWrite(); };
             if (const IoStatus copied = files.copyFile(path, backup, stopped); !copied) {
                 if (host.StopRequested())
                     return {RowOutcome::Kind::Abandoned};
@@ -234,10 +240,9 @@ RowOutcome ProcessRow(const RowContext& context, std::size_t row, const std::str
                 backup.clear();
             }
         }
-        const SaveObserver* observing = observer ? &*observer : nullptr;
         std::size_t edits = 0;
-        IoStatus saved = streams ? SaveWhileWalking(rowFiles, target, document, *walk, observing, &edits)
-                                 : SaveDocument(rowFiles, target, document, form, observing);
+        IoStatus saved = streams ? SaveWhileWalking(rowFiles, target, document, *walk, &observer, &edits)
+                                 : SaveDocument(rowFiles, target, document, form, &observer);
         if (saved && change && !context.changeBytes)
             change->edits = streams ? edits : EditCount(document.bytes.view(), EncodeDocument(document, form));
         // A file changed while it was copied out is caught by the save's own check when it

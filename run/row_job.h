@@ -27,7 +27,9 @@ public:
     virtual void reserve(const std::string& path) = 0;
     virtual void endNaming() = 0;
     virtual Answer ask(const FileFailure& failure) = 0;
-    // Whether the row may still write its file: false once the run is stopping.
+    // Whether the row may still write its file: false once the run is stopping. Asked before
+    // the first write and again before each copy or new content takes its place; it waits
+    // while the run is held or an earlier row's question is open.
     virtual bool mayWrite() = 0;
 };
 

@@ -113,12 +113,12 @@ RunOutcome RunDriver::run(FileList& list, const EditTask& givenTask)
 namespace {
 
 // The rows of a run of one file after another: the driver's own thread handles
-// events between lines, and questions are asked as they come.
+// events between lines, and questions are asked as they come, unless the run is held.
 class InlineGate final : public RowGate {
 public:
-    InlineGate(FileSystem& files, RunSink& sink, std::size_t row, const std::string& path,
-               const std::function<void()>& stop)
-        : files_(files), sink_(sink), row_(row), path_(path), stop_(stop)
+    InlineGate(FileSystem& files, RunSink& sink, RunHold& hold, const std::atomic<bool>& stopped, std::size_t row,
+               const std::string& path, const std::function<void()>& stop)
+        : files_(files), sink_(sink), hold_(hold), pass_(hold), stopped_(stopped), row_(row), path_(path), stop_(stop)
     {
     }
 
@@ -131,16 +131,29 @@ public:
     void endNaming() override {}
     Answer ask(const FileFailure& failure) override
     {
+        pass_.leave();
+        // The front end is asking whether to stop; a Yes there leaves nothing to ask.
+        hold_.waitWhileHeld(stopped_);
+        if (stopped_)
+            return Answer::Yes;
         const Answer answer = sink_.ask(failure);
         if (answer == Answer::Yes)
             stop_();
         return answer;
     }
-    bool mayWrite() override { return true; }
+    bool mayWrite() override
+    {
+        while (!stopped_ && !pass_.tryPass())
+            hold_.waitWhileHeld(stopped_);
+        return !stopped_;
+    }
 
 private:
     FileSystem& files_;
     RunSink& sink_;
+    RunHold& hold_;
+    HoldPass pass_;
+    const std::atomic<bool>& stopped_;
     std::size_t row_;
     const std::string& path_;
     const std::function<void()>& stop_;
@@ -181,13 +194,16 @@ void RunDriver::runRows(FileList& list, const EditTask& task, RunOutcome& outcom
     const std::size_t jobs = std::min(jobs_, rows.size());
     if (jobs <= 1) {
         const std::function<void()> stop = [this] { requestStop(); };
-        for (std::size_t index = 0; index < rows.size() && !stopRequested_; ++index) {
-            InlineGate gate(files_, sink_, rows[index], paths[index], stop);
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            hold_.waitWhileHeld(stopRequested_);
+            if (stopRequested_)
+                break;
+            InlineGate gate(files_, sink_, hold_, stopRequested_, rows[index], paths[index], stop);
             finished(index, ProcessRow(context, index, paths[index], *this, gate));
         }
         return;
     }
-    RunRowsInParallel(context, paths, jobs, stopRequested_,
+    RunRowsInParallel(context, paths, jobs, stopRequested_, hold_,
                       {[&](std::size_t index) { sink_.rowStarted(rows[index], paths[index]); },
                        [&](std::size_t, const FileFailure& failure) { return sink_.ask(failure); }, finished});
 }

@@ -6,6 +6,7 @@
 #include "filelist/file_list.h"
 #include "platform/file_system.h"
 #include "run/document_io.h"
+#include "run/run_hold.h"
 #include "run/run_sink.h"
 
 #include <atomic>
@@ -73,6 +74,11 @@ public:
     void setExpectedContent(std::map<std::string, std::string> expected) { expectedContent_ = std::move(expected); }
     std::size_t jobs() const { return jobs_; }
 
+    // Holds the run while the front end asks whether to stop it (RunHold): Yes is requestStop
+    // before the guard goes, No only lets it go. Taken from any thread, it never waits.
+    RunHold::Guard hold() { return hold_.take(); }
+    // The run is held and nothing is written until the hold goes.
+    bool still() const { return hold_.still(); }
     // The answer Yes to Stop or Exit.
     void requestStop() { stopRequested_ = true; }
     bool StopRequested() const override { return stopRequested_; }
@@ -103,6 +109,7 @@ private:
     bool runInProgress_ = false;
     bool busy_ = false;
     std::atomic<bool> stopRequested_ = false;
+    RunHold hold_;
     std::size_t jobs_ = 1;
     bool dryRun_ = false;  // the run being processed writes nothing
     bool deliverChanges_ = false;

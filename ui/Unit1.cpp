@@ -160,11 +160,7 @@ void TForm1::SpeedButton1Click()
 
 void TForm1::SpeedButton3Click() { runTask(true); }
 
-void TForm1::SpeedButton11Click()
-{
-    if (services_.dialogs.askYesNo(kStopTitle, kStopQuestion, MessageIcon::Question))
-        driver_.requestStop();
-}
+void TForm1::SpeedButton11Click() { askToStopRun(); }
 
 void TForm1::SpeedButton2Click()
 {
@@ -172,6 +168,14 @@ void TForm1::SpeedButton2Click()
         close();
         return;
     }
+    askToStopRun();
+}
+
+void TForm1::askToStopRun()
+{
+    // Nothing is written while the question waits: Yes ends the run where it was pressed, and
+    // No lets it go on as if it had not been asked. The stop comes before the hold goes.
+    const RunHold::Guard held = driver_.hold();
     if (services_.dialogs.askYesNo(kStopTitle, kStopQuestion, MessageIcon::Question))
         driver_.requestStop();
 }

@@ -386,6 +386,8 @@ private:
     void driverJobEnded(const std::string& failure);
     // Stops the run or preview and waits for the files in flight; no event of it is shown after.
     void endDriverJobNow();
+    // Stop and Exit during a run: asks whether to stop, with the run held meanwhile.
+    void askToStopRun();
 
     // Comes before services_, which hands it to everything that opens files.
     std::unique_ptr<FallbackShell> fallbackShell_;
