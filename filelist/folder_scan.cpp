@@ -9,6 +9,10 @@
 
 namespace {
 
+// Paths shorter than this reach every file on either system, so their files need no
+// look beyond the listing; Windows' classic limit is 260 characters.
+constexpr std::size_t kLookAtPathsFrom = 200;
+
 std::string_view extensionOf(std::string_view name)
 {
     const std::size_t dot = name.rfind('.');
@@ -122,7 +126,7 @@ void FolderScan::scanFolder(const std::string& folder, const std::string& shownA
         } else if (IsTemporaryName(entry.name)) {
             continue;  // a save in progress, or the old content a crashed one left
         } else if (!entry.isLink || linkStaysInside(prefix + entry.name)) {
-            considerFile(prefix, entry.name);
+            considerFile(prefix, entry);
         }
     }
 }
@@ -138,12 +142,15 @@ bool FolderScan::linkStaysInside(const std::string& link) const
     return target.starts_with(inside);
 }
 
-void FolderScan::considerFile(const std::string& prefix, const std::string& name)
+void FolderScan::considerFile(const std::string& prefix, const FolderEntry& entry)
 {
+    const std::string& name = entry.name;
     if (!filter_->passes(name))
         return;
     // A pipe, a device or a name too long for the system would be a row no run can read.
-    if (!files_.fileExists(prefix + name)) {
+    // The listing tells the first two; only a long path is looked at again.
+    const bool longPath = prefix.size() + name.size() >= kLookAtPathsFrom;
+    if (entry.isOther || (longPath && !files_.fileExists(prefix + name))) {
         if (std::optional<ScanProblem> problem = probe_(prefix + name, ProbedAs::File))
             report(std::move(*problem));
         return;

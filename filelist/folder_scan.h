@@ -114,7 +114,7 @@ public:
 
 private:
     void scanFolder(const std::string& folder, const std::string& shownAs);
-    void considerFile(const std::string& prefix, const std::string& name);
+    void considerFile(const std::string& prefix, const FolderEntry& entry);
     void report(ScanProblem problem);
     // Whether a file link leads to a file inside the scanned folder.
     bool linkStaysInside(const std::string& link) const;

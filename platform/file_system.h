@@ -88,6 +88,7 @@ struct FolderEntry {
     std::string name;
     bool isFolder = false;
     bool isLink = false;  // the entry itself is a symbolic link
+    bool isOther = false;  // neither a file nor a folder, itself or where its link leads (a pipe, a device)
 };
 
 // Answers whether long work should end early.

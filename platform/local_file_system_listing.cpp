@@ -75,13 +75,19 @@ std::vector<FolderEntry> LocalFileSystem::listFolder(const std::string& folder)
         if (type == DT_UNKNOWN) {
             struct stat info {};
             if (fstatat(dirfd(directory), item->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0)
-                type = S_ISLNK(info.st_mode) ? DT_LNK : S_ISDIR(info.st_mode) ? DT_DIR : DT_REG;
+                type = S_ISLNK(info.st_mode)   ? DT_LNK
+                       : S_ISDIR(info.st_mode) ? DT_DIR
+                       : S_ISREG(info.st_mode) ? DT_REG
+                                               : DT_FIFO;
         }
         entry.isLink = type == DT_LNK;
         entry.isFolder = type == DT_DIR;
+        entry.isOther = type != DT_LNK && type != DT_DIR && type != DT_REG && type != DT_UNKNOWN;
         if (entry.isLink) {
             struct stat target {};
-            entry.isFolder = fstatat(dirfd(directory), item->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+            const bool reached = fstatat(dirfd(directory), item->d_name, &target, 0) == 0;
+            entry.isFolder = reached && S_ISDIR(target.st_mode);
+            entry.isOther = reached && !S_ISDIR(target.st_mode) && !S_ISREG(target.st_mode);
             links.push_back(entry.name);
         }
         entries.push_back(std::move(entry));

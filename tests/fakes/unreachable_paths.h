@@ -21,7 +21,12 @@ public:
     {
         if (unreadableFolders.count(withoutSeparator(folder)))
             return {};
-        return ForwardingFileSystem::listFolder(folder);
+        std::vector<FolderEntry> entries = ForwardingFileSystem::listFolder(folder);
+        std::string prefix = withoutSeparator(folder);
+        prefix += folder.find('\\') != std::string::npos ? '\\' : '/';
+        for (FolderEntry& entry : entries)
+            entry.isOther = entry.isOther || notRegularFiles.count(prefix + entry.name) > 0;
+        return entries;
     }
     bool fileExists(const std::string& path) const override
     {

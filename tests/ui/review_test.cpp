@@ -172,9 +172,15 @@ private slots:
         QCOMPARE(FormFixture::readFile(f.paths[2]), QByteArray("edited by hand\n"));
         QVERIFY(f.dialogs.shown[1].text.rfind("Undo done. Restored: 1, Removed: 0, Kept: 1", 0) == 0);
 
-        // A second undo says so and does nothing.
+        // The file kept is not undone, so a second undo offers it again, and only it;
+        // answered No, nothing changes.
         FormFixture::click(f.form->SpeedButtonUndoRun);
-        QCOMPARE(f.dialogs.shown.back().text, std::string("This run has already been undone; nothing was changed."));
+        QCOMPARE(f.dialogs.shown.size(), std::size_t(3));
+        QCOMPARE(f.dialogs.shown[2].kind, std::string("yesno"));
+        QCOMPARE(f.dialogs.shown[2].text,
+                 "Undo the last run?\n\nTo keep (1):\n  " + f.paths[2] + " (it was changed after the run)\n");
+        QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one old line\r\nsame\r\n"));
+        QCOMPARE(FormFixture::readFile(f.paths[2]), QByteArray("edited by hand\n"));
     }
 
     void answeringNoToTheUndoQuestionChangesNothing()
