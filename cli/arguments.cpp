@@ -24,6 +24,8 @@ const char* const kUsageText =
     "  --diff               print a unified diff of every changed file (statuses go to standard error)\n"
     "  --report FILE        write a JSON report of the run to FILE\n"
     "  --undo RECORD|last   undo the run of a run record (last: the newest); needs no --task\n"
+    "  --no-record          run without a run record (such a run cannot be undone); without it, a run\n"
+    "                       whose record cannot be made is refused before any file is written (exit 2)\n"
     "  --on-failure stop|continue   the answer to a failed backup or save (default stop)\n"
     "  --jobs N                     files worked on at once (default: the number of cores; 1 runs them in turn)\n"
     "  --help, --version\n"
@@ -34,6 +36,10 @@ const char* const kUsageText =
     "A path that gives no row (a folder that cannot be read, a missing file, a pipe, a path too\n"
     "long) is named on standard error with the reason; the run goes on and ends with exit code 1.\n"
     "A refusal repeats only the start of a long key, value or argument, ending it with \"\xE2\x80\xA6\".\n"
+    "\n"
+    "Ctrl+C (SIGINT), SIGTERM and SIGHUP stop a run as the window's Stop does: no new file is\n"
+    "started, a file in flight is written whole or left as it was, and the statuses, the summary\n"
+    "and the run record are written; a second one ends the program at once.\n"
     "\n"
     "Exit codes: 0 done, 1 stopped or a file could not be read or written, 2 refused or usage error.\n";
 
@@ -104,6 +110,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             line.preview = true;
         } else if (argument == "--dry-run") {
             line.dryRun = true;
+        } else if (argument == "--no-record") {
+            line.noRecord = true;
         } else if (argument == "--diff") {
             line.diff = true;
         } else if (argument == "--report") {

@@ -18,6 +18,7 @@ struct CommandLine {
     bool version = false;
     bool preview = false;
     bool dryRun = false;
+    bool noRecord = false;        // run without a run record
     bool diff = false;            // a unified diff on standard output; statuses go to standard error
     std::string reportFile;       // empty: no report
     std::string undoRecord;       // a run record, or "last"; empty: no undo

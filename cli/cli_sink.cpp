@@ -30,9 +30,14 @@ void CliSink::rowFinished(std::size_t, RowStatus status, const std::string& reas
 
 Answer CliSink::ask(const FileFailure& failure)
 {
+    // A run that could not be undone is run only when --no-record says so, and then it
+    // asks for no record at all.
+    const Answer answer = failure.question == Question::FailedRecord ? Answer::Yes : onFailure_;
     err_ << EscapeControls(failure.path) << ": " << failure.reason << '\n';
-    err_ << QuestionText(failure.question) << ' ' << (onFailure_ == Answer::Yes ? "Yes" : "No") << '\n';
-    return onFailure_;
+    err_ << QuestionText(failure.question) << ' ' << (answer == Answer::Yes ? "Yes" : "No") << '\n';
+    if (failure.question == Question::FailedRecord)
+        err_ << "(--no-record runs without a record)\n";
+    return answer;
 }
 
 void CliSink::runFinished(const RunSummary&)

@@ -10,6 +10,7 @@
 #include "platform/command_line.h"
 #include "platform/local_file_system.h"
 #include "platform/short_date.h"
+#include "platform/stop_signals.h"
 #include "platform/separator_style.h"
 #include "run/run_driver.h"
 #include "run/run_record.h"
@@ -77,20 +78,21 @@ int Run(const CommandLine& line)
     RunDriver driver(files, sink, TodayShortDate);
     driver.setDeliverChanges(line.diff || !line.reportFile.empty(), line.diff);
     RunRecordFolder records(files, RunsFolderOf(appDataFolder));
-    if (!appDataFolder.empty())
+    if (!appDataFolder.empty() && !line.noRecord)
         driver.setRecorder(&records);
     driver.setJobs(line.jobs != 0 ? line.jobs : std::max(1u, std::thread::hardware_concurrency()));
     if (line.preview) {
         const PreviewOutcome outcome = driver.preview(list, built.firstSelected, task);
         return outcome.refused ? kExitRefused : outcome.failed ? kExitFailed : done;
     }
+    const StopSignals signals([](void* running) { static_cast<RunDriver*>(running)->requestStop(); }, &driver);
     const RunOutcome outcome = line.dryRun ? driver.dryRun(list, task) : driver.run(list, task);
     if (outcome.refused)
         return kExitRefused;
     PrintStatusLines(statusOut, list, outcome.summary);
     if (!line.reportFile.empty())
         WriteReport(files, line.reportFile, taskText, sink, list, outcome, line.dryRun);
-    return outcome.stopped || outcome.failed ? kExitFailed : done;
+    return outcome.stopped || outcome.failed || signals.caught() ? kExitFailed : done;
 }
 
 }  // namespace

@@ -31,11 +31,17 @@ std::string_view QuestionText(Question question)
     case Question::FailedBackup: return "Failed Backup,do you want to stop editing?";
     case Question::FailedSave: return "Failed Save Result,do you want to stop editing?";
     case Question::FailedRead: return "Failed Read,do you want to stop editing?";
+    case Question::FailedRecord: return "Failed Run Record (the run could not be undone),do you want to stop editing?";
     }
     return {};
 }
 
 std::string CannotBeReadText(std::string_view reason) { return "cannot be read: " + std::string(reason); }
+
+std::string RecordFailedText(std::string_view reason)
+{
+    return "left as it was: the run record could not note it: " + std::string(reason);
+}
 
 std::string SummaryText(const RunSummary& summary)
 {

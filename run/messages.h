@@ -37,8 +37,12 @@ constexpr bool IsFolderRefusal(Refusal refusal)
 }
 
 // The questions a run asks when a file cannot be handled; Yes stops the run.
-enum class Question { FailedBackup, FailedSave, FailedRead };
+// FailedRecord: the run's record cannot be made, so the run could not be undone; Yes
+// leaves every file as it is.
+enum class Question { FailedBackup, FailedSave, FailedRead, FailedRecord };
 std::string_view QuestionText(Question question);
+// A file left as it was because its entry could not reach the run's record.
+std::string RecordFailedText(std::string_view reason);
 // A file's failure to load as a run shows it: "cannot be read: " and the system's reason.
 std::string CannotBeReadText(std::string_view reason);
 enum class Answer { Yes, No };
@@ -55,5 +59,7 @@ std::string SummaryText(const RunSummary& summary);
 std::string ProcessingText(std::size_t row, std::size_t rowCount, std::string_view path);
 // Why a row is skipped: it holds a NUL byte near its start and is no UTF-16 text.
 inline constexpr const char* kBinaryFileReason = "binary file";
+// A row whose file was gone when the run reached it.
+inline constexpr const char* kNoSuchFileReason = "no such file";
 // A preview that changed nothing.
 std::string NoChangeText(std::string_view path);

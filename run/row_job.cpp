@@ -74,7 +74,11 @@ public:
                               std::min(rest.size(), kPiece))) {
                          if (host.StopRequested())
                              return std::nullopt;
-                         hash.add(rest.substr(0, kPiece));
+                         const std::string_view piece = rest.substr(0, kPiece);
+                         hash.add(piece);
+                         // The walk maps again what it still reads; the rest need not stay.
+                         if (bytes.forgetPages != nullptr)
+                             bytes.forgetPages(piece.data(), piece.size());
                      }
                      return hash.hex();
                  }).share();
@@ -137,7 +141,7 @@ RowOutcome ProcessRow(const RowContext& context, std::size_t row, const std::str
         streams = SavesWhileWalking(document, form) && !context.dryRun;
         walk.emplace(document.buffer, context.task, host, context.finds);
         if (streams)
-            walk->untilChanged();
+            walk->untilChanged(DocumentWalk::PassedLines::Released);
         else
             walk->toEnd();
         if (ChangedWhileRead(files, path, document.bytes)) {
@@ -220,10 +224,13 @@ RowOutcome ProcessRow(const RowContext& context, std::size_t row, const std::str
                                     [&] {
                                         if (!gate.mayWrite())
                                             throw WalkStopped();
+                                        // A file the record does not name could not be undone.
                                         if (context.recorder)
-                                            context.recorder->writing({path, target, backup, before->get(),
-                                                                       afterHash->hex(), replacesExisting, row,
-                                                                       permissions});
+                                            if (const IoStatus noted = context.recorder->noted(
+                                                    {path, target, backup, before->get(), afterHash->hex(),
+                                                     replacesExisting, row, permissions});
+                                                !noted)
+                                                throw WalkFailed(RecordFailedText(noted.reason));
                                     }};
         if (backUp) {
             // A big original's copy ends early on a stop, and waits as the save does before it is

@@ -87,15 +87,24 @@ RunOutcome RunDriver::run(FileList& list, const EditTask& givenTask)
         sink_.refused(refusals);
         return outcome;
     }
-    outcome.refused = false;
     stopRequested_ = false;
+    RunRecorder* recorder = dryRun_ ? nullptr : recorder_;
+    // The record is made before anything is written: a run it could not record could not
+    // be undone, which the user hears of before a file is touched.
+    if (recorder) {
+        if (const IoStatus started = recorder->startRecord(); !started) {
+            if (sink_.ask({Question::FailedRecord, recorder->folder(), started.reason}) == Answer::Yes)
+                return outcome;
+            recorder = nullptr;
+        }
+    }
+    outcome.refused = false;
     {
         FlagGuard inProgress(runInProgress_);
         sink_.runStarted(list.size());
         NormaliseFolders(task.save);
         sink_.foldersUsed(task.save.ResultsFolder, task.save.BackupFolder);
         runBackupFolder_ = dryRun_ ? std::string() : PrepareRunBackupFolder(files_, task.save, RunDateStamp(shortDate_()));
-        RunRecorder* recorder = dryRun_ ? nullptr : recorder_;
         // Validated above, so every find text compiles.
         const auto finds = CompileTaskFinds(task);
         runFinds_ = std::get_if<CompiledTaskFinds>(&finds);
@@ -105,7 +114,9 @@ RunOutcome RunDriver::run(FileList& list, const EditTask& givenTask)
             recorder->runFinished();
     }
     outcome.stopped = stopRequested_;
-    outcome.summary = {outcome.summary.modified, list.size() - outcome.summary.modified, stopRequested_};
+    // A row whose file is gone was neither changed nor left unchanged.
+    const std::size_t unchanged = list.size() - outcome.summary.modified - outcome.missing;
+    outcome.summary = {outcome.summary.modified, unchanged, stopRequested_};
     sink_.runFinished(outcome.summary);
     return outcome;
 }
@@ -177,6 +188,11 @@ void RunDriver::runRows(FileList& list, const EditTask& task, RunOutcome& outcom
     const auto finished = [&](std::size_t index, const RowOutcome& row) {
         if (row.kind == RowOutcome::Kind::Abandoned)
             return;
+        if (row.kind == RowOutcome::Kind::Missing) {
+            ++outcome.missing;
+            outcome.failed = true;
+            finishRow(list, rows[index], RowStatus::Failed, kNoSuchFileReason);
+        }
         if (row.kind == RowOutcome::Kind::Done) {
             outcome.failed = outcome.failed || row.status == RowStatus::Failed;
             if (row.status == RowStatus::Changed)

@@ -24,6 +24,7 @@ struct RunOutcome {
     bool refused = false;  // a check refused it, or it was asked for while the driver was busy
     bool stopped = false;  // the user stopped it, or answered Yes to a failure question
     bool failed = false;   // a file could not be read or written
+    std::size_t missing = 0;  // rows whose file was gone, counted neither changed nor unchanged
     RunSummary summary;
 };
 

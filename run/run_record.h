@@ -36,6 +36,8 @@ public:
         return {};
     }
     virtual void runFinished() = 0;
+    // Where records are kept, for a message that one cannot be.
+    virtual std::string folder() const { return {}; }
 };
 
 // Keeps a run's record in a folder ("Runs"). The record file, named by the run's date and
@@ -58,6 +60,7 @@ public:
     // A record started for a run that wrote nothing is removed.
     void runFinished() override;
 
+    std::string folder() const override { return folder_; }
     // The record of the last run, once it is made.
     const std::string& recordPath() const { return recordPath_; }
 

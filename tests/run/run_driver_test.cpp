@@ -145,14 +145,20 @@ TEST_F(RunDriverTest, StopWhileAFileIsWrittenAsItIsWalkedDropsWhatWasWritten)
     EXPECT_EQ(sink.events.back(), "finished Process done. Modified: 1, Stopped by user");
 }
 
-TEST_F(RunDriverTest, MissingFileKeepsItsStatusAndCountsAsUnchanged)
+TEST_F(RunDriverTest, MissingFileFailsWithItsReasonAndIsNotCountedAsUnchanged)
 {
     list.AddFile((root / "gone.txt").string());
     list.AddFile(write("empty.txt", ""));
-    driver.run(list, task);
-    EXPECT_EQ(list.row(0).Status, RowStatus::New);
+    list.AddFile(write("unchecked.txt", "hello\n"));
+    list.setChecked(2, false);
+    const RunOutcome outcome = driver.run(list, task);
+    EXPECT_EQ(list.row(0).Status, RowStatus::Failed);
+    EXPECT_EQ(list.row(0).Reason, kNoSuchFileReason);
     EXPECT_EQ(list.row(1).Status, RowStatus::Unchanged) << "a file with no lines is never changed";
-    EXPECT_EQ(sink.events.back(), "finished Process done. Modified: 0, Unchanged: 2");
+    EXPECT_TRUE(outcome.failed) << "a file that could not be read fails the run";
+    EXPECT_FALSE(sink.saw("ask")) << "a file gone since it was listed is no question";
+    EXPECT_EQ(sink.events.back(), "finished Process done. Modified: 0, Unchanged: 2")
+        << "the empty file and the unchecked row; not the missing one";
     EXPECT_TRUE(sink.saw("progress 2"));
 }
 
