@@ -17,7 +17,8 @@ TForm4::TForm4(FolderScanServices services, QWidget* parent) : QDialog(parent), 
     buildLayout();
     progress_ = std::make_unique<ScanProgressDisplay>(*ProgressBar1, *FolderPanel, *CountPanel, services_.events,
                                                       services_.refreshSlice);
-    scan_ = std::make_unique<FolderScan>(services_.files, services_.list, *progress_);
+    scan_ = std::make_unique<FolderScan>(services_.files, services_.list, *progress_, CanonicalFolder,
+                                         services_.probe);
 
     connect(SpeedButton6, &QToolButton::clicked, this, [this] { SpeedButton6Click(); });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
@@ -110,7 +111,20 @@ void TForm4::scanIntoList(const std::string& folder, const FolderScanSettings& s
                 view.resumeRepaint(!list.empty());
         }
     } resume{view, services_.list};
-    scan_->run(folder, settings);
+    showProblems(scan_->run(folder, settings).problems);
+}
+
+// What the scan could not use stands in the list as unchecked "Failed" rows with the
+// reason, so nothing it passed over goes unsaid and no run tries it.
+void TForm4::showProblems(const std::vector<ScanProblem>& problems)
+{
+    FileList& list = services_.list;
+    for (const ScanProblem& problem : problems) {
+        list.AddFile(problem.path);
+        const std::size_t row = list.find(problem.path);
+        list.setStatus(row, RowStatus::Failed, ScanProblemText(problem));
+        list.setChecked(row, false);
+    }
 }
 
 void TForm4::Button2Click()

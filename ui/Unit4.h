@@ -45,6 +45,8 @@ struct FolderScanServices {
     ScanListView listView;
     // Events are handled and the progress drawn at most once per slice of the scan.
     std::chrono::milliseconds refreshSlice{5};
+    // What the system says of a folder or file the scan could not use.
+    ScanProbe probe = ProbeOnDisk;
 };
 
 // "Load files from folder": adds the matching files of a folder tree to the list.
@@ -93,6 +95,7 @@ private:
     void buildLayout();
     FolderScanSettings readScanSettings() const;
     void scanIntoList(const std::string& folder, const FolderScanSettings& settings);
+    void showProblems(const std::vector<ScanProblem>& problems);
 
     FolderScanServices services_;
     std::string folderOnShow_;

@@ -80,14 +80,14 @@ std::vector<FolderEntry> Files(const char* stem, int count, const char* extensio
 
 // The dialog over fakes, shown without blocking; the display refreshes at every entry.
 struct ScanDialog {
-    explicit ScanDialog(std::chrono::milliseconds slice = std::chrono::milliseconds(0))
+    explicit ScanDialog(std::chrono::milliseconds slice = std::chrono::milliseconds(0), ScanProbe probe = ProbeOnDisk)
     {
         ScanListView view{[this] { listCalls.push_back("suspend@" + std::to_string(events.calls)); },
                           [this](bool showFirstRow) {
                               listCalls.push_back(showFirstRow ? "resume+first" : "resume");
                           }};
         form = std::make_unique<TForm4>(
-            FolderScanServices{list, tree, settings, dialogs, folders, events, std::move(view), slice});
+            FolderScanServices{list, tree, settings, dialogs, folders, events, std::move(view), slice, std::move(probe)});
         form->show();
     }
 
@@ -274,6 +274,37 @@ private slots:
                 QVERIFY2(d.form->focusWidget() == d.form->Edit2, c.name);
             }
         }
+    }
+
+    void whatTheScanCouldNotUseStandsInTheListUnchecked()
+    {
+        // A folder that cannot be read and a name that is no file: rows that say why,
+        // which no run tries; the files around them are rows as always.
+        const std::string sub = InRoot("sub"), pipe = InRoot("pipe.htm");
+        const ScanProbe probe = [&](const std::string& path, ProbedAs) -> std::optional<ScanProblem> {
+            if (path == sub)
+                return ScanProblem{sub, ScanProblemKind::FolderUnreadable, "Permission denied"};
+            if (path == pipe)
+                return ScanProblem{pipe, ScanProblemKind::NotARegularFile, {}};
+            return std::nullopt;
+        };
+        ScanDialog d(std::chrono::milliseconds(0), probe);
+        FolderEntry pipeEntry = TreeFileSystem::file("pipe.htm");
+        pipeEntry.isOther = true;
+        d.tree.addFolder(kRoot, {TreeFileSystem::file("a.htm"), pipeEntry, TreeFileSystem::folder("sub")});
+        d.tree.addFolder(sub, {});
+        d.load(kRoot, kTypeFilterHtml);
+
+        QCOMPARE(d.paths(), (std::vector<std::string>{InRoot("a.htm"), pipe, sub}));
+        const FileEntry& file = d.list.row(0);
+        QVERIFY(file.Checked && file.Status == RowStatus::New);
+        const FileEntry& notAFile = d.list.row(1);
+        QVERIFY(!notAFile.Checked);
+        QCOMPARE(notAFile.Status, RowStatus::Failed);
+        QCOMPARE(notAFile.Reason, std::string("not a regular file"));
+        const FileEntry& unreadable = d.list.row(2);
+        QVERIFY(!unreadable.Checked);
+        QCOMPARE(unreadable.Reason, std::string("the folder could not be read: Permission denied"));
     }
 
     void loadCleansTheExtensionsWritesTheFolderAndCloses()
