@@ -165,6 +165,36 @@ TEST(LongLineWalk, ManyFindsInOneLongLineAreAllReplaced)
     EXPECT_EQ(walked.saved, expected + "\n");
 }
 
+// The save written while walking, as a row makes it: the walk up to its first change
+// lets the lines it passes go, then the rest is written as the walk goes on.
+struct StreamedSave {
+    std::string written;
+    std::size_t pieces = 0;             // the writes the sink was given
+    std::size_t releasedBeforeChange = 0;  // lines let go before the first change
+};
+
+StreamedSave SaveWhileWalkingLikeARow(const std::string& file, const EditTask& task)
+{
+    Document document = DecodeDocument(BytesOf(file));
+    NeverStopHost host;
+    DocumentWalk walk(document.buffer, task, host);
+    walk.untilChanged(DocumentWalk::PassedLines::Released);
+    StreamedSave save;
+    save.releasedBeforeChange = document.buffer.released();
+    KeepFormatWriter writer(document, [&](std::string_view piece) {
+        save.written += piece;
+        ++save.pieces;
+    });
+    walk.toEnd(
+        [&](std::size_t passed) {
+            writer.write(passed);
+            document.buffer.releaseBefore(passed);
+        },
+        true);
+    writer.finish();
+    return save;
+}
+
 TEST(LongLineWalk, ASaveWrittenDuringTheWalkCrossesItsChunkAndDirectSizes)
 {
     // Untouched stretches and edited lines just below, at and above the sizes where the
@@ -182,46 +212,9 @@ TEST(LongLineWalk, ASaveWrittenDuringTheWalkCrossesItsChunkAndDirectSizes)
     for (std::size_t at = 0; (at = expected.find("hello", at)) != std::string::npos; at += 3)
         expected.replace(at, 5, "bye");
 
-    Document document = DecodeDocument(BytesOf(file));
-    NeverStopHost host;
-    const EditTask task = ReplaceWord(u"hello", u"bye");
-    DocumentWalk walk(document.buffer, task, host);
-    std::string written;
-    std::size_t pieces = 0;
-    KeepFormatWriter writer(document, [&](std::string_view piece) {
-        written += piece;
-        ++pieces;
-    });
-    walk.toEnd(
-        [&](std::size_t passed) {
-            writer.write(passed);
-            document.buffer.releaseBefore(passed);
-        },
-        true);
-    writer.finish();
-    EXPECT_TRUE(written == expected) << "the save written during the walk has the bytes of every line";
-    EXPECT_GT(pieces, 2u);
-}
-
-// The save written while walking, as a row makes it: the walk up to its first change
-// lets the lines it passes go, then the rest is written as the walk goes on.
-std::string SaveWhileWalkingLikeARow(const std::string& file, const EditTask& task, std::size_t& releasedBeforeTheChange)
-{
-    Document document = DecodeDocument(BytesOf(file));
-    NeverStopHost host;
-    DocumentWalk walk(document.buffer, task, host);
-    walk.untilChanged(DocumentWalk::PassedLines::Released);
-    releasedBeforeTheChange = document.buffer.released();
-    std::string written;
-    KeepFormatWriter writer(document, [&](std::string_view piece) { written += piece; });
-    walk.toEnd(
-        [&](std::size_t passed) {
-            writer.write(passed);
-            document.buffer.releaseBefore(passed);
-        },
-        true);
-    writer.finish();
-    return written;
+    const StreamedSave save = SaveWhileWalkingLikeARow(file, ReplaceWord(u"hello", u"bye"));
+    EXPECT_TRUE(save.written == expected) << "the save written during the walk has the bytes of every line";
+    EXPECT_GT(save.pieces, 2u);
 }
 
 TEST(LongLineWalk, LinesPassedBeforeTheFirstChangeAreLetGoAndWrittenAsTheFilesBytes)
@@ -240,9 +233,9 @@ TEST(LongLineWalk, LinesPassedBeforeTheFirstChangeAreLetGoAndWrittenAsTheFilesBy
             squeeze.SqueezeEmptyLines = true;
             for (const EditTask& task : {ReplaceWord(u"hello", u"bye"), PageTask(squeeze)}) {
                 const Walked expected = WalkBytes(file, task, kGateWindowBytes);
-                std::size_t released = 0;
-                const std::string saved = SaveWhileWalkingLikeARow(file, task, released);
-                EXPECT_TRUE(saved == expected.saved) << before << " lines before the change";
+                const StreamedSave save = SaveWhileWalkingLikeARow(file, task);
+                const std::size_t released = save.releasedBeforeChange;
+                EXPECT_TRUE(save.written == expected.saved) << before << " lines before the change";
                 // The change is on line before + 2; lines go 4,096 at a time.
                 if (task.ReplaceKind == ReplaceKind::Word)
                     EXPECT_EQ(released, (before + 2) / 4096 * 4096) << before << " lines before the change";

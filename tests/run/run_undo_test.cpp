@@ -4,6 +4,7 @@
 #include "run/run_undo.h"
 #include "tests/fakes/recording_sink.h"
 #include "tests/run/review_fixture.h"
+#include "tests/run/undo_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,33 +13,8 @@ namespace {
 
 using namespace review_test;
 
-class RunUndoTest : public TreeFixture {
+class RunUndoTest : public UndoFixture {
 protected:
-    std::string runs() const { return (root / "Runs").string() + "/"; }
-
-    // Runs the task over the paths with a record kept; answers the record's path.
-    std::string runRecorded(const std::vector<std::string>& paths, std::size_t jobs = 1)
-    {
-        FileList list;
-        for (const std::string& path : paths)
-            list.AddFile(path);
-        RecordingSink sink;
-        RunRecordFolder recorder(files, runs());
-        RunDriver driver(files, sink, [] { return std::string("12/14/2026"); });
-        driver.setJobs(jobs);
-        driver.setRecorder(&recorder);
-        EXPECT_FALSE(driver.run(list, task).refused);
-        return recorder.recordPath();
-    }
-
-    static std::vector<std::string> Lines(const std::vector<UndoItem>& items)
-    {
-        std::vector<std::string> lines;
-        for (const UndoItem& item : items)
-            lines.push_back(std::string(UndoActionText(item.action)) + " " + item.path +
-                            (item.reason.empty() ? "" : ": " + item.reason));
-        return lines;
-    }
     static fs::perms ModeOf(const std::string& path) { return fs::status(path).permissions(); }
 };
 

@@ -19,7 +19,7 @@ protected:
     std::string runs() const { return (root / "Runs").string() + "/"; }
 
     // Runs the task over the paths with a record kept; answers the record's path.
-    std::string runRecorded(const std::vector<std::string>& paths)
+    std::string runRecorded(const std::vector<std::string>& paths, std::size_t jobs = 1)
     {
         FileList list;
         for (const std::string& path : paths)
@@ -27,6 +27,7 @@ protected:
         RecordingSink sink;
         RunRecordFolder recorder(files, runs());
         RunDriver driver(files, sink, [] { return std::string("12/14/2026"); });
+        driver.setJobs(jobs);
         driver.setRecorder(&recorder);
         EXPECT_FALSE(driver.run(list, task).refused);
         return recorder.recordPath();
