@@ -27,9 +27,11 @@ void AppendText(std::string& out, const std::string& text)
 template <std::size_t N>
 bool OnlyKeys(const json& value, const std::array<const char*, N>& keys)
 {
-    for (const auto& [key, item] : value.items())
+    for (const auto& item : value.items()) {
+        const std::string& key = item.key();
         if (std::find_if(keys.begin(), keys.end(), [&key](const char* known) { return key == known; }) == keys.end())
             return false;
+    }
     return true;
 }
 
