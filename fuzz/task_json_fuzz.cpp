@@ -1,6 +1,7 @@
 // Any text given as a task file is read or refused: nothing else is thrown, and a
 // refusal names a key the text holds, or says the text is not one JSON object.
 
+#include "cli/printable_text.h"
 #include "cli/task_json.h"
 #include "cli/usage_error.h"
 #include "fuzz/fuzz_check.h"
@@ -13,11 +14,15 @@
 
 namespace {
 
+// A long key is named by its start only.
 bool NamesAKeyOf(const nlohmann::json& document, const std::string& message)
 {
-    for (const auto& [key, value] : document.items())
-        if (message.find('"' + key + '"') != std::string::npos || message.find(nlohmann::json(key).dump()) != std::string::npos)
-            return true;
+    for (const auto& item : document.items()) {
+        for (const std::string& key : {item.key(), CutForEcho(item.key())})
+            if (message.find('"' + key + '"') != std::string::npos ||
+                message.find(nlohmann::json(key).dump()) != std::string::npos)
+                return true;
+    }
     return false;
 }
 

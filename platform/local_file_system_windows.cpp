@@ -3,6 +3,7 @@
 
 #include "platform/local_file_system.h"
 #include "platform/native_path.h"
+#include "platform/temporary_name.h"
 
 #include <windows.h>
 
@@ -96,18 +97,50 @@ std::wstring ReplacedPath(const std::wstring& path)
     return target;
 }
 
+// A name beside target that only this program gives (see temporary_name.h).
+std::wstring TemporaryPathBeside(const std::wstring& target, std::random_device& random)
+{
+    const std::size_t separator = target.find_last_of(L"\\/:");
+    const std::wstring folder = separator == std::wstring::npos ? std::wstring() : target.substr(0, separator + 1);
+    const unsigned long long seed = (static_cast<unsigned long long>(random()) << 32) ^ random();
+    return folder + Wide(TemporaryName(seed));
+}
+
 // Created exclusively beside target, so that no other file is ever written through.
 Handle NewTemporaryBeside(const std::wstring& target, DWORD attributes, std::wstring& temporary)
 {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target + L".quenbrook-" + std::to_wstring(random()) + L".tmp";
+        temporary = TemporaryPathBeside(target, random);
         HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
             return Handle(file);
     }
     return Handle(INVALID_HANDLE_VALUE);
 }
+
+// A temporary written for a save or copy is removed on every way out but its rename,
+// a content writer that throws (a stop, a failed walk) included.
+class TemporaryUntilMoved {
+public:
+    TemporaryUntilMoved(const std::wstring& path, Handle* file) : path_(path), file_(file) {}
+    TemporaryUntilMoved(const TemporaryUntilMoved&) = delete;
+    TemporaryUntilMoved& operator=(const TemporaryUntilMoved&) = delete;
+    ~TemporaryUntilMoved()
+    {
+        if (moved_)
+            return;
+        if (file_ != nullptr)
+            file_->close();  // an open file cannot be deleted
+        DeleteFileW(path_.c_str());
+    }
+    void moved() { moved_ = true; }
+
+private:
+    const std::wstring& path_;
+    Handle* file_;
+    bool moved_ = false;
+};
 
 IoStatus WriteAll(HANDLE file, const ContentWriter& writeContent)
 {
@@ -178,17 +211,23 @@ IoStatus LocalFileSystem::copyFile(const std::string& source, const std::string&
         const StopCheck& check = *static_cast<const StopCheck*>(data);
         return check && check() ? PROGRESS_CANCEL : PROGRESS_CONTINUE;
     };
+    // Copied beside the target and renamed once whole, after a last look at the stop, so
+    // a copy waits for a held run as a save does, and a stopped one leaves nothing.
     const std::wstring wideTarget = Wide(target);
-    const bool copied =
-        CopyFileExW(Wide(source).c_str(), wideTarget.c_str(), progress, const_cast<StopCheck*>(&stopped), nullptr, 0);
-    const IoStatus failure = copied ? IoStatus() : LastFailure();
-    // However far the copy came before the stop, none of it is kept.
-    if (stopped && stopped()) {
-        if (copied)
-            DeleteFileW(wideTarget.c_str());
-        return IoStatus::Failed(kCopyStoppedReason);
+    std::random_device random;
+    const std::wstring temporary = TemporaryPathBeside(wideTarget, random);
+    TemporaryUntilMoved cleanUp(temporary, nullptr);
+    if (!CopyFileExW(Wide(source).c_str(), temporary.c_str(), progress, const_cast<StopCheck*>(&stopped), nullptr,
+                     COPY_FILE_FAIL_IF_EXISTS)) {
+        const IoStatus failure = LastFailure();
+        return stopped && stopped() ? IoStatus::Failed(kCopyStoppedReason) : failure;
     }
-    return failure;
+    if (stopped && stopped())
+        return IoStatus::Failed(kCopyStoppedReason);
+    if (!MoveFileExW(temporary.c_str(), wideTarget.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return LastFailure();
+    cleanUp.moved();
+    return {};
 }
 
 void LocalFileSystem::resetAttributes(const std::string& path)
@@ -240,13 +279,14 @@ IoStatus LocalFileSystem::replaceFileWith(const std::string& path, const Content
     Handle file = NewTemporaryBeside(target, attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes, temporary);
     if (!file.valid())
         return LastFailure();
+    TemporaryUntilMoved cleanUp(temporary, &file);
     IoStatus written = WriteAll(file.get(), writeContent);
     if (!file.close() && written)
         written = LastFailure();
     if (written && !MoveOver(temporary, target, targetAttributes))
         written = LastFailure();
-    if (!written)
-        DeleteFileW(temporary.c_str());
+    if (written)
+        cleanUp.moved();
     return written;
 }
 
