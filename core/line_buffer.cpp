@@ -193,12 +193,18 @@ void LineBuffer::setLineBytes(std::size_t i, std::string&& bytes)
         setLineBytes(i, std::string_view(bytes));
         return;
     }
+    keepWhole(i, std::move(bytes), keptTexts_);
+}
+
+template <typename Text>
+void LineBuffer::keepWhole(std::size_t i, Text&& text, std::vector<std::unique_ptr<Text>>& kept)
+{
     Line& line = at(i);
     if (line.untouched)
         ++editedLines_;
-    keptTexts_.push_back(std::make_unique<std::string>(std::move(bytes)));
-    const std::string& kept = *keptTexts_.back();
-    line = {kept.data(), kept.size(), RoomFor(kept.size()), line.lineBreak, false};
+    kept.push_back(std::make_unique<Text>(std::move(text)));
+    const Text& keptText = *kept.back();
+    line = {keptText.data(), keptText.size(), RoomFor(keptText.size()), line.lineBreak, false};
 }
 
 void LineBuffer::setLine(std::size_t i, std::u16string&& text)
@@ -207,12 +213,7 @@ void LineBuffer::setLine(std::size_t i, std::u16string&& text)
         setLine(i, std::u16string_view(text));
         return;
     }
-    Line& line = at(i);
-    if (line.untouched)
-        ++editedLines_;
-    keptUnits_.push_back(std::make_unique<std::u16string>(std::move(text)));
-    const std::u16string& kept = *keptUnits_.back();
-    line = {kept.data(), kept.size(), RoomFor(kept.size()), line.lineBreak, false};
+    keepWhole(i, std::move(text), keptUnits_);
 }
 
 void LineBuffer::setLine(std::size_t i, std::u16string_view text)

@@ -174,6 +174,9 @@ private:
         return lines_[i - released_];
     }
     Line& at(std::size_t i) { return const_cast<Line&>(std::as_const(*this).at(i)); }
+    // Sets line i to a long text kept in its own string instead of copied.
+    template <typename Text>
+    void keepWhole(std::size_t i, Text&& text, std::vector<std::unique_ptr<Text>>& kept);
     // Keeps releasedUntouchedEnd_ as line is released.
     void noteReleased(const Line& line);
     // Splits lines off the unsplit text until the buffer holds lines before n.
