@@ -1,5 +1,7 @@
 #include "cli/undo_command.h"
 
+#include "cli/printable_text.h"
+
 #include <ostream>
 
 int UndoCommand(const UndoAccess& access, const std::string& record, const std::string& runsFolder, std::ostream& out,
@@ -20,10 +22,11 @@ int UndoCommand(const UndoAccess& access, const std::string& record, const std::
         err << UndoRefusalText(done) << '\n';
         return 1;
     }
+    // One item is one line, whatever its path holds.
     for (const UndoItem& item : done.items) {
-        out << UndoActionText(item.action) << '\t' << item.path << '\n';
+        out << UndoActionText(item.action) << '\t' << EscapeControls(item.path) << '\n';
         if (item.action == UndoAction::Kept)
-            err << item.path << ": " << item.reason << '\n';
+            err << EscapeControls(item.path) << ": " << item.reason << '\n';
     }
     out << UndoSummaryText(done.items) << '\n';
     if (!done.markFailure.empty()) {

@@ -16,6 +16,8 @@ using cli_test::CliResult;
 
 constexpr const char* kCatToDog =
     R"({"TaskKind":"Replace","ReplaceKind":"Word","OldWord1":"cat","NewWord1":"dog","MakeBackup":false})";
+// The same with backups, so that the run can be undone.
+constexpr const char* kCatToDogBackedUp = R"({"TaskKind":"Replace","ReplaceKind":"Word","OldWord1":"cat","NewWord1":"dog"})";
 const std::string kEllipsis = "\xE2\x80\xA6";
 
 std::size_t LineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
@@ -44,11 +46,16 @@ TEST_F(PrintedNamesCli, AControlCharacterInAPathIsEscapedSoARowIsOneLine)
             write(c.fileName, "cat\n");
             std::vector<std::string> arguments = {path(c.fileName)};
             arguments.insert(arguments.end(), mode.begin(), mode.end());
-            const CliResult result = runCli(kCatToDog, arguments);
+            const CliResult result = runCli(mode.empty() ? kCatToDogBackedUp : kCatToDog, arguments);
             const std::string& statuses = mode.empty() ? result.out : result.err;
             EXPECT_EQ(result.exitCode, 0) << c.name << "\n" << result.err;
             EXPECT_EQ(statuses, "Changed\t" + path("") + c.printed + "\nProcess done. Modified: 1, Unchanged: 0\n")
                 << c.name;
+            if (mode.empty()) {
+                const CliResult undone = runRaw({"--undo", "last"});
+                EXPECT_EQ(undone.out, "Restored\t" + path("") + c.printed + "\nUndo done. Restored: 1, Removed: 0, Kept: 0\n")
+                    << c.name << "\n" << undone.err;
+            }
         }
         write(c.fileName, std::string("\0binary", 7));
         const CliResult skipped = runCli(kCatToDog, {path(c.fileName)});
