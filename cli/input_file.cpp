@@ -1,5 +1,6 @@
 #include "cli/input_file.h"
 
+#include "cli/printable_text.h"
 #include "cli/usage_error.h"
 
 #include <filesystem>
@@ -13,9 +14,9 @@ std::string ReadInputFile(FileSystem& files, const std::string& path, const std:
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        throw UsageError("the " + what + " " + path + " is not a regular file");
+        throw UsageError("the " + what + " " + EscapeControls(path) + " is not a regular file");
     std::string text;
     if (const IoStatus read = files.readFile(path, text); !read)
-        throw UsageError("cannot read the " + what + " " + path + ": " + read.reason);
+        throw UsageError("cannot read the " + what + " " + EscapeControls(path) + ": " + read.reason);
     return text;
 }

@@ -97,6 +97,7 @@ TEST_F(SafetyCli, TaskAndListAreRegularFilesOrStandardInput)
     write("a.txt", "hello\r\n");
     write("task.json", Task());
     ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(path("two\nlines").c_str(), 0600), 0);
     write("nul-list.txt", path("a.txt") + "\n" + path("a.txt") + std::string(1, '\0') + "x\n");
     struct Case {
         std::vector<std::string> arguments;
@@ -106,6 +107,7 @@ TEST_F(SafetyCli, TaskAndListAreRegularFilesOrStandardInput)
         {{"--task", path("pipe"), path("a.txt")}, "the task file " + path("pipe") + " is not a regular file"},
         {{"--task", "/dev/zero", path("a.txt")}, "the task file /dev/zero is not a regular file"},
         {{"--task", path("data"), path("a.txt")}, "the task file " + path("data") + " is not a regular file"},
+        {{"--task", path("two\nlines"), path("a.txt")}, "the task file " + path("two\\nlines") + " is not a regular file"},
         {{"--task", path("task.json"), "--list", path("pipe")}, "the list file " + path("pipe") + " is not a regular file"},
         {{"--task", "-", "--list", "-"}, "standard input can be read once"},
         {{"--task", path("task.json"), "--list", path("nul-list.txt")},
