@@ -9,10 +9,6 @@
 
 namespace {
 
-// Paths shorter than this reach every file on either system, so their files need no
-// look beyond the listing; Windows' classic limit is 260 characters.
-constexpr std::size_t kLookAtPathsFrom = 200;
-
 std::string_view extensionOf(std::string_view name)
 {
     const std::size_t dot = name.rfind('.');

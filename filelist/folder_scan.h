@@ -79,6 +79,10 @@ public:
 
 // What a scan found besides its rows: every folder it could not read and every
 // passing name that is no file a run could edit, in the order met.
+// Paths shorter than this reach every file on either system, so a file the listing names
+// needs no look of its own; Windows' classic limit is 260 characters.
+inline constexpr std::size_t kLookAtPathsFrom = 200;
+
 struct FolderScanResult {
     std::size_t added = 0;
     std::vector<ScanProblem> problems;

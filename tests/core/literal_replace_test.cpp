@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 #include <string>
 
 namespace {
@@ -63,6 +65,36 @@ TEST(LiteralReplace, AMeasuredTextIsWrittenIntoOneAllocationOfItsSize)
         EXPECT_EQ(result, NaiveReplace(text, "ab", "ABC", true)) << length;
         if (length >= kMeasureBeforeRewriteUnits)
             EXPECT_LT(result.capacity() - result.size(), 64u) << length << ": one allocation of the exact size";
+    }
+}
+
+TEST(LiteralReplace, ReadIsToldInOrderNowAndThenAndAtTheEnd)
+{
+    // Reports every few units, just below, at and above the stretches between finds, so
+    // that a long text's pages can go behind the copy and never ahead of it.
+    std::mt19937 random(11);
+    for (int round = 0; round < 500; ++round) {
+        std::string text(random() % 60, 'x');
+        for (char& c : text)
+            c = "xab"[random() % 3];
+        const std::string oldWord = random() % 2 ? "ab" : "a", newWord(random() % 4, 'N');
+        for (std::size_t every : {1u, 2u, 3u, 7u, 64u}) {
+            std::vector<std::size_t> reads;
+            std::string result;
+            const bool changed = ReplaceLiteral(std::string_view(text), std::string_view(oldWord),
+                                                std::string_view(newWord), result, Occurrences::Every, 0,
+                                                [&](std::size_t upTo) { reads.push_back(upTo); }, every);
+            if (!changed) {
+                EXPECT_TRUE(reads.empty());
+                continue;
+            }
+            EXPECT_EQ(result, NaiveReplace(text, oldWord, newWord, true));
+            ASSERT_FALSE(reads.empty());
+            EXPECT_EQ(reads.back(), text.size()) << "the whole text is read at the end";
+            EXPECT_TRUE(std::is_sorted(reads.begin(), reads.end()));
+            for (std::size_t i = 0; i + 1 < reads.size(); ++i)
+                EXPECT_LE(reads[i + 1] - reads[i], 2 * every + oldWord.size()) << "a report every few units";
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 // What a folder scan cannot reach is told in its result, never passed over.
 
 #include "filelist/folder_scan.h"
+#include "platform/local_file_system.h"
+#include "tests/fakes/forwarding_file_system.h"
 #include "tests/fakes/unreachable_paths.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +125,38 @@ TEST_F(FolderScanProblems, ANameThatIsNoRegularFileIsAProblemNotARow)
     EXPECT_EQ(result.problems, (std::vector<ScanProblem>{{at("pipe.htm"), ScanProblemKind::NotARegularFile, {}}}))
         << "a name the filters leave out is no problem";
     EXPECT_EQ(ScanProblemText(result.problems.at(0)), "not a regular file");
+}
+
+// Counts the looks the scan takes at single files.
+class CountedLooks final : public ForwardingFileSystem {
+public:
+    using ForwardingFileSystem::ForwardingFileSystem;
+    bool fileExists(const std::string& path) const override
+    {
+        looked.push_back(path);
+        return ForwardingFileSystem::fileExists(path);
+    }
+    mutable std::vector<std::string> looked;
+};
+
+TEST_F(FolderScanProblems, OnlyAFileWithALongPathIsLookedAtBeyondTheListing)
+{
+    const std::string prefix = at("") + (at("").back() == '/' || at("").back() == '\\' ? "" : std::string(1, kScanSeparator));
+    ASSERT_LT(prefix.size() + 10, kLookAtPathsFrom);
+    std::vector<std::string> names;
+    for (std::size_t length : {kLookAtPathsFrom - 1, kLookAtPathsFrom, kLookAtPathsFrom + 1})
+        names.push_back(std::string(length - prefix.size() - 4, 'n') + ".htm");
+    makeFiles(names);
+    LocalFileSystem local;
+    CountedLooks files(local);
+    FileList list;
+    FolderScanObserver quiet;
+    FolderScan(files, list, quiet).run(ProgramString(root_), allFiles());
+    EXPECT_EQ(list.size(), 3u);
+    std::vector<std::string> expected = {prefix + names[1], prefix + names[2]};
+    std::sort(expected.begin(), expected.end());
+    std::sort(files.looked.begin(), files.looked.end());
+    EXPECT_EQ(files.looked, expected) << "the paths of 200 characters and more only";
 }
 
 TEST_F(FolderScanProblems, AnEmptyFolderIsNoProblemOnDisk)
