@@ -65,13 +65,14 @@ private slots:
     }
 
     // Two workers: the files in flight when Stop is answered stay as they were, and no file starts after.
+    // Every later file's read is held, so whichever two the workers took are the two in flight.
     void stopWhileFilesAreInFlightEndsTheRunAfterThem()
     {
         RunFixture f(4, 200);
         TForm1& w = *f.form;
         w.runDriver().setJobs(2);
-        f.held->holdRead(f.paths[1]);
-        f.held->holdRead(f.paths[2]);
+        for (int i = 1; i < 4; ++i)
+            f.held->holdRead(f.paths[i]);
         FormFixture::click(w.SpeedButton1);
         QVERIFY(f.waitHeld(2));
         f.dialogs.answers.push_back(true);
@@ -82,8 +83,10 @@ private slots:
         QCOMPARE(f.dialogs.shown.size(), std::size_t(1));
         QCOMPARE(f.dialogs.shown[0].title, std::string("Stop Confirmation"));
         QCOMPARE(f.dialogs.shown[0].text, std::string(kStopQuestion));
-        QCOMPARE((QStringList{f.status(0), f.status(1), f.status(2), f.status(3)}),
-                 (QStringList{"Changed", "Unchange", "Unchange", "New"}));
+        QCOMPARE(f.status(0), QStringLiteral("Changed"));
+        QStringList later{f.status(1), f.status(2), f.status(3)};
+        QCOMPARE(later.count(QStringLiteral("Unchange")), 2);
+        QCOMPARE(later.count(QStringLiteral("New")), 1);
         QCOMPARE(FormFixture::readFile(f.paths[0]), SavedLines("an new line", 200));
         for (int i = 1; i < 4; ++i)
             QCOMPARE(FormFixture::readFile(f.paths[i]), Lines("an old line", 200));
