@@ -1,5 +1,6 @@
 #include "filelist/scan_problem.h"
 
+#include "platform/file_system.h"
 #include "platform/native_path.h"
 
 #include <filesystem>
@@ -12,10 +13,10 @@ std::string ScanProblemText(const ScanProblem& problem)
     switch (problem.kind) {
     case ScanProblemKind::FolderUnreadable: return "the folder could not be read: " + problem.reason;
     case ScanProblemKind::PathTooLong: return "the path is too long";
-    case ScanProblemKind::NotARegularFile: return "not a regular file";
+    case ScanProblemKind::NotARegularFile: return kNotRegularFileReason;
     case ScanProblemKind::IsAFolder: return "a folder, not a file";
     case ScanProblemKind::FileUnreachable: return "the file could not be reached: " + problem.reason;
-    case ScanProblemKind::NoSuchFile: return "no such file";
+    case ScanProblemKind::NoSuchFile: return kNoSuchFileReason;
     }
     return {};
 }

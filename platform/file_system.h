@@ -37,6 +37,10 @@ struct FileStamp {
 inline constexpr const char* kChangedOnDiskReason = "the file was changed on disk after it was read";
 // The reason a copy gives when a stop ended it.
 inline constexpr const char* kCopyStoppedReason = "the copy was stopped";
+// The reason a read, a copy or a listing gives for a path that is no regular file (a pipe,
+// a device, a folder), and one for a path where nothing is.
+inline constexpr const char* kNotRegularFileReason = "not a regular file";
+inline constexpr const char* kNoSuchFileReason = "no such file";
 // The reason a read gives for a file that changed while it was read.
 inline constexpr const char* kChangedWhileReadReason = "the file changed while it was read";
 // The reason a read or save gives when a symbolic link now stands where the folder's

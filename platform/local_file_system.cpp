@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kNotRegularReason = "not a regular file";
 
 // The file a link at path names, which a save through the link writes; path itself when
 // it cannot be followed.
@@ -44,7 +43,7 @@ IoStatus OpenExisting(const FilePlace& place, ExistingFile& existing)
     if (fstat(descriptor, &existing.info) != 0)
         return IoStatus::Failed(ErrnoText());
     if (!S_ISREG(existing.info.st_mode))
-        return IoStatus::Failed(kNotRegularReason);
+        return IoStatus::Failed(kNotRegularFileReason);
     return {};
 }
 
@@ -146,7 +145,7 @@ IoStatus LocalFileSystem::copyFile(const std::string& source, const std::string&
     if (fstat(file.get(), &info) != 0)
         return IoStatus::Failed(ErrnoText());
     if (!S_ISREG(info.st_mode))
-        return IoStatus::Failed(kNotRegularReason);
+        return IoStatus::Failed(kNotRegularFileReason);
     FilePlace to;
     if (IoStatus opened = OpenPlaceOf(target, listed_, to); !opened)
         return opened;

@@ -6,6 +6,7 @@
 #include "platform/mapped_file.h"
 #include "platform/posix_descriptor.h"
 #include "platform/posix_file_place.h"
+#include "platform/posix_io.h"
 #include "platform/posix_metadata.h"
 #include "platform/posix_opened_file.h"
 
@@ -25,7 +26,6 @@ namespace {
 
 // Smaller files are read: a mapping costs more than the copy.
 constexpr off_t kMapFromBytes = 1 << 20;
-constexpr const char* kNotRegularReason = "not a regular file";
 
 // Memory for a whole file's bytes. A big block asks for huge pages, which spares most
 // of the page faults of reading a big file into fresh memory.
@@ -58,9 +58,7 @@ IoStatus ReadWhole(int file, off_t size, std::shared_ptr<char[]>& text, std::siz
             text = std::move(larger);
             capacity *= 2;
         }
-        const ssize_t step = read(file, text.get() + got, capacity - got);
-        if (step < 0 && errno == EINTR)
-            continue;
+        const ssize_t step = ReadSome(file, text.get() + got, capacity - got);
         if (step < 0)
             return IoStatus::Failed(ErrnoText());
         if (step == 0)
@@ -111,7 +109,7 @@ IoStatus LocalFileSystem::readDocument(const std::string& path, FileBytes& bytes
     if (fstat(file.get(), &before) != 0)
         return IoStatus::Failed(ErrnoText());
     if (!S_ISREG(before.st_mode))
-        return IoStatus::Failed(kNotRegularReason);
+        return IoStatus::Failed(kNotRegularFileReason);
     bytes.stamp = StampOf(before);
     bytes.permissions = before.st_mode & 07777;
     // A big file is mapped: its pages are the page cache's, not fresh memory, and a file
@@ -159,9 +157,7 @@ IoStatus LocalFileSystem::readFile(const std::string& path, std::string& bytes)
     Descriptor file(descriptor);
     char chunk[1 << 16];
     for (;;) {
-        const ssize_t got = read(file.get(), chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got = ReadSome(file.get(), chunk, sizeof chunk);
         if (got < 0)
             return IoStatus::Failed(ErrnoText());
         if (got == 0)

@@ -15,7 +15,6 @@ struct PieceLimits {
 };
 
 // The reasons a read in pieces gives for a file it does not read.
-inline constexpr const char* kNotRegularFileReason = "not a regular file";
 inline constexpr const char* kFileTooLargeReason = "the file is larger than a read here takes";
 
 // Reads a file from its start to its end, handing each piece to the sink as it is read,

@@ -45,7 +45,7 @@ IoStatus OpenPlaceOf(const std::string& path, const ListedFolders& listed, FileP
     place.folderPath = FolderOf(path);
     place.name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (place.name.empty() || place.name == "." || place.name == "..")
-        return IoStatus::Failed("not a regular file");
+        return IoStatus::Failed(kNotRegularFileReason);
     place.owned.reset(open(place.folderPath.c_str(), kFolderFlags));
     if (!place.owned.valid())
         return IoStatus::Failed(ErrnoText());

@@ -15,6 +15,15 @@ constexpr std::size_t kCopyChunkBytes = 1 << 16;
 
 }  // namespace
 
+ssize_t ReadSome(int descriptor, char* into, std::size_t size)
+{
+    for (;;) {
+        const ssize_t got = read(descriptor, into, size);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
 IoStatus WriteAll(int descriptor, std::string_view bytes, off_t offset)
 {
     while (!bytes.empty()) {

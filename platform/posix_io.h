@@ -6,8 +6,12 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string_view>
 
+// Reads what the next read gives into into (at most size bytes), again when a signal
+// broke it off: the bytes read, 0 at the end, or -1 with errno set.
+ssize_t ReadSome(int descriptor, char* into, std::size_t size);
 // Writes every byte at offset.
 IoStatus WriteAll(int descriptor, std::string_view bytes, off_t offset);
 // Writes the content from offset on; the first failure stops further writes. size is

@@ -59,7 +59,5 @@ std::string SummaryText(const RunSummary& summary);
 std::string ProcessingText(std::size_t row, std::size_t rowCount, std::string_view path);
 // Why a row is skipped: it holds a NUL byte near its start and is no UTF-16 text.
 inline constexpr const char* kBinaryFileReason = "binary file";
-// A row whose file was gone when the run reached it.
-inline constexpr const char* kNoSuchFileReason = "no such file";
 // A preview that changed nothing.
 std::string NoChangeText(std::string_view path);
