@@ -1,6 +1,6 @@
 #include "cli/diff_sink.h"
 
-#include "run/unified_diff.h"
+#include "diff/unified_diff.h"
 
 #include <ostream>
 

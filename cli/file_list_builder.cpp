@@ -5,7 +5,7 @@
 #include "cli/usage_error.h"
 #include "filelist/normal_path.h"
 #include "filelist/scan_setup.h"
-#include "run/paths.h"
+#include "platform/paths.h"
 
 #include <algorithm>
 #include <iterator>

@@ -13,7 +13,7 @@
 #include "platform/stop_signals.h"
 #include "platform/separator_style.h"
 #include "run/run_driver.h"
-#include "run/run_record.h"
+#include "records/run_record.h"
 #include "run/run_report.h"
 
 #include <iostream>

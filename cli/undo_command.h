@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/file_system.h"
-#include "run/run_undo.h"
+#include "records/run_undo.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/gap_vector.h"
+#include "core/line_break.h"
 
 #include <cassert>
 #include <cstddef>
@@ -19,9 +20,6 @@ inline constexpr std::size_t kKeptLineBytes = 1 << 19;
 // Lets the pages of a part of a file's bytes leave the process's memory; they are
 // read again from the file when touched.
 using ForgetPages = void (*)(const char* begin, std::size_t size);
-
-// What ends a line in the file it came from.
-enum class LineBreak : std::uint8_t { LF, CRLF, CR };
 
 // How a buffer that keeps a file's own bytes turns a line into UTF-16 and back.
 struct LineCodec {

@@ -2,7 +2,7 @@
 // as the same lines.
 
 #include "fuzz/fuzz_check.h"
-#include "run/document_io.h"
+#include "document/document_io.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "core/line_walk.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/utf8.h"
-#include "run/document_io.h"
+#include "document/document_io.h"
 #include "tests/core/walk_test_support.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

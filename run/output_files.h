@@ -3,7 +3,7 @@
 #include "core/edit_task.h"
 #include "platform/file_system.h"
 #include "run/messages.h"
-#include "run/paths.h"
+#include "platform/paths.h"
 
 #include <functional>
 #include <string>

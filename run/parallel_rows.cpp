@@ -2,7 +2,7 @@
 
 #include "run/name_turns.h"
 #include "run/output_files.h"
-#include "run/paths.h"
+#include "platform/paths.h"
 
 #include <algorithm>
 #include <chrono>

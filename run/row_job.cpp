@@ -4,8 +4,8 @@
 #include "platform/file_permissions.h"
 #include "platform/sha256.h"
 #include "run/row_file_system.h"
-#include "run/run_record.h"
-#include "run/unified_diff.h"
+#include "records/run_record.h"
+#include "diff/unified_diff.h"
 
 #include <algorithm>
 #include <cerrno>

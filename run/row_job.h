@@ -4,7 +4,7 @@
 #include "core/task_finds.h"
 #include "core/walk_state.h"
 #include "platform/file_system.h"
-#include "run/document_io.h"
+#include "document/document_io.h"
 #include "run/messages.h"
 #include "run/output_files.h"
 #include "run/run_sink.h"

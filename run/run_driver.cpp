@@ -4,9 +4,9 @@
 #include "run/output_files.h"
 #include "run/parallel_rows.h"
 #include "run/row_job.h"
-#include "run/paths.h"
+#include "platform/paths.h"
 #include "run/row_file_system.h"
-#include "run/run_record.h"
+#include "records/run_record.h"
 #include "run/validate_edit_task.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "core/walk_state.h"
 #include "filelist/file_list.h"
 #include "platform/file_system.h"
-#include "run/document_io.h"
+#include "document/document_io.h"
 #include "run/run_hold.h"
 #include "run/run_sink.h"
 

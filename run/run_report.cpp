@@ -1,8 +1,8 @@
 #include "run/run_report.h"
 
-#include "run/json_path.h"
-#include "run/run_record.h"
-#include "run/unified_diff.h"
+#include "records/json_path.h"
+#include "records/run_record.h"
+#include "diff/unified_diff.h"
 
 void ReportingSink::runStarted(std::size_t rowCount)
 {

@@ -3,7 +3,7 @@
 #include "core/edit_task.h"
 #include "filelist/file_list.h"
 #include "run/run_driver.h"
-#include "run/run_record.h"
+#include "records/run_record.h"
 #include "run/run_report.h"
 #include "ui/change_tap.h"
 #include "ui/queued_sink.h"

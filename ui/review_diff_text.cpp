@@ -1,8 +1,8 @@
 #include "ui/review_diff_text.h"
 
 #include "platform/utf8.h"
-#include "run/document_io.h"
-#include "run/unified_diff.h"
+#include "document/document_io.h"
+#include "diff/unified_diff.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #include "ui/Unit1.h"
 
-#include "run/paths.h"
+#include "platform/paths.h"
 #include "ui/Unit4.h"
 #include "ui/file_list_model.h"
 #include "ui/file_list_view.h"

@@ -2,9 +2,9 @@
 
 #include "platform/separator_style.h"
 #include "platform/sha256.h"
-#include "run/run_record.h"
-#include "run/run_undo.h"
-#include "run/unified_diff.h"
+#include "records/run_record.h"
+#include "records/run_undo.h"
+#include "diff/unified_diff.h"
 #include "ui/form_widgets.h"
 
 #include <QBoxLayout>

@@ -1,5 +1,5 @@
 #include "run/run_driver.h"
-#include "run/run_record.h"
+#include "records/run_record.h"
 #include "tests/fakes/recording_sink.h"
 #include "tests/run/review_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/line_gate.h"
 #include "core/line_walk.h"
-#include "run/document_io.h"
+#include "document/document_io.h"
 #include "tests/core/walk_test_support.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "tests/fakes/forwarding_file_system.h"
 #include "tests/run/hello_to_bye_task.h"
 #include "run/row_job.h"
-#include "run/run_record.h"
+#include "records/run_record.h"
 
 #include <gtest/gtest.h>
 

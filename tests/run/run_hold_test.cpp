@@ -1,7 +1,7 @@
 #include "platform/local_file_system.h"
 #include "platform/temporary_name.h"
 #include "run/run_driver.h"
-#include "run/run_record.h"
+#include "records/run_record.h"
 #include "tests/fakes/faulty_file_system.h"
 #include "tests/fakes/gated_file_system.h"
 #include "tests/fakes/recording_sink.h"

@@ -2,7 +2,7 @@
 
 #include "platform/sha256.h"
 #include "tests/fakes/faulty_file_system.h"
-#include "tests/run/undo_fixture.h"
+#include "tests/records/undo_fixture.h"
 
 #include <gtest/gtest.h>
 

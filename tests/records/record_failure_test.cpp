@@ -2,7 +2,7 @@
 // entry does not reach the record left as it was.
 
 #include "run/run_driver.h"
-#include "run/run_record.h"
+#include "records/run_record.h"
 #include "tests/fakes/memory_file_system.h"
 #include "tests/fakes/recording_sink.h"
 #include "tests/run/hello_to_bye_task.h"

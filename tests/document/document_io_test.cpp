@@ -1,6 +1,6 @@
 #include "code_page_text.h"
 #include "core/line_walk.h"
-#include "run/document_io.h"
+#include "document/document_io.h"
 
 #include <gtest/gtest.h>
 

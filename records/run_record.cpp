@@ -1,6 +1,6 @@
-#include "run/run_record.h"
+#include "records/run_record.h"
 
-#include "run/record_text.h"
+#include "records/record_text.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "run/json_path.h"
+#include "records/json_path.h"
 
 #include <array>
 #include <cstdint>

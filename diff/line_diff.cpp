@@ -1,4 +1,4 @@
-#include "run/line_diff.h"
+#include "diff/line_diff.h"
 
 #include <dtl/dtl.hpp>
 

@@ -1,7 +1,7 @@
 // What undo reads: regular files only, never more than a piece at a time, records only up
 // to their limit.
 
-#include "tests/run/undo_fixture.h"
+#include "tests/records/undo_fixture.h"
 
 #include <gtest/gtest.h>
 

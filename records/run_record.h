@@ -4,7 +4,7 @@
 #include "platform/file_system.h"
 #include "platform/new_file.h"
 #include "platform/piece_reader.h"
-#include "run/record_entry.h"
+#include "records/record_entry.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "platform/sha256.h"
 #include "run/run_driver.h"
-#include "run/run_record.h"
-#include "run/run_undo.h"
+#include "records/run_record.h"
+#include "records/run_undo.h"
 #include "tests/fakes/recording_sink.h"
 #include "tests/run/review_fixture.h"
-#include "tests/run/undo_fixture.h"
+#include "tests/records/undo_fixture.h"
 
 #include <gtest/gtest.h>
 

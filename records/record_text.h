@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/file_system.h"
-#include "run/record_entry.h"
+#include "records/record_entry.h"
 
 #include <optional>
 #include <string>

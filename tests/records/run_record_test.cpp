@@ -1,6 +1,6 @@
 #include "platform/sha256.h"
-#include "run/json_path.h"
-#include "run/run_record.h"
+#include "records/json_path.h"
+#include "records/run_record.h"
 #include "tests/run/review_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // acts on none of them.
 
 #include "platform/sha256.h"
-#include "run/record_text.h"
+#include "records/record_text.h"
 #include "tests/fakes/memory_file_system.h"
-#include "tests/run/undo_fixture.h"
+#include "tests/records/undo_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/file_system.h"
 #include "platform/piece_reader.h"
-#include "run/run_record.h"
+#include "records/run_record.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/line_diff.h"
+#include "diff/line_diff.h"
 
 #include <cstddef>
 #include <string>

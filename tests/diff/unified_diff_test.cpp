@@ -1,5 +1,5 @@
-#include "run/line_diff.h"
-#include "run/unified_diff.h"
+#include "diff/line_diff.h"
+#include "diff/unified_diff.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "run/record_text.h"
+#include "records/record_text.h"
 
 #include "platform/sha256.h"
-#include "run/json_path.h"
+#include "records/json_path.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
-#include "run/run_undo.h"
+#include "records/run_undo.h"
 
 #include "platform/file_permissions.h"
 #include "platform/sha256.h"
-#include "run/entry_shape.h"
+#include "records/entry_shape.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "run/document_io.h"
+#include "document/document_io.h"
 
 #include "core/line_split.h"
 #include "platform/code_page.h"
@@ -168,16 +168,6 @@ void AppendUtf16(std::string& out, std::u16string_view text, bool bigEndian)
         *write++ = static_cast<char>(unit >> 8);
         *write++ = static_cast<char>(unit & 0xFF);
     }
-}
-
-std::string_view BreakText(LineBreak lineBreak)
-{
-    switch (lineBreak) {
-    case LineBreak::LF: return "\n";
-    case LineBreak::CRLF: return "\r\n";
-    case LineBreak::CR: return "\r";
-    }
-    return "\n";
 }
 
 // The bytes a line no edit has touched came from. An 8-bit line ends at its

@@ -4,8 +4,8 @@
 
 #include "platform/piece_reader.h"
 #include "run/run_driver.h"
-#include "run/run_record.h"
-#include "run/run_undo.h"
+#include "records/run_record.h"
+#include "records/run_undo.h"
 #include "tests/fakes/recording_sink.h"
 #include "tests/run/review_fixture.h"
 

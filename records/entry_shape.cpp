@@ -1,6 +1,6 @@
-#include "run/entry_shape.h"
+#include "records/entry_shape.h"
 
-#include "run/paths.h"
+#include "platform/paths.h"
 
 #include <algorithm>
 #include <map>
