@@ -486,24 +486,29 @@ bool SavesWhileWalking(const Document& document, SaveForm form)
     return form == SaveForm::KeepFormat && document.buffer.keepsBytes();
 }
 
+void WriteWhileWalking(Document& document, DocumentWalk& walk, const ByteSink& sink, std::size_t* edits)
+{
+    KeepFormatWriter writer(document, sink);
+    walk.toEnd(
+        [&](std::size_t passed) {
+            writer.write(passed);
+            document.buffer.releaseBefore(passed);
+        },
+        true);
+    if (walk.outcome().failed())
+        throw WalkFailed(walk.outcome().failure);
+    if (walk.stopped())
+        throw WalkStopped();
+    writer.finish();
+    if (edits != nullptr)
+        *edits = writer.edits();
+}
+
 IoStatus SaveWhileWalking(FileSystem& files, const std::string& path, Document& document, DocumentWalk& walk,
                           const SaveObserver* observer, std::size_t* edits)
 {
     return files.replaceFileWith(path, [&](const ByteSink& sink) {
-        KeepFormatWriter writer(document, Observed(sink, observer));
-        walk.toEnd(
-            [&](std::size_t passed) {
-                writer.write(passed);
-                document.buffer.releaseBefore(passed);
-            },
-            true);
-        if (walk.outcome().failed())
-            throw WalkFailed(walk.outcome().failure);
-        if (walk.stopped())
-            throw WalkStopped();
-        writer.finish();
-        if (edits != nullptr)
-            *edits = writer.edits();
+        WriteWhileWalking(document, walk, Observed(sink, observer), edits);
         if (observer != nullptr)
             observer->complete();
     });

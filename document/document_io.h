@@ -89,6 +89,9 @@ private:
 // the Keep form of an 8-bit file, whose edited lines are written and forgotten as
 // the walk passes them, so that memory stays bounded whatever the file's size.
 bool SavesWhileWalking(const Document& document, SaveForm form);
+// Finishes the walk while its bytes in the Keep form go to sink, a few lines at a time.
+// A walk that fails throws WalkFailed; a stop asked for meanwhile throws WalkStopped.
+void WriteWhileWalking(Document& document, DocumentWalk& walk, const ByteSink& sink, std::size_t* edits = nullptr);
 // Finishes the walk while the file is written. A walk that fails
 // throws WalkFailed out of the save, and the file written so far is dropped.
 // A stop asked for meanwhile throws WalkStopped out of it: the file stays as it was.
