@@ -76,7 +76,6 @@ int Run(const CommandLine& line)
     RunSink& printing = line.diff ? static_cast<RunSink&>(diffSink) : cliSink;
     ReportingSink sink(printing);
     RunDriver driver(files, sink, TodayShortDate);
-    driver.setDeliverChanges(line.diff || !line.reportFile.empty(), line.diff);
     RunRecordFolder records(files, RunsFolderOf(appDataFolder));
     if (!appDataFolder.empty() && !line.noRecord)
         driver.setRecorder(&records);
@@ -86,7 +85,11 @@ int Run(const CommandLine& line)
         return outcome.refused ? kExitRefused : outcome.failed ? kExitFailed : done;
     }
     const StopSignals signals([](void* running) { static_cast<RunDriver*>(running)->requestStop(); }, &driver);
-    const RunOutcome outcome = line.dryRun ? driver.dryRun(list, task) : driver.run(list, task);
+    const RunOptions options{line.dryRun ? RunWrites::Nothing : RunWrites::Files,
+                             line.diff                  ? ChangeCapture::UnifiedDiff
+                             : !line.reportFile.empty() ? ChangeCapture::EditCounts
+                                                        : ChangeCapture::None};
+    const RunOutcome outcome = driver.run(list, task, options);
     if (outcome.refused)
         return kExitRefused;
     PrintStatusLines(statusOut, list, outcome.summary);

@@ -96,6 +96,12 @@ std::string RangeText(std::size_t start, std::size_t count)
 
 }  // namespace
 
+std::string HunkHeader(std::size_t beforeStart, std::size_t beforeCount, std::size_t afterStart,
+                       std::size_t afterCount)
+{
+    return "@@ -" + RangeText(beforeStart, beforeCount) + " +" + RangeText(afterStart, afterCount) + " @@\n";
+}
+
 std::string UnifiedDiff(const std::string& path, std::string_view before, std::string_view after)
 {
     if (before == after)
@@ -105,13 +111,12 @@ std::string UnifiedDiff(const std::string& path, std::string_view before, std::s
     const std::string header = DiffHeaderPath(path);
     std::string diff = "--- " + header + "\n+++ " + header + '\n';
     for (const DiffHunk& hunk : hunks) {
-        diff += "@@ -" + RangeText(hunk.beforeStart, hunk.beforeCount) + " +" +
-                RangeText(hunk.afterStart, hunk.afterCount) + " @@\n";
+        diff += HunkHeader(hunk.beforeStart, hunk.beforeCount, hunk.afterStart, hunk.afterCount);
         for (const HunkLine& line : hunk.lines) {
             diff += line.kind;
             diff += line.text;
             if (line.text.empty() || line.text.back() != '\n')
-                diff += "\n\\ No newline at end of file\n";
+                diff += kNoNewlineMarker;
         }
     }
     return diff;

@@ -36,6 +36,12 @@ std::vector<std::string_view> PatchLines(std::string_view bytes);
 // is followed by "\ No newline at end of file". `patch -p0` applies it byte for byte.
 std::string UnifiedDiff(const std::string& path, std::string_view before, std::string_view after);
 
+// "@@ -a,b +c,d @@" and its line break, for a hunk whose starts are 0-based line indexes.
+std::string HunkHeader(std::size_t beforeStart, std::size_t beforeCount, std::size_t afterStart,
+                       std::size_t afterCount);
+// What follows a hunk line that has no LF of its own.
+inline constexpr std::string_view kNoNewlineMarker = "\n\\ No newline at end of file\n";
+
 // The path as a diff header gives it: as is, or in C quotes when it holds a space
 // or a character that would end or bend the header (GNU patch reads both).
 std::string DiffHeaderPath(const std::string& path);

@@ -434,7 +434,7 @@ private:
 bool NamesInTurns(const RowContext& context)
 {
     const SaveSettings& save = context.task.save;
-    return !context.dryRun && !(save.OverwriteOriginal && !save.MakeBackup);
+    return context.options.writes == RunWrites::Files && !(save.OverwriteOriginal && !save.MakeBackup);
 }
 
 // Results that may replace one another are written in list order; other names only need
@@ -447,7 +447,7 @@ NameTurns::Pass TurnPassesWhen(const SaveSettings& save)
 // A row that hands on its bytes keeps them until reported: such rows are taken one by one.
 std::size_t RowsTakenAtOnce(const RowContext& context)
 {
-    return context.keepChanges && context.changeBytes ? 1 : kMostRowsTakenAtOnce;
+    return context.options.captures == ChangeCapture::Bytes ? 1 : kMostRowsTakenAtOnce;
 }
 
 }  // namespace

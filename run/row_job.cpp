@@ -3,14 +3,14 @@
 #include "core/line_walk.h"
 #include "platform/file_permissions.h"
 #include "platform/sha256.h"
+#include "run/change_collector.h"
+#include "run/original_hash.h"
 #include "run/row_file_system.h"
 #include "records/run_record.h"
-#include "diff/unified_diff.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <future>
 #include <new>
 #include <optional>
 
@@ -34,18 +34,42 @@ bool ChangedWhileRead(const FileSystem& files, const std::string& path, const Fi
 
 namespace {
 
-RowOutcome Failed(std::string reason) { return {RowOutcome::Kind::Done, RowStatus::Failed, std::move(reason)}; }
-
-// One file too big for the memory left fails alone; its temporaries went as the stack unwound.
-RowOutcome OutOfMemory(RowGate& gate, const std::string& path)
+RowOutcome Failed(std::string reason) { return {RowOutcome::Kind::Done, RowStatus::Failed, std::move(reason), {}}; }
+RowOutcome Done(RowStatus status, std::shared_ptr<const RowChange> change = {})
 {
-    const std::string reason = std::strerror(ENOMEM);
-    gate.ask({Question::FailedSave, path, reason});
-    return Failed(reason);
+    return {RowOutcome::Kind::Done, status, {}, std::move(change)};
 }
+RowOutcome Ended(RowOutcome::Kind kind) { return {kind, RowStatus::Unchanged, {}, {}}; }
 
 // The text of a review's lost-update refusal.
 constexpr const char* kChangedSinceReviewReason = "the file was changed on disk after the review";
+constexpr const char* kDiffNotKeptReason = "the diff could not be kept in a temporary file";
+
+// One row on its way through the stages. A stage that ends the row answers its outcome.
+struct RowWork {
+    const RowContext& context;
+    std::size_t row;
+    const std::string& path;
+    WalkHost& host;
+    RowGate& gate;
+    RowFileSystem files;  // loads and saves go through it, so a file changed meanwhile is not overwritten
+    SaveForm form;
+    Document document;
+    std::optional<DocumentWalk> walk;
+    // A file that can be written while it is walked is walked only up to its first change
+    // before it is written: the rest of the walk happens as it is written.
+    bool streams = false;
+
+    RowOutcome fails(Question question, const std::string& at, std::string reason)
+    {
+        gate.ask({question, at, reason});
+        return Failed(std::move(reason));
+    }
+    // One file too big for the memory left fails alone; its temporaries went as the stack unwound.
+    RowOutcome outOfMemory() { return fails(Question::FailedSave, path, std::strerror(ENOMEM)); }
+    bool changedWhileRead() const { return ChangedWhileRead(context.files, path, document.bytes); }
+};
+using Stage = std::optional<RowOutcome>;
 
 bool ChangedSinceReview(const RowContext& context, const std::string& path, const FileBytes& bytes)
 {
@@ -55,220 +79,211 @@ bool ChangedSinceReview(const RowContext& context, const std::string& path, cons
     return expected != context.expectedContent->end() && Sha256Hex(bytes.view()) != expected->second;
 }
 
-// SHA-256 of the original, for a run record. A big file's is taken on a thread of its
-// own while the file is backed up and written, a piece at a time, so that a stop need not
-// wait for the whole file; a small one's at once, without the cost of a thread's handover.
-class HashOfOriginal {
-public:
-    HashOfOriginal(const FileBytes& bytes, const WalkHost& host) : bytes_(bytes)
-    {
-        constexpr std::size_t kOwnThreadFrom = std::size_t(1) << 20;
-        if (bytes.size < kOwnThreadFrom) {
-            hash_ = Sha256Hex(bytes.view());
-            return;
-        }
-        later_ = std::async(std::launch::async, [bytes, &host]() -> std::optional<std::string> {
-                     constexpr std::size_t kPiece = std::size_t(4) << 20;
-                     Sha256 hash;
-                     for (std::string_view rest = bytes.view(); !rest.empty(); rest.remove_prefix(
-                              std::min(rest.size(), kPiece))) {
-                         if (host.StopRequested())
-                             return std::nullopt;
-                         const std::string_view piece = rest.substr(0, kPiece);
-                         hash.add(piece);
-                         // The walk maps again what it still reads; the rest need not stay.
-                         if (bytes.forgetPages != nullptr)
-                             bytes.forgetPages(piece.data(), piece.size());
-                     }
-                     return hash.hex();
-                 }).share();
+Stage Load(RowWork& work)
+{
+    if (PathTooLong(work.path)) {
+        work.gate.started();
+        return work.fails(Question::FailedRead, work.path, CannotBeReadText(std::strerror(ENAMETOOLONG)));
     }
-    // A file whose hash a stop cut short and that is written all the same has it taken here.
-    std::string get() const
-    {
-        if (!later_.valid())
-            return hash_;
-        const std::optional<std::string> hash = later_.get();
-        return hash ? *hash : Sha256Hex(bytes_.view());
+    std::string reason;
+    // A file gone since the list was made is asked after only when its read fails:
+    // one look less for every file that is there.
+    const LoadResult loaded = LoadText(work.files, work.path, work.document, reason);
+    if (loaded == LoadResult::Failed && !work.context.files.fileExists(work.path))
+        return Ended(RowOutcome::Kind::Missing);
+    work.gate.started();
+    switch (loaded) {
+    case LoadResult::Failed: return work.fails(Question::FailedRead, work.path, CannotBeReadText(reason));
+    case LoadResult::Binary: return RowOutcome{RowOutcome::Kind::Done, RowStatus::Skipped, kBinaryFileReason, {}};
+    case LoadResult::Text: break;
     }
+    if (ChangedSinceReview(work.context, work.path, work.document.bytes))
+        return work.fails(Question::FailedSave, work.path, kChangedSinceReviewReason);
+    return std::nullopt;
+}
 
-private:
-    FileBytes bytes_;
-    std::string hash_;
-    std::shared_future<std::optional<std::string>> later_;
+Stage Walk(RowWork& work)
+{
+    work.streams = SavesWhileWalking(work.document, work.form);
+    work.walk.emplace(work.document.buffer, work.context.task, work.host, work.context.finds);
+    if (work.streams)
+        work.walk->untilChanged(DocumentWalk::PassedLines::Released);
+    else
+        work.walk->toEnd();
+    if (work.changedWhileRead())
+        return work.fails(Question::FailedRead, work.path, CannotBeReadText(kChangedWhileReadReason));
+    // A walk that ran past the matcher's limits leaves its file as it was, and is
+    // asked about as a file that cannot be read is.
+    if (const WalkOutcome& walked = work.walk->outcome(); walked.failed())
+        return work.fails(Question::FailedSave, work.path, walked.failure);
+    if (!work.walk->outcome().changed || work.host.StopRequested())
+        return Done(RowStatus::Unchanged);
+    return std::nullopt;
+}
+
+ChangeCollector::Counter CounterFor(const RowWork& work)
+{
+    return work.streams ? ChangeCollector::Counter::Writer : ChangeCollector::Counter::Collector;
+}
+
+// A dry run walks the rest of the file as a save would, into the capture instead of a file.
+RowOutcome Capture(RowWork& work)
+{
+    const ChangeCapture captures = work.context.options.captures;
+    ChangeCollector collector(captures, work.path, work.document.bytes, CounterFor(work));
+    const ByteSink collect = [&collector](std::string_view piece) { collector.add(piece); };
+    std::optional<std::size_t> counted;
+    try {
+        if (work.streams) {
+            std::size_t edits = 0;
+            WriteWhileWalking(work.document, *work.walk, collect, &edits);
+            counted = edits;
+        } else if (collector.watches()) {
+            EncodeDocumentTo(work.document, work.form, collect);
+        }
+    } catch (const std::bad_alloc&) {
+        return work.outOfMemory();
+    } catch (const WalkFailed& failure) {
+        return work.fails(Question::FailedSave, work.path, failure.what());
+    } catch (const WalkStopped&) {
+        return Ended(RowOutcome::Kind::Abandoned);
+    }
+    if (work.streams && work.changedWhileRead())
+        return work.fails(Question::FailedRead, work.path, CannotBeReadText(kChangedWhileReadReason));
+    if (captures == ChangeCapture::None)
+        return Done(RowStatus::Changed);
+    std::shared_ptr<const RowChange> change = collector.finish(counted);
+    if (!change)
+        return work.fails(Question::FailedSave, work.path, kDiffNotKeptReason);
+    return Done(RowStatus::Changed, std::move(change));
+}
+
+// Where a row's edit and its backup go, named in list order.
+struct RowOutputs {
+    std::string target, backup;
+    std::optional<unsigned> permissions;  // the original's, for the record
 };
+
+Stage NameOutputs(RowWork& work, RowOutputs& outputs)
+{
+    const SaveSettings& save = work.context.task.save;
+    // Taken before naming, which may make a read-only original writable.
+    if (work.context.recorder && save.OverwriteOriginal)
+        outputs.permissions = work.document.bytes.permissions ? work.document.bytes.permissions
+                                                              : PermissionBitsOf(work.path);
+    const NameTaken taken = work.gate.beginNaming();
+    IoStatus placed = ResultPathFor(work.context.files, save, work.path, taken, outputs.target);
+    if (placed && outputs.target != work.path)  // the original's own name is taken already
+        work.gate.reserve(outputs.target);
+    if (placed && save.OverwriteOriginal && save.MakeBackup) {
+        placed = BackupPathFor(work.context.files, work.context.runBackupFolder, work.path, taken, outputs.backup);
+        if (placed)
+            work.gate.reserve(outputs.backup);
+    }
+    work.gate.endNaming();
+    if (!placed)
+        return work.fails(Question::FailedSave, work.path, placed.reason);
+    if (!work.gate.mayWrite())
+        return Ended(RowOutcome::Kind::Abandoned);
+    return std::nullopt;
+}
+
+// A big original's copy ends early on a stop, and waits as the save does before it is put
+// in place; the row is then left as it was. A failed copy the user goes on past leaves no backup.
+Stage BackUp(RowWork& work, RowOutputs& outputs)
+{
+    const StopCheck stopped = [&] { return work.host.StopRequested() || !work.gate.mayWrite(); };
+    const IoStatus copied = work.context.files.copyFile(work.path, outputs.backup, stopped);
+    if (copied)
+        return std::nullopt;
+    if (work.host.StopRequested())
+        return Ended(RowOutcome::Kind::Abandoned);
+    const std::string reason = BackupFailedReason(outputs.backup, copied.reason);
+    if (work.gate.ask({Question::FailedBackup, work.path, reason}) == Answer::Yes)
+        return Failed(reason);
+    outputs.backup.clear();
+    return std::nullopt;
+}
+
+// The new content, once whole, waits until the row may put it in place (the run is not held
+// and no earlier row's question waits). The record learns of the file then and before it
+// takes the file's place, so that a run killed at any moment can be undone.
+RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
+{
+    const RowContext& context = work.context;
+    std::optional<ChangeCollector> collector;
+    if (context.options.captures != ChangeCapture::None)
+        collector.emplace(context.options.captures, work.path, work.document.bytes, CounterFor(work));
+    std::optional<Sha256> afterHash;
+    std::optional<HashOfOriginal> before;
+    bool replacesExisting = false;
+    if (context.recorder) {
+        replacesExisting = outputs.target != work.path && context.files.fileExists(outputs.target);
+        afterHash.emplace();
+        before.emplace(work.document.bytes, work.host);
+    }
+    const SaveObserver observer{[&](std::string_view piece) {
+                                    if (afterHash)
+                                        afterHash->add(piece);
+                                    if (collector && collector->watches())
+                                        collector->add(piece);
+                                },
+                                [&] {
+                                    if (!work.gate.mayWrite())
+                                        throw WalkStopped();
+                                    // A file the record does not name could not be undone.
+                                    if (context.recorder)
+                                        if (const IoStatus noted = context.recorder->noted(
+                                                {work.path, outputs.target, outputs.backup, before->get(),
+                                                 afterHash->hex(), replacesExisting, work.row, outputs.permissions});
+                                            !noted)
+                                            throw WalkFailed(RecordFailedText(noted.reason));
+                                }};
+    if (!outputs.backup.empty())
+        if (Stage ended = BackUp(work, outputs))
+            return *ended;
+    std::size_t edits = 0;
+    IoStatus saved = work.streams
+                         ? SaveWhileWalking(work.files, outputs.target, work.document, *work.walk, &observer, &edits)
+                         : SaveDocument(work.files, outputs.target, work.document, work.form, &observer);
+    // A file changed while it was copied out is caught by the save's own check when it
+    // replaces the original; a result elsewhere is taken back here.
+    if (saved && outputs.target != work.path && work.changedWhileRead()) {
+        context.files.deleteFile(outputs.target);
+        saved = IoStatus::Failed(kChangedWhileReadReason);
+    }
+    if (!saved)
+        return work.fails(Question::FailedSave, outputs.target, saved.reason);
+    if (!collector)
+        return Done(RowStatus::Changed);
+    collector->placed(outputs.target, outputs.backup);
+    // The file is written: a diff that could not be kept costs the diff only.
+    return Done(RowStatus::Changed, collector->finish(work.streams ? std::optional(edits) : std::nullopt));
+}
+
 }  // namespace
 
 RowOutcome ProcessRow(const RowContext& context, std::size_t row, const std::string& path, WalkHost& host,
                       RowGate& gate)
 {
-    FileSystem& files = context.files;
-    const SaveSettings& save = context.task.save;
-    if (PathTooLong(path)) {
-        const std::string reason = CannotBeReadText(std::strerror(ENAMETOOLONG));
-        gate.started();
-        gate.ask({Question::FailedRead, path, reason});
-        return Failed(reason);
-    }
-    // Loads and saves of the row go through it, so a file changed meanwhile is not overwritten.
-    RowFileSystem rowFiles(files, path);
-    Document document;
-    const SaveForm form = SaveFormOf(save);
-    std::optional<DocumentWalk> walk;
-    bool streams = false;
+    RowWork work{context, row, path, host, gate, RowFileSystem(context.files, path), SaveFormOf(context.task.save),
+                 {}, {}, false};
     try {
-        std::string reason;
-        // A file gone since the list was made is asked after only when its read fails:
-        // one look less for every file that is there.
-        const LoadResult loaded = LoadText(rowFiles, path, document, reason);
-        if (loaded == LoadResult::Failed && !files.fileExists(path))
-            return {RowOutcome::Kind::Missing};
-        gate.started();
-        switch (loaded) {
-        case LoadResult::Failed:
-            reason = CannotBeReadText(reason);
-            gate.ask({Question::FailedRead, path, reason});
-            return Failed(reason);
-        case LoadResult::Binary: return {RowOutcome::Kind::Done, RowStatus::Skipped, kBinaryFileReason};
-        case LoadResult::Text: break;
-        }
-        if (ChangedSinceReview(context, path, document.bytes)) {
-            gate.ask({Question::FailedSave, path, kChangedSinceReviewReason});
-            return Failed(kChangedSinceReviewReason);
-        }
-        // A file that can be written while it is walked is walked only up to its first
-        // change here: the rest of the walk happens as it is written.
-        streams = SavesWhileWalking(document, form) && !context.dryRun;
-        walk.emplace(document.buffer, context.task, host, context.finds);
-        if (streams)
-            walk->untilChanged(DocumentWalk::PassedLines::Released);
-        else
-            walk->toEnd();
-        if (ChangedWhileRead(files, path, document.bytes)) {
-            const std::string reason = CannotBeReadText(kChangedWhileReadReason);
-            gate.ask({Question::FailedRead, path, reason});
-            return Failed(reason);
-        }
-        // A walk that ran past the matcher's limits leaves its file as it was, and is
-        // asked about as a file that cannot be read is.
-        if (const WalkOutcome& walked = walk->outcome(); walked.failed()) {
-            gate.ask({Question::FailedSave, path, walked.failure});
-            return Failed(walked.failure);
-        }
-        if (!walk->outcome().changed || host.StopRequested())
-            return {RowOutcome::Kind::Done, RowStatus::Unchanged};
+        if (Stage ended = Load(work))
+            return *ended;
+        if (Stage ended = Walk(work))
+            return *ended;
+        if (context.options.writes == RunWrites::Nothing)
+            return Capture(work);
+        RowOutputs outputs;
+        if (Stage ended = NameOutputs(work, outputs))
+            return *ended;
+        return WriteOutputs(work, outputs);
     } catch (const std::bad_alloc&) {
-        return OutOfMemory(gate, path);
-    }
-    std::shared_ptr<RowChange> change;
-    if (context.keepChanges || context.dryRun) {
-        change = std::make_shared<RowChange>();
-        change->path = path;
-        change->before = document.bytes;
-        change->before.opened.reset();  // the change outlives the row
-        // A file written while walked has its new bytes only as they are written.
-        if (!context.changeBytes && !context.dryRun)
-            change->before = {};
-        else if (!streams)
-            change->after = EncodeDocument(document, form);
-    }
-    const bool copyAfter = change && streams && context.changeBytes;
-    if (context.dryRun)
-        return {RowOutcome::Kind::Done, RowStatus::Changed, {}, change};
-
-    // Taken before naming, which may make a read-only original writable.
-    const std::optional<unsigned> permissions = !context.recorder || !save.OverwriteOriginal ? std::nullopt
-                                                : document.bytes.permissions ? document.bytes.permissions
-                                                                             : PermissionBitsOf(path);
-    const NameTaken taken = gate.beginNaming();
-    std::string target, backup;
-    IoStatus placed = ResultPathFor(files, save, path, taken, target);
-    if (placed && target != path)  // the original's own name is taken already
-        gate.reserve(target);
-    const bool backUp = save.OverwriteOriginal && save.MakeBackup;
-    if (placed && backUp) {
-        placed = BackupPathFor(files, context.runBackupFolder, path, taken, backup);
-        if (placed)
-            gate.reserve(backup);
-    }
-    gate.endNaming();
-    if (!placed) {
-        gate.ask({Question::FailedSave, path, placed.reason});
-        return Failed(placed.reason);
-    }
-
-    if (!gate.mayWrite())
-        return {RowOutcome::Kind::Abandoned};
-    if (change) {
-        change->output = target;
-        change->backup = backup;
-    }
-    try {
-        // The new content, once whole, waits until the row may put it in place (the run is not
-        // held and no earlier row's question waits). The record learns of the file then and
-        // before it takes the file's place, so that a run killed at any moment can be undone.
-        std::optional<Sha256> afterHash;
-        std::optional<HashOfOriginal> before;
-        bool replacesExisting = false;
-        if (context.recorder) {
-            replacesExisting = target != path && files.fileExists(target);
-            afterHash.emplace();
-            before.emplace(document.bytes, host);
-        }
-        const SaveObserver observer{[&](std::string_view piece) {
-                                        if (afterHash)
-                                            afterHash->add(piece);
-                                        if (copyAfter)
-                                            change->after += piece;
-                                    },
-                                    [&] {
-                                        if (!gate.mayWrite())
-                                            throw WalkStopped();
-                                        // A file the record does not name could not be undone.
-                                        if (context.recorder)
-                                            if (const IoStatus noted = context.recorder->noted(
-                                                    {path, target, backup, before->get(), afterHash->hex(),
-                                                     replacesExisting, row, permissions});
-                                                !noted)
-                                                throw WalkFailed(RecordFailedText(noted.reason));
-                                    }};
-        if (backUp) {
-            // A big original's copy ends early on a stop, and waits as the save does before it is
-            // put in place; the row is then left as it was.
-            const StopCheck stopped = [&] { return host.StopRequested() || !gate.mayWrite(); };
-            if (const IoStatus copied = files.copyFile(path, backup, stopped); !copied) {
-                if (host.StopRequested())
-                    return {RowOutcome::Kind::Abandoned};
-                const std::string reason = BackupFailedReason(backup, copied.reason);
-                if (gate.ask({Question::FailedBackup, path, reason}) == Answer::Yes)
-                    return Failed(reason);
-                if (change)
-                    change->backup.clear();
-                backup.clear();
-            }
-        }
-        std::size_t edits = 0;
-        IoStatus saved = streams ? SaveWhileWalking(rowFiles, target, document, *walk, &observer, &edits)
-                                 : SaveDocument(rowFiles, target, document, form, &observer);
-        if (saved && change && !context.changeBytes)
-            change->edits = streams ? edits : EditCount(document.bytes.view(), EncodeDocument(document, form));
-        // A file changed while it was copied out is caught by the save's own check when it
-        // replaces the original; a result elsewhere is taken back here.
-        if (saved && target != path && ChangedWhileRead(files, path, document.bytes)) {
-            files.deleteFile(target);
-            saved = IoStatus::Failed(kChangedWhileReadReason);
-        }
-        if (!saved) {
-            gate.ask({Question::FailedSave, target, saved.reason});
-            return Failed(saved.reason);
-        }
-    } catch (const std::bad_alloc&) {
-        return OutOfMemory(gate, path);
+        return work.outOfMemory();
     } catch (const WalkFailed& failure) {
-        gate.ask({Question::FailedSave, path, failure.what()});
-        return Failed(failure.what());
+        return work.fails(Question::FailedSave, path, failure.what());
     } catch (const WalkStopped&) {
-        return {RowOutcome::Kind::Abandoned};
+        return Ended(RowOutcome::Kind::Abandoned);
     }
-    return {RowOutcome::Kind::Done, RowStatus::Changed, {}, change};
 }

@@ -7,6 +7,7 @@
 #include "document/document_io.h"
 #include "run/messages.h"
 #include "run/output_files.h"
+#include "run/run_options.h"
 #include "run/run_sink.h"
 
 #include <map>
@@ -42,7 +43,7 @@ struct RowOutcome {
     } kind = Kind::Done;
     RowStatus status = RowStatus::Unchanged;
     std::string reason;
-    std::shared_ptr<const RowChange> change;  // when asked for and the row changed
+    std::shared_ptr<const RowChange> change;  // when the run captures changes and the row changed
 };
 
 class RunRecorder;
@@ -53,12 +54,10 @@ struct RowContext {
     const EditTask& task;
     const std::string& runBackupFolder;
     const CompiledTaskFinds* finds = nullptr;  // the task's find texts, compiled once for every row
-    bool dryRun = false;       // walk only: nothing is named or written
-    bool keepChanges = false;  // hand each changed row on (RowOutcome::change)
+    RunOptions options;
     RunRecorder* recorder = nullptr;  // told of every file before it is written
     // SHA-256 of files as a review saw them: a file that differs now fails instead of being edited.
     const std::map<std::string, std::string>* expectedContent = nullptr;
-    bool changeBytes = true;  // with its bytes before and after; else with its count of edits only
 };
 
 enum class LoadResult { Text, Binary, Failed };
@@ -68,6 +67,7 @@ LoadResult LoadText(FileSystem& files, const std::string& path, Document& docume
 // Whether a file changed while its mapped bytes were read (they may then hold zeros or a mix).
 bool ChangedWhileRead(const FileSystem& files, const std::string& path, const FileBytes& bytes);
 
-// Loads, walks and writes the file of one row, the run's row-th.
+// Takes the file of one row, the run's row-th, through the stages of a run: load, walk,
+// then in a dry run capture, else name its outputs and write them, noting each in the record.
 RowOutcome ProcessRow(const RowContext& context, std::size_t row, const std::string& path, WalkHost& host,
                       RowGate& gate);

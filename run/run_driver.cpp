@@ -47,48 +47,39 @@ RunDriver::RunDriver(FileSystem& files, RunSink& sink, std::function<std::string
 {
 }
 
-std::vector<Refusal> RunDriver::refusalsOf(const FileList& list, const EditTask& task, bool preview)
+// A preview (no writes given) makes no folders; a dry run only checks them.
+std::vector<Refusal> RunDriver::refusalsOf(const FileList& list, const EditTask& task, std::optional<RunWrites> writes)
 {
     if (std::optional<Refusal> refusal = CommandRefusal(list, task))
         return {*refusal};
-    if (!preview) {
+    if (writes) {
         sink_.foldersUsed(task.save.ResultsFolder, task.save.BackupFolder);
-        const std::vector<Refusal> folders =
-            dryRun_ ? OutputFolderRefusals(files_, task.save) : PrepareOutputFolders(files_, task.save);
+        const std::vector<Refusal> folders = *writes == RunWrites::Nothing ? OutputFolderRefusals(files_, task.save)
+                                                                           : PrepareOutputFolders(files_, task.save);
         if (!folders.empty())
             return folders;
     }
     return ValidateEditTask(task);
 }
 
-RunOutcome RunDriver::dryRun(FileList& list, const EditTask& task)
-{
-    if (busy_) {
-        RunOutcome refused;
-        refused.refused = true;
-        return refused;
-    }
-    // Cleared on every way out, so no later run is taken for a dry one.
-    FlagGuard dry(dryRun_);
-    return run(list, task);
-}
-
-RunOutcome RunDriver::run(FileList& list, const EditTask& givenTask)
+RunOutcome RunDriver::run(FileList& list, const EditTask& givenTask, RunOptions options)
 {
     RunOutcome outcome;
     outcome.refused = true;
     if (busy_)
         return outcome;
     FlagGuard busy(busy_);
+    options_ = options;
+    const bool dryRun = options.writes == RunWrites::Nothing;
 
     EditTask task = givenTask;
     task.save = TrimmedFolders(task.save);
-    if (const std::vector<Refusal> refusals = refusalsOf(list, task, false); !refusals.empty()) {
+    if (const std::vector<Refusal> refusals = refusalsOf(list, task, options.writes); !refusals.empty()) {
         sink_.refused(refusals);
         return outcome;
     }
     stopRequested_ = false;
-    RunRecorder* recorder = dryRun_ ? nullptr : recorder_;
+    RunRecorder* recorder = dryRun ? nullptr : recorder_;
     // The record is made before anything is written: a run it could not record could not
     // be undone, which the user hears of before a file is touched.
     if (recorder) {
@@ -104,7 +95,7 @@ RunOutcome RunDriver::run(FileList& list, const EditTask& givenTask)
         sink_.runStarted(list.size());
         NormaliseFolders(task.save);
         sink_.foldersUsed(task.save.ResultsFolder, task.save.BackupFolder);
-        runBackupFolder_ = dryRun_ ? std::string() : PrepareRunBackupFolder(files_, task.save, RunDateStamp(shortDate_()));
+        runBackupFolder_ = dryRun ? std::string() : PrepareRunBackupFolder(files_, task.save, RunDateStamp(shortDate_()));
         // Validated above, so every find text compiles.
         const auto finds = CompileTaskFinds(task);
         runFinds_ = std::get_if<CompiledTaskFinds>(&finds);
@@ -203,10 +194,8 @@ void RunDriver::runRows(FileList& list, const EditTask& task, RunOutcome& outcom
         }
         sink_.progress(++taken);
     };
-    const RowContext context{files_,          task,     runBackupFolder_,
-                             runFinds_,       dryRun_,  deliverChanges_,
-                             recorder,        expectedContent_.empty() ? nullptr : &expectedContent_,
-                             changeBytes_};
+    const RowContext context{files_,   task,     runBackupFolder_, runFinds_,
+                             options_, recorder, expectedContent_.empty() ? nullptr : &expectedContent_};
     const std::size_t jobs = std::min(jobs_, rows.size());
     if (jobs <= 1) {
         const std::function<void()> stop = [this] { requestStop(); };
@@ -237,7 +226,7 @@ PreviewOutcome RunDriver::preview(const FileList& list, std::optional<std::size_
     if (busy_)
         return outcome;
     FlagGuard busy(busy_);
-    if (const std::vector<Refusal> refusals = refusalsOf(list, task, true); !refusals.empty()) {
+    if (const std::vector<Refusal> refusals = refusalsOf(list, task, std::nullopt); !refusals.empty()) {
         sink_.refused(refusals);
         return outcome;
     }

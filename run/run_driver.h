@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "document/document_io.h"
 #include "run/run_hold.h"
+#include "run/run_options.h"
 #include "run/run_sink.h"
 
 #include <atomic>
@@ -50,24 +51,16 @@ public:
     // shortDate gives today's date in the user's short format (it names backup folders).
     RunDriver(FileSystem& files, RunSink& sink, std::function<std::string()> shortDate);
 
-    // Edits every checked row's file and sets the rows' statuses. Refused, with no
-    // event, while a run or a preview is being processed.
-    RunOutcome run(FileList& list, const EditTask& task);
-    // Loads and walks every checked row exactly as run does and sets the statuses a run
-    // would give, but writes nothing: no result, backup, folder, preview or record.
-    RunOutcome dryRun(FileList& list, const EditTask& task);
+    // Edits every checked row's file and sets the rows' statuses; options say whether it writes
+    // (a dry run loads and walks every checked row exactly as a run does and sets the statuses a
+    // run would give, but writes no result, backup, folder, preview or record) and what it hands
+    // on of each changed row. Refused, with no event, while a run or a preview is being processed.
+    RunOutcome run(FileList& list, const EditTask& task, RunOptions options = {});
     // Writes the edit of one file (PreviewRow) beside it; the original is never touched.
     PreviewOutcome preview(const FileList& list, std::optional<std::size_t> firstSelected, const EditTask& task);
 
     // How many files a run works on at once; 1 runs them one after another on this thread.
     void setJobs(std::size_t jobs) { jobs_ = jobs; }
-    // Each changed row's bytes go to the sink's rowChanged (costs a copy of each changed file).
-    // withBytes false hands on each change's paths and count of edits only, which costs nothing.
-    void setDeliverChanges(bool deliver, bool withBytes = true)
-    {
-        deliverChanges_ = deliver;
-        changeBytes_ = withBytes;
-    }
     // Where runs note what they write; none keeps no record.
     void setRecorder(RunRecorder* recorder) { recorder_ = recorder; }
     // Files as a review saw them (path -> SHA-256): a file that differs when the run
@@ -95,7 +88,7 @@ private:
     void Yield() override { sink_.yield(); }
 
     // The refusals of a task before anything is written; folders are made for a run.
-    std::vector<Refusal> refusalsOf(const FileList& list, const EditTask& task, bool preview);
+    std::vector<Refusal> refusalsOf(const FileList& list, const EditTask& task, std::optional<RunWrites> writes);
     void runRows(FileList& list, const EditTask& task, RunOutcome& outcome, RunRecorder* recorder);
     void finishRow(FileList& list, std::size_t row, RowStatus status, const std::string& reason = {});
     // Tells the sink that a file could not be handled; Yes stops the run.
@@ -112,9 +105,7 @@ private:
     std::atomic<bool> stopRequested_ = false;
     RunHold hold_;
     std::size_t jobs_ = 1;
-    bool dryRun_ = false;  // the run being processed writes nothing
-    bool deliverChanges_ = false;
-    bool changeBytes_ = true;
+    RunOptions options_;  // of the run being processed
     RunRecorder* recorder_ = nullptr;
     std::map<std::string, std::string> expectedContent_;
 };

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "diff/spool.h"
 #include "filelist/row_status.h"
 #include "platform/file_system.h"
 #include "run/messages.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,15 +18,19 @@ struct FileFailure {
     std::string reason;  // the system's words
 };
 
-// A row the run changed (or, in a dry run, would change): its bytes before and after.
+// A row the run changed (or, in a dry run, would change), as much of it as the run's
+// ChangeCapture asks for.
 struct RowChange {
     std::string path;
     std::string output;  // where the edit was written; empty in a dry run
     std::string backup;  // the original's copy, when one was made
+    // Bytes: exactly the bytes read, and the bytes written or that a run would write.
     FileBytes before;
-    std::string after;   // exactly the bytes written, or that a run would write
-    // When the run kept no bytes: the stretches of lines it changed, as it counted them.
+    std::string after;
+    // EditCounts and UnifiedDiff: the stretches of lines changed.
     std::optional<std::size_t> edits;
+    // UnifiedDiff: the diff from before to after, headed with the path.
+    std::shared_ptr<const Spool> diff;
 };
 
 // How the run driver speaks to whoever started it. Every event has a do-nothing
@@ -50,7 +56,7 @@ public:
     {
         (void)row, (void)status, (void)reason;
     }
-    // A changed row, just before its rowFinished; only when the driver is asked to deliver changes.
+    // A changed row, just before its rowFinished; only when the run captures changes.
     virtual void rowChanged(std::size_t row, const RowChange& change) { (void)row, (void)change; }
     // taken of the checked rows have been dealt with.
     virtual void progress(std::size_t taken) { (void)taken; }

@@ -107,10 +107,9 @@ void TForm1::runRecorded(const EditTask& task)
         recorder_ = std::make_unique<RunRecordFolder>(services_.files,
                                                       AppDataFolder + "Runs" + SeparatorOf(NativeSeparatorStyle()));
     driver_.setRecorder(recorder_.get());
-    // The report takes each changed file's paths and edits; its bytes stay with the engine.
-    driver_.setDeliverChanges(true, false);
     startDriverJob(true, [this, task, list = fileList_]() mutable {
-        const RunOutcome outcome = driver_.run(list, task);
+        // The report takes each changed file's paths and edits; its bytes stay with the engine.
+        const RunOutcome outcome = driver_.run(list, task, {RunWrites::Files, ChangeCapture::EditCounts});
         toWindow_.after([this, task, outcome] {
             driver_.setExpectedContent({});
             if (outcome.refused)
@@ -141,10 +140,9 @@ void TForm1::SpeedButtonReviewClick()
     };
     changeTap_.holdStatuses = true;
     reviewTask_ = task;
-    driver_.setDeliverChanges(true);
     // The review's rows are a copy: the list keeps the statuses of real runs only.
     startDriverJob(true, [this, task, rows = fileList_]() mutable {
-        const RunOutcome outcome = driver_.dryRun(rows, task);
+        const RunOutcome outcome = driver_.run(rows, task, {RunWrites::Nothing, ChangeCapture::Bytes});
         toWindow_.after([this, outcome] { showReview(outcome); });
     });
 }

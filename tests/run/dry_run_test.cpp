@@ -1,4 +1,5 @@
 #include "run/run_driver.h"
+#include "diff/unified_diff.h"
 #include "records/run_record.h"
 #include "tests/fakes/recording_sink.h"
 #include "tests/run/review_fixture.h"
@@ -21,11 +22,17 @@ public:
     std::map<std::string, std::string> after;    // path -> bytes after
     std::map<std::string, std::string> outputs;  // path -> where they were written
     std::vector<std::string> order;
+    std::map<std::string, std::string> diffs;
+    std::map<std::string, std::size_t> edits;
     void rowChanged(std::size_t, const RowChange& change) override
     {
         after[change.path] = change.after;
         outputs[change.path] = change.output;
         order.push_back(change.path);
+        if (change.diff)
+            diffs[change.path] = change.diff->text();
+        if (change.edits)
+            edits[change.path] = *change.edits;
     }
 };
 
@@ -51,7 +58,18 @@ TEST_F(DryRunTest, WritesNothingAndForetellsTheRunExactly)
         ChangeSink dry;
         RunDriver dryDriver = makeDriver(dry);
         dryDriver.setJobs(jobs);
-        const RunOutcome dryOutcome = dryDriver.dryRun(list, task);
+        const RunOutcome dryOutcome = dryDriver.run(list, task, {RunWrites::Nothing, ChangeCapture::Bytes});
+        // The same dry run with diffs: each the diff of the bytes the first one foretold.
+        ChangeSink diffs;
+        RunDriver diffDriver = makeDriver(diffs);
+        diffDriver.setJobs(jobs);
+        FileList diffList = list;
+        diffDriver.run(diffList, task, {RunWrites::Nothing, ChangeCapture::UnifiedDiff});
+        EXPECT_EQ(diffs.order, dry.order);
+        for (const std::string& path : dry.order) {
+            EXPECT_EQ(diffs.diffs[path], UnifiedDiff(path, read(path), dry.after[path])) << path;
+            EXPECT_EQ(diffs.edits[path], EditCount(read(path), dry.after[path])) << path;
+        }
         EXPECT_EQ(snapshot(root), start) << "a dry run wrote something, jobs " << jobs;
         std::vector<RowStatus> dryStatuses;
         for (const FileEntry& row : list.rows())
@@ -95,17 +113,17 @@ TEST_F(DryRunTest, MakesNoFolderButRefusesOneThatCouldNotBeMade)
 
     task.save.OverwriteOriginal = false;
     task.save.ResultsFolder = (root / "results").string();
-    EXPECT_FALSE(driver.dryRun(list, task).refused);
+    EXPECT_FALSE(driver.run(list, task, {RunWrites::Nothing}).refused);
     EXPECT_FALSE(fs::exists(root / "results")) << "a run would make it; a dry run must not";
 
     task.save.ResultsFolder = (root / "no/such/results").string();
-    EXPECT_TRUE(driver.dryRun(list, task).refused);
+    EXPECT_TRUE(driver.run(list, task, {RunWrites::Nothing}).refused);
     EXPECT_TRUE(sink.saw("refused " + std::string(RefusalText(Refusal::InvalidResultsFolder))));
     EXPECT_FALSE(fs::exists(root / "no"));
 
     task.save.OverwriteOriginal = true;
     task.save.BackupFolder = (root / "new-backups").string();
-    EXPECT_FALSE(driver.dryRun(list, task).refused);
+    EXPECT_FALSE(driver.run(list, task, {RunWrites::Nothing}).refused);
     EXPECT_FALSE(fs::exists(root / "new-backups"));
     EXPECT_EQ(read(path), "a cat\n");
 }
@@ -158,7 +176,7 @@ TEST_F(DryRunTest, EveryWriteIsNotedBeforeItHappensWithBothHashes)
     RunDriver driver = makeDriver(sink);
     driver.setRecorder(&recorder);
 
-    driver.dryRun(list, task);
+    driver.run(list, task, {RunWrites::Nothing});
     EXPECT_EQ(recorder.starts, 0) << "a dry run keeps no record";
 
     driver.run(list, task);
