@@ -115,6 +115,37 @@ TEST_F(ReviewCli, TheDiffAppliedByPatchGivesTheRunsResults)
     }
 }
 
+// Files of more lines than a diff looks at together, and diffs too big to stay in memory
+// until their row's turn: what patch makes of the dry run's diff is what the run writes.
+TEST_F(ReviewCli, DiffsOfFilesBeyondOneWindowApplyExactly)
+{
+    if (!HavePatch())
+        GTEST_SKIP() << "no patch program";
+    std::string sparse, dense, wide = "\xFF\xFE";
+    for (int line = 0; line < 30000; ++line) {
+        sparse += (line % 37 == 0 ? "the cat " : "plain ") + std::to_string(line) + (line % 2 ? "\r\n" : "\n");
+        dense += "a cat among other words " + std::to_string(line) + (line % 500 == 0 ? "\n\n" : "\n");
+    }
+    for (const char c : sparse.substr(0, 200000))
+        wide += std::string{c, '\0'};
+    write("tree/sparse.txt", sparse + "cat without a break");
+    write("tree/dense.txt", dense);  // a diff of more than a megabyte
+    write("tree/wide.txt", wide);
+    const std::vector<std::string> arguments = {path("tree/sparse.txt"), path("tree/dense.txt"), path("tree/wide.txt"),
+                                                "--diff", "--dry-run"};
+    const auto start = snapshot("tree");
+    const CliResult dry = runCli(task(), arguments);
+    ASSERT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_GT(dry.out.size(), std::size_t(1) << 20);
+    ASSERT_EQ(applyPatch(dry.out), 0);
+    const auto patched = snapshot("tree");
+    restore(start);
+    const CliResult run = runCli(task(), {arguments.begin(), arguments.end() - 1});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(snapshot("tree"), patched);
+    EXPECT_EQ(run.out, dry.out);
+}
+
 TEST_F(ReviewCli, TheReportHasEveryRowInListOrder)
 {
     write("tree/a.txt", "a cat\nand a cat\n\nmore\nmore\nmore\nmore\nlast cat\n");
