@@ -21,7 +21,6 @@ public:
     }
     void progress(std::size_t taken) override { inner_.progress(taken); }
     Answer ask(const FileFailure& failure) override { return inner_.ask(failure); }
-    void yield() override { inner_.yield(); }
     void runFinished(const RunSummary& summary) override { inner_.runFinished(summary); }
     void previewWritten(const std::string& path) override { inner_.previewWritten(path); }
     void previewUnchanged(const std::string& filePath) override { inner_.previewUnchanged(filePath); }

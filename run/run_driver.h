@@ -85,7 +85,8 @@ public:
     void DeletePreviewFiles();
 
 private:
-    void Yield() override { sink_.yield(); }
+    // The walk runs on a thread of its own, never the window's: it has no events to handle.
+    void Yield() override {}
 
     // The refusals of a task before anything is written; folders are made for a run.
     std::vector<Refusal> refusalsOf(const FileList& list, const EditTask& task, std::optional<RunWrites> writes);

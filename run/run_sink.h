@@ -66,8 +66,6 @@ public:
         (void)failure;
         return Answer::Yes;
     }
-    // Between lines of a document: the chance to handle pending user input.
-    virtual void yield() {}
     virtual void runFinished(const RunSummary& summary) { (void)summary; }
 
     // A preview was written to path, or the previewed file would not change.

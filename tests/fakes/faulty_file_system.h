@@ -2,9 +2,11 @@
 
 #include "tests/fakes/forwarding_file_system.h"
 
+#include <functional>
 #include <new>
 #include <set>
 #include <string>
+#include <utility>
 
 // Another file system (the real one by default), except for the calls a test makes fail.
 class FaultyFileSystem final : public ForwardingFileSystem {
@@ -16,6 +18,8 @@ public:
     std::set<std::string> failWrites;      // targets whose saves fail
     std::set<std::string> outOfMemoryReading;  // paths whose reads run out of memory
     std::set<std::string> outOfMemoryWriting;  // targets whose saves run out of memory once written
+    // Called once a document is read, and when a save's first bytes arrive (a stop, say).
+    std::function<void(const std::string&)> afterRead, onFirstBytes;
     bool failEveryCopy = false;
     bool failEverySave = false;
     std::string reason = "refused";
@@ -34,7 +38,12 @@ public:
     {
         if (outOfMemoryReading.count(path))
             throw std::bad_alloc();
-        return failReads.count(path) ? IoStatus::Failed(reason) : ForwardingFileSystem::readDocument(path, bytes);
+        if (failReads.count(path))
+            return IoStatus::Failed(reason);
+        const IoStatus read = ForwardingFileSystem::readDocument(path, bytes);
+        if (afterRead)
+            afterRead(path);
+        return read;
     }
     // The content is written, then its producer runs out of memory before the save ends.
     static ContentWriter OutOfMemoryAfterWriting(const ContentWriter& writeContent)
@@ -45,11 +54,25 @@ public:
         };
     }
 
+    ContentWriter Watched(const std::string& path, const ContentWriter& writeContent) const
+    {
+        if (!onFirstBytes)
+            return writeContent;
+        return [this, path, writeContent](const ByteSink& sink) {
+            bool first = true;
+            writeContent([&](std::string_view piece) {
+                if (std::exchange(first, false))
+                    onFirstBytes(path);
+                sink(piece);
+            });
+        };
+    }
+
     IoStatus replaceFileWith(const std::string& path, const ContentWriter& writeContent) override
     {
         if (failEverySave || failWrites.count(path))
             return IoStatus::Failed(reason);
-        return ForwardingFileSystem::replaceFileWith(path, writeContent);
+        return ForwardingFileSystem::replaceFileWith(path, Watched(path, writeContent));
     }
     IoStatus replaceFileGuarded(const std::string& path, const ContentWriter& writeContent,
                                 const ReplaceGuard& guard) override
@@ -58,6 +81,6 @@ public:
             return IoStatus::Failed(reason);
         if (outOfMemoryWriting.count(path))
             return ForwardingFileSystem::replaceFileGuarded(path, OutOfMemoryAfterWriting(writeContent), guard);
-        return ForwardingFileSystem::replaceFileGuarded(path, writeContent, guard);
+        return ForwardingFileSystem::replaceFileGuarded(path, Watched(path, writeContent), guard);
     }
 };

@@ -14,8 +14,6 @@ class RecordingSink final : public RunSink {
 public:
     std::vector<std::string> events;
     std::deque<Answer> answers;
-    std::function<void()> onYield;
-    std::size_t yields = 0;
 
     void refused(const std::vector<Refusal>& refusals) override
     {
@@ -46,12 +44,6 @@ public:
         const Answer answer = answers.front();
         answers.pop_front();
         return answer;
-    }
-    void yield() override
-    {
-        ++yields;
-        if (onYield)
-            onYield();
     }
     void runFinished(const RunSummary& summary) override { events.push_back("finished " + SummaryText(summary)); }
     void previewWritten(const std::string& path) override { events.push_back("preview " + path); }

@@ -23,6 +23,27 @@ namespace fs = std::filesystem;
 
 std::string ShortDate() { return "12/14/2026"; }
 
+// Someone saves a file just after the run has read it.
+class EditedOnceRead final : public ForwardingFileSystem {
+public:
+    EditedOnceRead(MemoryFileSystem& files, std::string path, std::string edit)
+        : ForwardingFileSystem(files), files_(files), path_(std::move(path)), edit_(std::move(edit))
+    {
+    }
+    IoStatus readDocument(const std::string& path, FileBytes& bytes) override
+    {
+        const IoStatus read = ForwardingFileSystem::readDocument(path, bytes);
+        if (path == path_ && !std::exchange(edited_, true))
+            files_.addFile(path_, edit_);
+        return read;
+    }
+
+private:
+    MemoryFileSystem& files_;
+    std::string path_, edit_;
+    bool edited_ = false;
+};
+
 TEST(RunDriverSafety, AFileChangedDuringTheWalkIsNotOverwritten)
 {
     MemoryFileSystem files;
@@ -30,15 +51,9 @@ TEST(RunDriverSafety, AFileChangedDuringTheWalkIsNotOverwritten)
     files.addFile("/w/a.txt", "hello\n");
     files.addFile("/w/b.txt", "hello\n");
     RecordingSink sink;
-    // Someone saves a.txt while the run is walking it.
-    bool edited = false;
-    sink.onYield = [&] {
-        if (!edited)
-            files.addFile("/w/a.txt", "someone's edit\n");
-        edited = true;
-    };
+    EditedOnceRead editing(files, "/w/a.txt", "someone's edit\n");
     sink.answers = {Answer::No};
-    RunDriver driver(files, sink, ShortDate);
+    RunDriver driver(editing, sink, ShortDate);
     FileList list;
     list.AddFile("/w/a.txt");
     list.AddFile("/w/b.txt");

@@ -98,8 +98,8 @@ TEST_F(RunDriverTest, StopDuringTheSecondFileLeavesItUnwritten)
     for (const auto& path : {a, b, c})
         list.AddFile(path);
     list.setStatus(2, RowStatus::Changed);
-    sink.onYield = [&] {
-        if (sink.yields == 10)
+    files.afterRead = [&](const std::string& path) {
+        if (path == b)
             driver.requestStop();
     };
 
@@ -112,6 +112,7 @@ TEST_F(RunDriverTest, StopDuringTheSecondFileLeavesItUnwritten)
     EXPECT_EQ(sink.events.back(), "finished Process done. Modified: 1, Stopped by user");
 
     // The next preview clears the flag and still previews.
+    files.afterRead = nullptr;
     const PreviewOutcome preview = driver.preview(list, 1, task);
     EXPECT_FALSE(preview.refused);
     EXPECT_EQ(preview.previewPath, b + "-Preview1.txt");
@@ -129,8 +130,8 @@ TEST_F(RunDriverTest, StopWhileAFileIsWrittenAsItIsWalkedDropsWhatWasWritten)
     const std::string a = write("a.txt", "hello\n"), b = write("b.txt", big);
     list.AddFile(a);
     list.AddFile(b);
-    sink.onYield = [&] {
-        if (sink.yields == 10)
+    files.onFirstBytes = [&](const std::string& path) {
+        if (path == b)
             driver.requestStop();
     };
 
@@ -352,7 +353,7 @@ TEST_F(RunDriverTest, RefusalsComeInTheCommandsOrderAndReentryIsIgnored)
     task.text.OldText = {u"hello"};
     sink.events.clear();
     bool reentered = false;
-    sink.onYield = [&] {
+    files.afterRead = [&](const std::string&) {
         if (!reentered) {
             reentered = true;
             EXPECT_TRUE(driver.run(list, task).refused);
@@ -689,7 +690,6 @@ TEST_F(ParallelRunTest, StopAtRandomPointsLeavesEveryFileWholeAndItsRowTrue)
         const int stopAfter = std::uniform_int_distribution<int>(0, 220)(random);
         std::size_t finished = 0;
         sink.events.clear();
-        sink.onYield = nullptr;
         std::thread stopper([&] {
             std::this_thread::sleep_for(std::chrono::microseconds(stopAfter * 20));
             driver.requestStop();
