@@ -9,10 +9,10 @@ CliSink::CliSink(std::ostream& out, std::ostream& err, Answer onFailure, bool sh
 {
 }
 
-void CliSink::refused(const std::vector<Refusal>& refusals)
+void CliSink::refused(const std::vector<RefusalNotice>& refusals)
 {
-    for (Refusal refusal : refusals)
-        err_ << RefusalText(refusal) << '\n';
+    for (const RefusalNotice& refusal : refusals)
+        err_ << RefusalNoticeText(refusal) << '\n';
 }
 
 void CliSink::progress(std::size_t taken)

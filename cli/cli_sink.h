@@ -14,7 +14,7 @@ class CliSink final : public RunSink {
 public:
     CliSink(std::ostream& out, std::ostream& err, Answer onFailure, bool showProgress);
 
-    void refused(const std::vector<Refusal>& refusals) override;
+    void refused(const std::vector<RefusalNotice>& refusals) override;
     void runStarted(std::size_t rowCount) override { rowCount_ = rowCount; }
     void rowStarted(std::size_t, const std::string& path) override { rowPath_ = path; }
     void progress(std::size_t taken) override;

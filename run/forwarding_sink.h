@@ -7,7 +7,7 @@ class ForwardingSink : public RunSink {
 public:
     explicit ForwardingSink(RunSink& inner) : inner_(inner) {}
 
-    void refused(const std::vector<Refusal>& refusals) override { inner_.refused(refusals); }
+    void refused(const std::vector<RefusalNotice>& refusals) override { inner_.refused(refusals); }
     void foldersUsed(const std::string& results, const std::string& backup) override
     {
         inner_.foldersUsed(results, backup);

@@ -57,3 +57,38 @@ std::string ProcessingText(std::size_t row, std::size_t rowCount, std::string_vi
 }
 
 std::string NoChangeText(std::string_view path) { return "No change for: " + std::string(path); }
+
+namespace {
+
+// The boxes as the window's labels name them.
+std::string_view FindBoxName(FindBox box)
+{
+    switch (box) {
+    case FindBox::OldWord1: return "Old word1";
+    case FindBox::OldWord2: return "Old word2";
+    case FindBox::BetweenFirst: return "Replace content between";
+    case FindBox::BetweenSecond: return "Replace content between (second word)";
+    case FindBox::OldText: return "Old text";
+    case FindBox::RangeFrom: return "From text";
+    case FindBox::RangeTo: return "To text";
+    case FindBox::LineTerm1: return "Lines including (first word)";
+    case FindBox::LineTerm2: return "Lines including (second word)";
+    case FindBox::AnchorWord: return "The existing word";
+    case FindBox::NewWord1: return "New word1";
+    case FindBox::NewWord2: return "New word2";
+    case FindBox::NewText: return "New text";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string RefusalNoticeText(const RefusalNotice& notice)
+{
+    std::string text(RefusalText(notice.refusal));
+    if (const std::optional<FindBoxError>& error = notice.pattern)
+        text += "\n" + std::string(FindBoxName(error->box)) + ", position " + std::to_string(error->error.position) +
+                ": " + error->error.reason;
+    return text;
+}
+

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/task_finds.h"
+
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Why a run or preview does not start. Each has one exact text (RefusalText).
 enum class Refusal {
@@ -27,6 +31,19 @@ enum class Refusal {
 };
 
 std::string_view RefusalText(Refusal refusal);
+
+// A refusal as a run tells it, with what a front end needs to show it.
+struct RefusalNotice {
+    RefusalNotice(Refusal refusal, std::optional<FindBoxError> pattern = std::nullopt)
+        : refusal(refusal), pattern(std::move(pattern))
+    {
+    }
+    Refusal refusal;
+    std::optional<FindBoxError> pattern;  // an InvalidPattern's box, position and reason
+};
+// The whole text of a refusal: an InvalidPattern's names the box as the window names it,
+// the position in its text and the engine's reason.
+std::string RefusalNoticeText(const RefusalNotice& notice);
 // The two refusals of the Run and Preview commands themselves (the window shows them in the system box).
 constexpr bool IsCommandRefusal(Refusal refusal) { return refusal == Refusal::NoFiles || refusal == Refusal::NoTask; }
 // Refusals of the folder boxes: the window goes back to its Files page after them.

@@ -48,7 +48,8 @@ RunDriver::RunDriver(FileSystem& files, RunSink& sink, std::function<std::string
 }
 
 // A preview (no writes given) makes no folders; a dry run only checks them.
-std::vector<Refusal> RunDriver::refusalsOf(const FileList& list, const EditTask& task, std::optional<RunWrites> writes)
+std::vector<RefusalNotice> RunDriver::refusalsOf(const FileList& list, const EditTask& task,
+                                                 std::optional<RunWrites> writes)
 {
     if (std::optional<Refusal> refusal = CommandRefusal(list, task))
         return {*refusal};
@@ -57,9 +58,9 @@ std::vector<Refusal> RunDriver::refusalsOf(const FileList& list, const EditTask&
         const std::vector<Refusal> folders = *writes == RunWrites::Nothing ? OutputFolderRefusals(files_, task.save)
                                                                            : PrepareOutputFolders(files_, task.save);
         if (!folders.empty())
-            return folders;
+            return {folders.begin(), folders.end()};
     }
-    return ValidateEditTask(task);
+    return RefusalNoticesOf(task);
 }
 
 RunOutcome RunDriver::run(FileList& list, const EditTask& givenTask, RunOptions options)
@@ -74,7 +75,7 @@ RunOutcome RunDriver::run(FileList& list, const EditTask& givenTask, RunOptions 
 
     EditTask task = givenTask;
     task.save = TrimmedFolders(task.save);
-    if (const std::vector<Refusal> refusals = refusalsOf(list, task, options.writes); !refusals.empty()) {
+    if (const std::vector<RefusalNotice> refusals = refusalsOf(list, task, options.writes); !refusals.empty()) {
         sink_.refused(refusals);
         return outcome;
     }
@@ -226,7 +227,7 @@ PreviewOutcome RunDriver::preview(const FileList& list, std::optional<std::size_
     if (busy_)
         return outcome;
     FlagGuard busy(busy_);
-    if (const std::vector<Refusal> refusals = refusalsOf(list, task, std::nullopt); !refusals.empty()) {
+    if (const std::vector<RefusalNotice> refusals = refusalsOf(list, task, std::nullopt); !refusals.empty()) {
         sink_.refused(refusals);
         return outcome;
     }

@@ -89,7 +89,7 @@ private:
     void Yield() override {}
 
     // The refusals of a task before anything is written; folders are made for a run.
-    std::vector<Refusal> refusalsOf(const FileList& list, const EditTask& task, std::optional<RunWrites> writes);
+    std::vector<RefusalNotice> refusalsOf(const FileList& list, const EditTask& task, std::optional<RunWrites> writes);
     void runRows(FileList& list, const EditTask& task, RunOutcome& outcome, RunRecorder* recorder);
     void finishRow(FileList& list, std::size_t row, RowStatus status, const std::string& reason = {});
     // Tells the sink that a file could not be handled; Yes stops the run.

@@ -40,7 +40,7 @@ public:
     virtual ~RunSink() = default;
 
     // The run or preview does not start; refusals in the order they are shown.
-    virtual void refused(const std::vector<Refusal>& refusals) { (void)refusals; }
+    virtual void refused(const std::vector<RefusalNotice>& refusals) { (void)refusals; }
     // The folder boxes as the run uses them: trimmed, and once it starts with their final separator.
     virtual void foldersUsed(const std::string& resultsFolder, const std::string& backupFolder)
     {

@@ -86,27 +86,6 @@ void CheckTask(const EditTask& task, std::vector<Refusal>& refusals)
         refusals.push_back(*refusal);
 }
 
-// The boxes as the window's labels name them.
-std::string_view FindBoxName(FindBox box)
-{
-    switch (box) {
-    case FindBox::OldWord1: return "Old word1";
-    case FindBox::OldWord2: return "Old word2";
-    case FindBox::BetweenFirst: return "Replace content between";
-    case FindBox::BetweenSecond: return "Replace content between (second word)";
-    case FindBox::OldText: return "Old text";
-    case FindBox::RangeFrom: return "From text";
-    case FindBox::RangeTo: return "To text";
-    case FindBox::LineTerm1: return "Lines including (first word)";
-    case FindBox::LineTerm2: return "Lines including (second word)";
-    case FindBox::AnchorWord: return "The existing word";
-    case FindBox::NewWord1: return "New word1";
-    case FindBox::NewWord2: return "New word2";
-    case FindBox::NewText: return "New text";
-    }
-    return {};
-}
-
 }  // namespace
 
 std::string TrimControls(const std::string& text)
@@ -138,11 +117,16 @@ std::vector<Refusal> ValidateEditTask(const EditTask& task)
     return refusals;
 }
 
+std::vector<RefusalNotice> RefusalNoticesOf(const EditTask& task)
+{
+    std::vector<RefusalNotice> notices;
+    for (const Refusal refusal : ValidateEditTask(task))
+        notices.emplace_back(refusal, refusal == Refusal::InvalidPattern ? TaskPatternError(task) : std::nullopt);
+    return notices;
+}
+
 std::string PatternRefusalText(const EditTask& task)
 {
     const std::optional<FindBoxError> error = TaskPatternError(task);
-    if (!error)
-        return {};
-    return std::string(RefusalText(Refusal::InvalidPattern)) + "\n" + std::string(FindBoxName(error->box)) +
-           ", position " + std::to_string(error->error.position) + ": " + error->error.reason;
+    return error ? RefusalNoticeText({Refusal::InvalidPattern, error}) : std::string();
 }

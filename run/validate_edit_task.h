@@ -9,8 +9,9 @@
 // The checks of the task's page, in the order they are shown; empty when it may run.
 std::vector<Refusal> ValidateEditTask(const EditTask& task);
 
-// The whole text of the InvalidPattern refusal for task: the box as the window names
-// it, the position in its text and the engine's reason; empty when every pattern compiles.
+// ValidateEditTask's refusals, a bad pattern's with its box, position and reason.
+std::vector<RefusalNotice> RefusalNoticesOf(const EditTask& task);
+// The text of the task's InvalidPattern refusal; empty when every pattern compiles.
 std::string PatternRefusalText(const EditTask& task);
 
 // The folder boxes as a run reads them: trimmed at both ends.

@@ -54,7 +54,7 @@ void QueuedSink::deliver(std::function<void()> event)
 
 void QueuedSink::after(std::function<void()> call) { deliver(std::move(call)); }
 
-void QueuedSink::refused(const std::vector<Refusal>& refusals)
+void QueuedSink::refused(const std::vector<RefusalNotice>& refusals)
 {
     deliver([this, refusals] { target_.refused(refusals); });
 }

@@ -25,7 +25,7 @@ public:
     void close();
     void open();
 
-    void refused(const std::vector<Refusal>& refusals) override;
+    void refused(const std::vector<RefusalNotice>& refusals) override;
     void foldersUsed(const std::string& resultsFolder, const std::string& backupFolder) override;
     void runStarted(std::size_t rowCount) override;
     void rowStarted(std::size_t row, const std::string& path) override;

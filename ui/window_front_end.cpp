@@ -27,13 +27,12 @@ int ProgressValue(std::size_t value) { return static_cast<int>(std::min<std::siz
 
 }  // namespace
 
-void WindowFrontEnd::refused(const std::vector<Refusal>& refusals)
+void WindowFrontEnd::refused(const std::vector<RefusalNotice>& refusals)
 {
     bool folderRefused = false;
-    for (Refusal refusal : refusals) {
-        // A bad pattern is told with its box, position and reason.
-        const std::string text = refusal == Refusal::InvalidPattern ? PatternRefusalText(form_.ReadEditTask())
-                                                                    : std::string(RefusalText(refusal));
+    for (const RefusalNotice& notice : refusals) {
+        const Refusal refusal = notice.refusal;
+        const std::string text = RefusalNoticeText(notice);
         // The two refusals of Run and Preview come in the system message box; every other notice in the information dialog.
         if (IsCommandRefusal(refusal))
             services_.dialogs.showMessage("Information", text, MessageIcon::Information);

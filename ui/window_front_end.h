@@ -12,7 +12,7 @@ class WindowFrontEnd final : public RunSink {
 public:
     WindowFrontEnd(TForm1& form, WindowServices& services) : form_(form), services_(services) {}
 
-    void refused(const std::vector<Refusal>& refusals) override;
+    void refused(const std::vector<RefusalNotice>& refusals) override;
     void foldersUsed(const std::string& resultsFolder, const std::string& backupFolder) override;
     void runStarted(std::size_t rowCount) override;
     void rowStarted(std::size_t row, const std::string& path) override;

@@ -15,10 +15,10 @@ public:
     std::vector<std::string> events;
     std::deque<Answer> answers;
 
-    void refused(const std::vector<Refusal>& refusals) override
+    void refused(const std::vector<RefusalNotice>& refusals) override
     {
-        for (Refusal refusal : refusals)
-            events.push_back("refused " + std::string(RefusalText(refusal)));
+        for (const RefusalNotice& refusal : refusals)
+            events.push_back("refused " + RefusalNoticeText(refusal));
     }
     void foldersUsed(const std::string& results, const std::string& backup) override
     {

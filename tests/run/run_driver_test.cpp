@@ -283,7 +283,8 @@ TEST_F(RunDriverTest, BadPatternIsRefusedBeforeAnyFile)
     task.text.OldText = {u"hel(lo"};
     const RunOutcome outcome = driver.run(list, task);
     EXPECT_TRUE(outcome.refused);
-    EXPECT_TRUE(sink.saw("refused The regular expression is not valid!"));
+    EXPECT_TRUE(sink.saw("refused The regular expression is not valid!\nOld text, position 7: missing closing parenthesis"))
+        << "the refusal carries the box, position and reason";
     EXPECT_EQ(read(a), "hello\n");
     EXPECT_EQ(PatternRefusalText(task),
               "The regular expression is not valid!\nOld text, position 7: missing closing parenthesis");
