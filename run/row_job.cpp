@@ -112,10 +112,11 @@ Stage Walk(RowWork& work)
         work.walk->toEnd();
     if (work.changedWhileRead())
         return work.fails(Question::FailedRead, work.path, CannotBeReadText(kChangedWhileReadReason));
-    // A walk that ran past the matcher's limits leaves its file as it was, and is
-    // asked about as a file that cannot be read is.
-    if (const WalkOutcome& walked = work.walk->outcome(); walked.failed())
-        return work.fails(Question::FailedSave, work.path, walked.failure);
+    // A walk that ran past the matcher's limits leaves its file as it was.
+    if (const WalkOutcome& walked = work.walk->outcome(); walked.failed()) {
+        work.gate.walkFailed({Question::FailedSave, work.path, walked.failure});
+        return Failed(walked.failure);
+    }
     if (!work.walk->outcome().changed || work.host.StopRequested())
         return Done(RowStatus::Unchanged);
     return std::nullopt;
@@ -164,8 +165,22 @@ struct RowOutputs {
     std::optional<unsigned> permissions;  // the original's, for the record
 };
 
+// A preview goes beside its file, under the first free name; nothing else is named.
+Stage NamePreview(RowWork& work, RowOutputs& outputs)
+{
+    FileSystem& files = work.context.files;
+    const std::optional<std::string> preview = PreviewPathFor(
+        work.path, [&files](const std::string& candidate) { return files.fileExists(candidate) || files.isLink(candidate); });
+    if (!preview)
+        return work.fails(Question::FailedSave, work.path, "no free preview name");
+    outputs.target = *preview;
+    return std::nullopt;
+}
+
 Stage NameOutputs(RowWork& work, RowOutputs& outputs)
 {
+    if (work.context.options.writes == RunWrites::Preview)
+        return NamePreview(work, outputs);
     const SaveSettings& save = work.context.task.save;
     // Taken before naming, which may make a read-only original writable.
     if (work.context.recorder && save.OverwriteOriginal)
@@ -254,11 +269,14 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
     }
     if (!saved)
         return work.fails(Question::FailedSave, outputs.target, saved.reason);
-    if (!collector)
-        return Done(RowStatus::Changed);
-    collector->placed(outputs.target, outputs.backup);
-    // The file is written: a diff that could not be kept costs the diff only.
-    return Done(RowStatus::Changed, collector->finish(work.streams ? std::optional(edits) : std::nullopt));
+    RowOutcome written = Done(RowStatus::Changed);
+    written.output = outputs.target;
+    if (collector) {
+        collector->placed(outputs.target, outputs.backup);
+        // The file is written: a diff that could not be kept costs the diff only.
+        written.change = collector->finish(work.streams ? std::optional(edits) : std::nullopt);
+    }
+    return written;
 }
 
 }  // namespace

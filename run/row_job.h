@@ -28,6 +28,8 @@ public:
     virtual void reserve(const std::string& path) = 0;
     virtual void endNaming() = 0;
     virtual Answer ask(const FileFailure& failure) = 0;
+    // The walk ran past the matcher's limits: asked as a failure unless the gate tells it otherwise.
+    virtual Answer walkFailed(const FileFailure& failure) { return ask(failure); }
     // Whether the row may still write its file: false once the run is stopping. Asked before
     // the first write and again before each copy or new content takes its place; it waits
     // while the run is held or an earlier row's question is open.
@@ -44,6 +46,7 @@ struct RowOutcome {
     RowStatus status = RowStatus::Unchanged;
     std::string reason;
     std::shared_ptr<const RowChange> change;  // when the run captures changes and the row changed
+    std::string output;                       // where a changed row's edit was written
 };
 
 class RunRecorder;

@@ -1,11 +1,10 @@
 #include "run/run_driver.h"
 
-#include "core/line_walk.h"
+#include "core/task_finds.h"
 #include "run/output_files.h"
 #include "run/parallel_rows.h"
 #include "run/row_job.h"
 #include "platform/paths.h"
-#include "run/row_file_system.h"
 #include "records/run_record.h"
 #include "run/validate_edit_task.h"
 
@@ -162,6 +161,37 @@ private:
     const std::function<void()>& stop_;
 };
 
+// The one row of a preview: no statuses and no names to wait for; a walk past the
+// matcher's limits is told as the reason the file is not previewed.
+class PreviewGate final : public RowGate {
+public:
+    PreviewGate(RunSink& sink, const std::atomic<bool>& stopped, std::function<void()> stop)
+        : sink_(sink), stopped_(stopped), stop_(std::move(stop))
+    {
+    }
+    NameTaken beginNaming() override { return {}; }
+    void reserve(const std::string&) override {}
+    void endNaming() override {}
+    Answer ask(const FileFailure& failure) override
+    {
+        const Answer answer = sink_.ask(failure);
+        if (answer == Answer::Yes)
+            stop_();
+        return answer;
+    }
+    Answer walkFailed(const FileFailure& failure) override
+    {
+        sink_.previewSkipped(failure.path, failure.reason);
+        return Answer::No;
+    }
+    bool mayWrite() override { return !stopped_; }
+
+private:
+    RunSink& sink_;
+    const std::atomic<bool>& stopped_;
+    std::function<void()> stop_;
+};
+
 }  // namespace
 
 void RunDriver::runRows(FileList& list, const EditTask& task, RunOutcome& outcome, RunRecorder* recorder)
@@ -235,56 +265,28 @@ PreviewOutcome RunDriver::preview(const FileList& list, std::optional<std::size_
     stopRequested_ = false;
 
     const std::optional<std::size_t> row = PreviewRow(list, firstSelected);
-    if (!row || !files_.fileExists(list.row(*row).Path))
+    if (!row)
         return outcome;
     const std::string path = list.row(*row).Path;
-    RowFileSystem rowFiles(files_, path);
-    Document document;
-    std::string reason;
-    switch (LoadText(rowFiles, path, document, reason)) {
-    case LoadResult::Failed:
-        outcome.failed = true;
-        askAbout({Question::FailedRead, path, CannotBeReadText(reason)});
+    // Validated above, so every find text compiles.
+    const auto finds = CompileTaskFinds(task);
+    const std::string noBackupFolder;
+    const RowContext context{files_, task, noBackupFolder, std::get_if<CompiledTaskFinds>(&finds),
+                             {RunWrites::Preview, ChangeCapture::None}};
+    PreviewGate gate(sink_, stopRequested_, [this] { requestStop(); });
+    const RowOutcome previewed = ProcessRow(context, *row, path, *this, gate);
+    if (previewed.kind != RowOutcome::Kind::Done)
         return outcome;
-    case LoadResult::Binary: sink_.previewSkipped(path, kBinaryFileReason); return outcome;
-    case LoadResult::Text: break;
+    switch (previewed.status) {
+    case RowStatus::Skipped: sink_.previewSkipped(path, previewed.reason); break;
+    case RowStatus::Failed: outcome.failed = true; break;
+    case RowStatus::Changed:
+        previewFiles_.push_back(previewed.output);
+        outcome.previewPath = previewed.output;
+        sink_.previewWritten(previewed.output);
+        break;
+    default: sink_.previewUnchanged(path); break;
     }
-    const WalkOutcome walk = WalkDocument(document.buffer, task, *this);
-    if (ChangedWhileRead(files_, path, document.bytes)) {
-        outcome.failed = true;
-        askAbout({Question::FailedRead, path, CannotBeReadText(kChangedWhileReadReason)});
-        return outcome;
-    }
-    // A preview that runs past the matcher's limits says why instead of "No change".
-    if (walk.failed()) {
-        outcome.failed = true;
-        sink_.previewSkipped(path, walk.failure);
-        return outcome;
-    }
-    if (!walk.changed) {
-        sink_.previewUnchanged(path);
-        return outcome;
-    }
-    const std::optional<std::string> previewPath = PreviewPathFor(
-        path, [this](const std::string& candidate) { return files_.fileExists(candidate) || files_.isLink(candidate); });
-    if (!previewPath) {
-        outcome.failed = true;
-        askAbout({Question::FailedSave, path, "no free preview name"});
-        return outcome;
-    }
-    IoStatus saved = SaveDocument(rowFiles, *previewPath, document, SaveFormOf(task.save));
-    if (saved && ChangedWhileRead(files_, path, document.bytes)) {
-        files_.deleteFile(*previewPath);
-        saved = IoStatus::Failed(kChangedWhileReadReason);
-    }
-    if (!saved) {
-        outcome.failed = true;
-        askAbout({Question::FailedSave, *previewPath, saved.reason});
-        return outcome;
-    }
-    previewFiles_.push_back(*previewPath);
-    outcome.previewPath = previewPath;
-    sink_.previewWritten(*previewPath);
     return outcome;
 }
 
@@ -292,12 +294,6 @@ void RunDriver::finishRow(FileList& list, std::size_t row, RowStatus status, con
 {
     list.setStatus(row, status, reason);
     sink_.rowFinished(row, status, reason);
-}
-
-void RunDriver::askAbout(FileFailure failure)
-{
-    if (sink_.ask(failure) == Answer::Yes)
-        stopRequested_ = true;
 }
 
 void RunDriver::DeletePreviewFiles()

@@ -92,8 +92,6 @@ private:
     std::vector<RefusalNotice> refusalsOf(const FileList& list, const EditTask& task, std::optional<RunWrites> writes);
     void runRows(FileList& list, const EditTask& task, RunOutcome& outcome, RunRecorder* recorder);
     void finishRow(FileList& list, std::size_t row, RowStatus status, const std::string& reason = {});
-    // Tells the sink that a file could not be handled; Yes stops the run.
-    void askAbout(FileFailure failure);
 
     FileSystem& files_;
     RunSink& sink_;

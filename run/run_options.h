@@ -4,6 +4,7 @@
 enum class RunWrites {
     Files,    // results, backups and the run record
     Nothing,  // a dry run: every file is loaded and walked, nothing is named or written
+    Preview,  // the edit of one file beside it, under a free "-Preview" name; no backup, no record
 };
 
 // What a run hands on of each changed row (RunSink::rowChanged).

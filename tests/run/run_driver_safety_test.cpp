@@ -129,6 +129,43 @@ TEST(RunDriverSafety, OutOfMemoryForOneFileFailsThatFileOnly)
     EXPECT_FALSE(driver.busy());
 }
 
+// A preview goes through the stages a run does, so it meets a file too big for memory, or
+// a path the system cannot name, as a run does: the file fails, with its reason, alone.
+TEST(RunDriverSafety, APreviewFailsAsARunWouldWhereTheFileCannotBeHandled)
+{
+    struct PreviewCase {
+        const char* name;
+        std::string path;
+        bool outOfMemory;
+        std::string asked;
+    };
+    const std::string longName = "/w/" + std::string(300, 'n') + ".txt";
+    const std::vector<PreviewCase> cases = {
+        {"out of memory", "/w/a.txt", true, "ask Failed Save Result,do you want to stop editing? /w/a.txt: Cannot allocate memory"},
+        {"a name past the limit", longName, false,
+         "ask Failed Read,do you want to stop editing? " + longName + ": cannot be read: File name too long"},
+    };
+    for (const PreviewCase& c : cases) {
+        MemoryFileSystem memory;
+        memory.addFolder("/w");
+        memory.addFile(c.path, "hello\n");
+        FaultyFileSystem files(memory);
+        if (c.outOfMemory)
+            files.outOfMemoryReading = {c.path};
+        RecordingSink sink;
+        sink.answers = {Answer::No};
+        RunDriver driver(files, sink, ShortDate);
+        FileList list;
+        list.AddFile(c.path);
+        const PreviewOutcome outcome = driver.preview(list, std::nullopt, HelloToByeTask());
+        EXPECT_TRUE(outcome.failed) << c.name;
+        EXPECT_FALSE(outcome.previewPath) << c.name;
+        EXPECT_TRUE(sink.saw(c.asked)) << c.name << ": " << (sink.events.empty() ? "" : sink.events.back());
+        EXPECT_EQ(memory.bytesOf(c.path), "hello\n") << c.name;
+        EXPECT_TRUE(driver.PreviewFiles().empty()) << c.name;
+    }
+}
+
 #ifndef _WIN32
 // The Windows save still leaves its temporary when its content runs out of memory.
 TEST(RunDriverSafety, OutOfMemoryWhileSavingLeavesNoTemporaryAndTheOriginalWhole)
