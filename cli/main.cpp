@@ -15,6 +15,7 @@
 #include "run/run_driver.h"
 #include "records/run_record.h"
 #include "run/run_report.h"
+#include "run/status_keeping_sink.h"
 
 #include <iostream>
 #include <iterator>
@@ -74,7 +75,8 @@ int Run(const CommandLine& line)
     CliSink cliSink(statusOut, std::cerr, line.stopOnFailure ? Answer::Yes : Answer::No, isatty(STDERR_FILENO) != 0);
     DiffSink diffSink(cliSink, std::cout);
     RunSink& printing = line.diff ? static_cast<RunSink&>(diffSink) : cliSink;
-    ReportingSink sink(printing);
+    StatusKeepingSink statuses(printing, list);  // the status lines and the report read them
+    ReportingSink sink(statuses);
     RunDriver driver(files, sink, TodayShortDate);
     RunRecordFolder records(files, RunsFolderOf(appDataFolder));
     if (!appDataFolder.empty() && !line.noRecord)

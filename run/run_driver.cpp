@@ -62,7 +62,7 @@ std::vector<RefusalNotice> RunDriver::refusalsOf(const FileList& list, const Edi
     return RefusalNoticesOf(task);
 }
 
-RunOutcome RunDriver::run(FileList& list, const EditTask& givenTask, RunOptions options)
+RunOutcome RunDriver::run(const FileList& list, const EditTask& givenTask, RunOptions options)
 {
     RunOutcome outcome;
     outcome.refused = true;
@@ -194,7 +194,7 @@ private:
 
 }  // namespace
 
-void RunDriver::runRows(FileList& list, const EditTask& task, RunOutcome& outcome, RunRecorder* recorder)
+void RunDriver::runRows(const FileList& list, const EditTask& task, RunOutcome& outcome, RunRecorder* recorder)
 {
     std::vector<std::size_t> rows;
     std::vector<std::string> paths;
@@ -213,7 +213,7 @@ void RunDriver::runRows(FileList& list, const EditTask& task, RunOutcome& outcom
         if (row.kind == RowOutcome::Kind::Missing) {
             ++outcome.missing;
             outcome.failed = true;
-            finishRow(list, rows[index], RowStatus::Failed, kNoSuchFileReason);
+            sink_.rowFinished(rows[index], RowStatus::Failed, kNoSuchFileReason);
         }
         if (row.kind == RowOutcome::Kind::Done) {
             outcome.failed = outcome.failed || row.status == RowStatus::Failed;
@@ -221,7 +221,7 @@ void RunDriver::runRows(FileList& list, const EditTask& task, RunOutcome& outcom
                 ++outcome.summary.modified;
             if (row.change)
                 sink_.rowChanged(rows[index], *row.change);
-            finishRow(list, rows[index], row.status, row.reason);
+            sink_.rowFinished(rows[index], row.status, row.reason);
         }
         sink_.progress(++taken);
     };
@@ -288,12 +288,6 @@ PreviewOutcome RunDriver::preview(const FileList& list, std::optional<std::size_
     default: sink_.previewUnchanged(path); break;
     }
     return outcome;
-}
-
-void RunDriver::finishRow(FileList& list, std::size_t row, RowStatus status, const std::string& reason)
-{
-    list.setStatus(row, status, reason);
-    sink_.rowFinished(row, status, reason);
 }
 
 void RunDriver::DeletePreviewFiles()

@@ -51,11 +51,12 @@ public:
     // shortDate gives today's date in the user's short format (it names backup folders).
     RunDriver(FileSystem& files, RunSink& sink, std::function<std::string()> shortDate);
 
-    // Edits every checked row's file and sets the rows' statuses; options say whether it writes
+    // Edits every checked row's file and tells each row's status to the sink (StatusKeepingSink
+    // sets them in a list); options say whether it writes
     // (a dry run loads and walks every checked row exactly as a run does and sets the statuses a
     // run would give, but writes no result, backup, folder, preview or record) and what it hands
     // on of each changed row. Refused, with no event, while a run or a preview is being processed.
-    RunOutcome run(FileList& list, const EditTask& task, RunOptions options = {});
+    RunOutcome run(const FileList& list, const EditTask& task, RunOptions options = {});
     // Writes the edit of one file (PreviewRow) beside it; the original is never touched.
     PreviewOutcome preview(const FileList& list, std::optional<std::size_t> firstSelected, const EditTask& task);
 
@@ -90,8 +91,7 @@ private:
 
     // The refusals of a task before anything is written; folders are made for a run.
     std::vector<RefusalNotice> refusalsOf(const FileList& list, const EditTask& task, std::optional<RunWrites> writes);
-    void runRows(FileList& list, const EditTask& task, RunOutcome& outcome, RunRecorder* recorder);
-    void finishRow(FileList& list, std::size_t row, RowStatus status, const std::string& reason = {});
+    void runRows(const FileList& list, const EditTask& task, RunOutcome& outcome, RunRecorder* recorder);
 
     FileSystem& files_;
     RunSink& sink_;

@@ -2,6 +2,7 @@
 // entry does not reach the record left as it was.
 
 #include "run/run_driver.h"
+#include "run/status_keeping_sink.h"
 #include "records/run_record.h"
 #include "tests/fakes/memory_file_system.h"
 #include "tests/fakes/recording_sink.h"
@@ -51,8 +52,9 @@ protected:
     MemoryFileSystem files;
     RecordingSink sink;
     FailingRecorder recorder;
-    RunDriver driver{files, sink, ShortDate};
     FileList list;
+    StatusKeepingSink statuses{sink, list};
+    RunDriver driver{files, statuses, ShortDate};
 };
 
 TEST_F(RecordFailureTest, ARecordThatCannotBeStartedIsAskedAboutBeforeAnyFile)

@@ -1,4 +1,5 @@
 #include "run/run_driver.h"
+#include "run/status_keeping_sink.h"
 #include "diff/unified_diff.h"
 #include "records/run_record.h"
 #include "tests/fakes/recording_sink.h"
@@ -56,7 +57,8 @@ TEST_F(DryRunTest, WritesNothingAndForetellsTheRunExactly)
         const auto start = snapshot(root);
 
         ChangeSink dry;
-        RunDriver dryDriver = makeDriver(dry);
+        StatusKeepingSink dryStatuses(dry, list);
+        RunDriver dryDriver = makeDriver(dryStatuses);
         dryDriver.setJobs(jobs);
         const RunOutcome dryOutcome = dryDriver.run(list, task, {RunWrites::Nothing, ChangeCapture::Bytes});
         // The same dry run with diffs: each the diff of the bytes the first one foretold.
@@ -71,9 +73,9 @@ TEST_F(DryRunTest, WritesNothingAndForetellsTheRunExactly)
             EXPECT_EQ(diffs.edits[path], EditCount(read(path), dry.after[path])) << path;
         }
         EXPECT_EQ(snapshot(root), start) << "a dry run wrote something, jobs " << jobs;
-        std::vector<RowStatus> dryStatuses;
+        std::vector<RowStatus> dryRows;
         for (const FileEntry& row : list.rows())
-            dryStatuses.push_back(row.Status);
+            dryRows.push_back(row.Status);
 
         FileList runList;
         for (const std::string& path : paths)
@@ -81,15 +83,16 @@ TEST_F(DryRunTest, WritesNothingAndForetellsTheRunExactly)
         runList.AddFile((root / "tree/binary.dat").string());
         runList.setChecked(2, false);
         RecordingSink recording;
-        RunDriver runDriver = makeDriver(recording);
+        StatusKeepingSink runStatuses(recording, runList);
+        RunDriver runDriver = makeDriver(runStatuses);
         runDriver.setJobs(jobs);
         const RunOutcome runOutcome = runDriver.run(runList, task);
 
         EXPECT_EQ(dryOutcome.summary.modified, runOutcome.summary.modified);
         EXPECT_GT(dryOutcome.summary.modified, 0u);
         for (std::size_t row = 0; row < runList.size(); ++row)
-            EXPECT_EQ(dryStatuses[row], runList.row(row).Status) << runList.row(row).Path;
-        EXPECT_EQ(dryStatuses.back(), RowStatus::Skipped);
+            EXPECT_EQ(dryRows[row], runList.row(row).Status) << runList.row(row).Path;
+        EXPECT_EQ(dryRows.back(), RowStatus::Skipped);
         // What the dry run said a file would become is what the run wrote, in list order.
         std::vector<std::string> changedInOrder;
         for (const std::string& path : paths)
@@ -136,7 +139,8 @@ TEST_F(DryRunTest, ARunAfterAReviewRefusesFilesChangedSince)
     list.AddFile(edited);
     RecordingSink sink;
     sink.answers = {Answer::No};
-    RunDriver driver = makeDriver(sink);
+    StatusKeepingSink statuses(sink, list);
+    RunDriver driver = makeDriver(statuses);
     driver.setExpectedContent({{same, Sha256Hex("a cat\n")}, {edited, Sha256Hex("a cat\n")}});
     write("tree/edited.txt", "a cat, edited after the review\n");
 

@@ -1,4 +1,5 @@
 #include "run/run_driver.h"
+#include "run/status_keeping_sink.h"
 #include "core/line_gate.h"
 #include "tests/fakes/faulty_file_system.h"
 #include "tests/fakes/forwarding_file_system.h"
@@ -53,8 +54,9 @@ TEST(RunDriverSafety, AFileChangedDuringTheWalkIsNotOverwritten)
     RecordingSink sink;
     EditedOnceRead editing(files, "/w/a.txt", "someone's edit\n");
     sink.answers = {Answer::No};
-    RunDriver driver(editing, sink, ShortDate);
     FileList list;
+    StatusKeepingSink statuses(sink, list);
+    RunDriver driver(editing, statuses, ShortDate);
     list.AddFile("/w/a.txt");
     list.AddFile("/w/b.txt");
 
@@ -95,8 +97,9 @@ TEST(RunDriverSafety, AFileThatShrankWhileItWasReadIsWalkedToItsEndAndFails)
     ShrunkUnderItsMapping files(memory);
     RecordingSink sink;
     sink.answers = {Answer::No};
-    RunDriver driver(files, sink, ShortDate);
     FileList list;
+    StatusKeepingSink statuses(sink, list);
+    RunDriver driver(files, statuses, ShortDate);
     list.AddFile("/w/a.txt");
 
     const RunOutcome outcome = driver.run(list, HelloToByeTask());
@@ -116,8 +119,9 @@ TEST(RunDriverSafety, OutOfMemoryForOneFileFailsThatFileOnly)
     files.outOfMemoryReading = {"/w/a.txt"};
     RecordingSink sink;
     sink.answers = {Answer::No};
-    RunDriver driver(files, sink, ShortDate);
     FileList list;
+    StatusKeepingSink statuses(sink, list);
+    RunDriver driver(files, statuses, ShortDate);
     list.AddFile("/w/a.txt");
     list.AddFile("/w/b.txt");
 
@@ -154,8 +158,9 @@ TEST(RunDriverSafety, APreviewFailsAsARunWouldWhereTheFileCannotBeHandled)
             files.outOfMemoryReading = {c.path};
         RecordingSink sink;
         sink.answers = {Answer::No};
-        RunDriver driver(files, sink, ShortDate);
         FileList list;
+        StatusKeepingSink statuses(sink, list);
+        RunDriver driver(files, statuses, ShortDate);
         list.AddFile(c.path);
         const PreviewOutcome outcome = driver.preview(list, std::nullopt, HelloToByeTask());
         EXPECT_TRUE(outcome.failed) << c.name;
@@ -177,8 +182,9 @@ TEST(RunDriverSafety, OutOfMemoryWhileSavingLeavesNoTemporaryAndTheOriginalWhole
     FaultyFileSystem files;
     files.outOfMemoryWriting = {file};
     RecordingSink sink;
-    RunDriver driver(files, sink, ShortDate);
     FileList list;
+    StatusKeepingSink statuses(sink, list);
+    RunDriver driver(files, statuses, ShortDate);
     list.AddFile(file);
 
     driver.run(list, HelloToByeTask());
@@ -198,8 +204,9 @@ TEST(RunDriverSafety, APathTooLongIsReportedNotPassedOver)
     MemoryFileSystem files;
     RecordingSink sink;
     sink.answers = {Answer::No};
-    RunDriver driver(files, sink, ShortDate);
     FileList list;
+    StatusKeepingSink statuses(sink, list);
+    RunDriver driver(files, statuses, ShortDate);
     const std::string path = "/w/" + std::string(300, 'n') + ".txt";
     list.AddFile(path);
 
@@ -220,8 +227,9 @@ TEST(RunDriverSafety, ResultsAndPreviewsGrantNoMoreThanTheOriginal)
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     FaultyFileSystem files;
     RecordingSink sink;
-    RunDriver driver(files, sink, ShortDate);
     FileList list;
+    StatusKeepingSink statuses(sink, list);
+    RunDriver driver(files, statuses, ShortDate);
     list.AddFile(file);
     EditTask task = HelloToByeTask();
     task.save.OverwriteOriginal = false;

@@ -2,6 +2,7 @@
 #include "platform/sha256.h"
 #include "platform/paths.h"
 #include "run/run_driver.h"
+#include "run/status_keeping_sink.h"
 #include "records/run_record.h"
 #include "run/validate_edit_task.h"
 #include "tests/fakes/faulty_file_system.h"
@@ -56,8 +57,9 @@ protected:
     EditTask task;
     FaultyFileSystem files;
     RecordingSink sink;
-    RunDriver driver{files, sink, [] { return std::string("12/14/2026"); }};
     FileList list;
+    StatusKeepingSink statuses{sink, list};
+    RunDriver driver{files, statuses, [] { return std::string("12/14/2026"); }};
 };
 
 std::optional<std::size_t> NoSelection() { return std::nullopt; }
