@@ -62,14 +62,14 @@ DocumentWalk::DocumentWalk(LineBuffer& buffer, const EditTask& task, WalkHost& h
     state_.matchers = &matchers_;
 }
 
-bool DocumentWalk::step(bool finishing)
+bool DocumentWalk::step(Stops stops)
 {
     if (over_ || !buffer_.hasLine(state_.index)) {
         over_ = true;
         return false;
     }
     if (host_.StopRequested()) {
-        stopped_ = finishing;
+        stopped_ = stops == Stops::BetweenSteps;
         over_ = true;
         return false;
     }
@@ -108,7 +108,7 @@ void DocumentWalk::untilChanged(PassedLines passedLines)
     // Let go a batch at a time: each release moves the line store's gap to its front.
     constexpr std::size_t kReleaseEvery = 4096;
     const std::size_t back = lookBack();
-    while (!outcome_.changed && step(false)) {
+    while (!outcome_.changed && step(Stops::InSteps)) {
         // A line just changed is never let go: the save has yet to write it.
         if (passedLines == PassedLines::Released && !outcome_.changed &&
             state_.index >= buffer_.released() + kReleaseEvery + back)
@@ -116,13 +116,13 @@ void DocumentWalk::untilChanged(PassedLines passedLines)
     }
 }
 
-void DocumentWalk::toEnd(const std::function<void(std::size_t)>& passed, bool finishing)
+void DocumentWalk::toEnd(const std::function<void(std::size_t)>& passed, Stops stops)
 {
     FinishingHost finishingHost(host_);
-    if (finishing)
+    if (stops == Stops::BetweenSteps)
         state_.host = &finishingHost;
     const std::size_t back = lookBack();
-    while (step(finishing)) {
+    while (step(stops)) {
         if (passed && state_.index > back)
             passed(state_.index - back);
     }

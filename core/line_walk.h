@@ -37,18 +37,20 @@ public:
     // as the file's own bytes), so a file of any number of lines is not held line by line.
     enum class PassedLines { Kept, Released };
     void untilChanged(PassedLines passedLines = PassedLines::Kept);
+    // Where a stop request ends the walk: inside a step as well (an edit in memory), or only
+    // between steps, so that no line is left half-edited (a file being written, whose walk is
+    // then stopped(): what it wrote is dropped).
+    enum class Stops { InSteps, BetweenSteps };
     // Walks to the end. Once a step is done, passed(n) says that lines before n are final:
-    // no later step looks at them or changes them; at the end n is kEveryLine. A stop
-    // request ends the walk; when finishing (a file being written) the steps never see it,
-    // so no line is left half-edited, and the walk is stopped(): what it wrote is dropped.
-    void toEnd(const std::function<void(std::size_t)>& passed = {}, bool finishing = false);
+    // no later step looks at them or changes them; at the end n is kEveryLine.
+    void toEnd(const std::function<void(std::size_t)>& passed = {}, Stops stops = Stops::InSteps);
     const WalkOutcome& outcome() const { return outcome_; }
     // Whether a stop ended a finishing walk before its end: what it wrote must be dropped.
     bool stopped() const { return stopped_; }
 
 private:
     // One step at the current index; false when the walk is over.
-    bool step(bool finishing);
+    bool step(Stops stops);
     // How many lines before the current one a step may still look at.
     std::size_t lookBack() const;
 

@@ -494,7 +494,7 @@ void WriteWhileWalking(Document& document, DocumentWalk& walk, const ByteSink& s
             writer.write(passed);
             document.buffer.releaseBefore(passed);
         },
-        true);
+        DocumentWalk::Stops::BetweenSteps);
     if (walk.outcome().failed())
         throw WalkFailed(walk.outcome().failure);
     if (walk.stopped())

@@ -124,7 +124,7 @@ inline void RequireTheFileWalkAgrees(const Lines& before, bool endsWithBreak, co
             writer.write(passed);
             streamed.buffer.releaseBefore(passed);
         },
-        true);
+        DocumentWalk::Stops::BetweenSteps);
     if (walk.outcome().failed())
         return;
     writer.finish();

@@ -190,7 +190,7 @@ StreamedSave SaveWhileWalkingLikeARow(const std::string& file, const EditTask& t
             writer.write(passed);
             document.buffer.releaseBefore(passed);
         },
-        true);
+        DocumentWalk::Stops::BetweenSteps);
     writer.finish();
     return save;
 }
