@@ -148,6 +148,24 @@ Setter Mode(Group EditTask::*group, Enum Group::*field, std::vector<std::pair<co
     };
 }
 
+// A key whose value is checked as it comes and read later, with the keys it goes with.
+template <typename Value>
+Setter CheckedOnly(Value (*convert)(const Json&, const std::string&))
+{
+    return [=](EditTask&, const Json& value, const std::string& key) { convert(value, key); };
+}
+
+// "KeepFormat" (true unless given) chooses the Keep form, and "SaveUnicode" the Unicode
+// form instead; "SaveUnicode" alone turns the Keep form off, and both true is a contradiction.
+SaveForm SaveFormOfKeys(const Json& task)
+{
+    const bool unicode = task.value("SaveUnicode", false);
+    const bool keep = task.value("KeepFormat", !unicode);
+    if (unicode && keep)
+        throw UsageError("task keys \"KeepFormat\" and \"SaveUnicode\" cannot both be true");
+    return keep ? SaveForm::KeepFormat : unicode ? SaveForm::Unicode : SaveForm::Plain;
+}
+
 const std::map<std::string, Setter>& Setters()
 {
     using W = WordSettings;
@@ -234,8 +252,9 @@ const std::map<std::string, Setter>& Setters()
         {"MakeBackup", Member(save, &S::MakeBackup, Flag)},
         {"BackupFolder", Member(save, &S::BackupFolder, String)},
         {"ResultsFolder", Member(save, &S::ResultsFolder, String)},
-        {"SaveUnicode", Member(save, &S::SaveUnicode, Flag)},
-        {"KeepFormat", Member(save, &S::KeepFormat, Flag)},
+        // The save form's two keys are read together once every key is known.
+        {"SaveUnicode", CheckedOnly(Flag)},
+        {"KeepFormat", CheckedOnly(Flag)},
         {"SaveToSubfolders", Member(save, &S::SaveToSubfolders, Flag)},
         {"RenameConflict", Member(save, &S::RenameConflict, Flag)},
 
@@ -301,12 +320,7 @@ EditTask ReadTaskJson(const std::string& jsonText, const std::string& defaultBac
             throw UsageError("unknown task key " + QuotedKey(key));
         setter->second(task, value, key);
     }
-    // "SaveUnicode" alone chooses the Unicode form; with "KeepFormat" also true it is a contradiction.
-    if (task.save.SaveUnicode && task.save.KeepFormat) {
-        if (document.contains("KeepFormat"))
-            throw UsageError("task keys \"KeepFormat\" and \"SaveUnicode\" cannot both be true");
-        task.save.KeepFormat = false;
-    }
+    task.save.Form = SaveFormOfKeys(document);
     if (task.line.RemoveEmptyLines && task.line.SqueezeEmptyLines)
         throw UsageError("task keys \"RemoveEmptyLines\" and \"SqueezeEmptyLines\" cannot both be true");
     if (const std::optional<FindBoxError> error = TaskPatternError(task))

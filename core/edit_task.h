@@ -75,13 +75,19 @@ struct InsertSettings {
     std::u16string InsertLineText;
 };
 
+// The three ways a changed file is written.
+enum class SaveForm {
+    Plain,       // the system code page, CR LF after every line but a last one without a break
+    Unicode,     // FF FE, then every line in UTF-16LE followed by CR LF
+    KeepFormat,  // the encoding, the mark and every line's own break, as read
+};
+
 struct SaveSettings {
     bool OverwriteOriginal = true;
     bool MakeBackup = true;
     std::string BackupFolder;
     std::string ResultsFolder;
-    bool SaveUnicode = false;
-    bool KeepFormat = true;  // the encoding, the mark and each line's break as read; never with SaveUnicode
+    SaveForm Form = SaveForm::KeepFormat;
     bool SaveToSubfolders = true;
     bool RenameConflict = true;
 };

@@ -55,10 +55,10 @@ void CheckRoundTrip(std::string_view bytes)
     const LineBuffer document = DecodeDocument(bytes);
     const std::vector<std::u16string> lines = document.lines();
 
-    const std::string unicode = EncodeDocument(document, true);
+    const std::string unicode = EncodeDocument(document, SaveForm::Unicode);
     Require(DecodeDocument(unicode).lines() == lines, "a Unicode save reads back as the same lines");
 
-    const std::string plain = EncodeDocument(document, false);
+    const std::string plain = EncodeDocument(document, SaveForm::Plain);
     if (PlainFormCanHold(bytes, document, plain)) {
         const LineBuffer reloaded = DecodeDocument(plain);
         Require(reloaded.lines() == lines, "a plain save reads back as the same lines");

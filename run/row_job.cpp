@@ -284,7 +284,7 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
 RowOutcome ProcessRow(const RowContext& context, std::size_t row, const std::string& path, WalkHost& host,
                       RowGate& gate)
 {
-    RowWork work{context, row, path, host, gate, RowFileSystem(context.files, path), SaveFormOf(context.task.save),
+    RowWork work{context, row, path, host, gate, RowFileSystem(context.files, path), context.task.save.Form,
                  {}, {}, false};
     try {
         if (Stage ended = Load(work))

@@ -105,8 +105,9 @@ EditTask TForm1::ReadEditTask() const
     save.MakeBackup = CheckBox4->isChecked();
     save.BackupFolder = Edit44->text().toStdString();
     save.ResultsFolder = Edit1->text().toStdString();
-    save.SaveUnicode = CheckBox10->isChecked();
-    save.KeepFormat = CheckBoxKeepFormat->isChecked();
+    save.Form = CheckBoxKeepFormat->isChecked() ? SaveForm::KeepFormat
+                : CheckBox10->isChecked()       ? SaveForm::Unicode
+                                                : SaveForm::Plain;
     save.SaveToSubfolders = CheckBox6->isChecked();
     save.RenameConflict = CheckBox7->isChecked();
     task.match = MatchOptionsOfTask();

@@ -56,7 +56,7 @@ nlohmann::json TaskSummaryJson(const EditTask& task)
     nlohmann::json json{{"TaskKind", kind},
                         {"OverwriteOriginal", task.save.OverwriteOriginal},
                         {"MakeBackup", task.save.MakeBackup},
-                        {"KeepFormat", task.save.KeepFormat}};
+                        {"KeepFormat", task.save.Form == SaveForm::KeepFormat}};
     if (task.TaskKind == TaskKind::Replace)
         json["ReplaceKind"] = replace;
     return json;

@@ -61,7 +61,7 @@ TEST(RowJobTest, AFileWrittenAfterItsHashWasCutShortIsRecordedWithItsWholeHash)
     for (const bool keepFormat : {true, false}) {
         std::ofstream(path, std::ios::binary) << before;
         EditTask task = HelloToByeTask();
-        task.save.KeepFormat = keepFormat;
+        task.save.Form = keepFormat ? SaveForm::KeepFormat : SaveForm::Plain;
         const auto finds = CompileTaskFinds(task);
         LocalFileSystem files;
         RunRecordFolder recorder(files, (root / ("Runs" + std::to_string(keepFormat))).string() + "/");

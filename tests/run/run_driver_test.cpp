@@ -38,7 +38,7 @@ protected:
         task.text.OldText = {u"hello"};
         task.text.NewText = {u"bye"};
         task.save.BackupFolder = (root / "backups").string();
-        task.save.KeepFormat = false;  // these cases check the classic plain form's bytes
+        task.save.Form = SaveForm::Plain;  // these cases check the classic plain form's bytes
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -125,7 +125,7 @@ TEST_F(RunDriverTest, StopWhileAFileIsWrittenAsItIsWalkedDropsWhatWasWritten)
 {
     // In the Keep form a file is written while its walk goes on; a stop then must leave
     // the file whole as it was, never half-edited, and the row as it stood.
-    task.save.KeepFormat = true;
+    task.save.Form = SaveForm::KeepFormat;
     std::string big;
     for (int i = 0; i < 50; ++i)
         big += "hello\n";
@@ -260,7 +260,7 @@ TEST_F(RunDriverTest, RunawayMatchAfterTheFirstChangeLeavesTheFileAsItWas)
     const std::string original = "aa\n" + std::string(5000, 'a') + "!\n";
     const std::string a = write("a.txt", original);
     list.AddFile(a);
-    task.save.KeepFormat = true;
+    task.save.Form = SaveForm::KeepFormat;
     task.match.RegularExpression = true;
     task.text.OldText = {u"(a+)+$"};
     sink.answers = {Answer::No};
@@ -407,7 +407,7 @@ TEST_F(RunDriverTest, ReadsAndSavesASeveralMebibyteFileThroughTheRealFileSystem)
     realDriver.setRecorder(&recorder);
     for (const bool keepFormat : {true, false}) {
         write("big.txt", before);
-        task.save.KeepFormat = keepFormat;
+        task.save.Form = keepFormat ? SaveForm::KeepFormat : SaveForm::Plain;
         const RunOutcome outcome = realDriver.run(list, task);
         EXPECT_EQ(outcome.summary.modified, 1u);
         EXPECT_TRUE(read(a) == (keepFormat ? kept : plain)) << "the saved file differs; Keep form: " << keepFormat;

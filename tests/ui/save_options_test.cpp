@@ -46,13 +46,13 @@ private slots:
         QVERIFY(w.CheckBoxKeepFormat->isChecked());
         QVERIFY(!w.CheckBox10->isChecked() && !w.CheckBox10->isEnabled());
         QVERIFY(!w.CheckBoxKeepFormat->toolTip().isEmpty());
-        QVERIFY(w.ReadEditTask().save.KeepFormat);
+        QVERIFY(w.ReadEditTask().save.Form == SaveForm::KeepFormat);
 
         FormFixture::click(w.CheckBoxKeepFormat);
         QVERIFY(w.CheckBox10->isEnabled());
         FormFixture::click(w.CheckBox10);
         EditTask task = w.ReadEditTask();
-        QVERIFY(!task.save.KeepFormat && task.save.SaveUnicode);
+        QVERIFY(task.save.Form == SaveForm::Unicode);
         QCOMPARE(f.settings.values["KeepFormat"], std::string("0"));
 
         const auto restarted = f.makeForm(f.localFiles);
@@ -60,7 +60,7 @@ private slots:
 
         FormFixture::click(w.CheckBoxKeepFormat);
         task = w.ReadEditTask();
-        QVERIFY2(task.save.KeepFormat && !task.save.SaveUnicode, "checking it clears Unicode");
+        QVERIFY2(task.save.Form == SaveForm::KeepFormat && !w.CheckBox10->isChecked(), "checking it clears Unicode");
         QCOMPARE(f.settings.values["KeepFormat"], std::string("1"));
     }
 

@@ -172,7 +172,7 @@ private slots:
         QVERIFY(!t.save.OverwriteOriginal && !t.save.MakeBackup);
         QCOMPARE(t.save.BackupFolder, std::string("  /backups "));  // trimmed by the validation, not here
         QCOMPARE(t.save.ResultsFolder, std::string("/results/\xc3\xa9t\xc3\xa9"));
-        QVERIFY(t.save.SaveUnicode && !t.save.KeepFormat && !t.save.SaveToSubfolders && !t.save.RenameConflict);
+        QVERIFY(t.save.Form == SaveForm::Unicode && !t.save.SaveToSubfolders && !t.save.RenameConflict);
     }
 
     void defaultsReadAsTheEditTaskDefaults()
@@ -190,8 +190,7 @@ private slots:
         QCOMPARE(t.save.MakeBackup, defaults.save.MakeBackup);
         QCOMPARE(t.save.SaveToSubfolders, defaults.save.SaveToSubfolders);
         QCOMPARE(t.save.RenameConflict, defaults.save.RenameConflict);
-        QCOMPARE(t.save.SaveUnicode, defaults.save.SaveUnicode);
-        QCOMPARE(t.save.KeepFormat, defaults.save.KeepFormat);
+        QCOMPARE(t.save.Form, defaults.save.Form);
         QVERIFY(t.text.OldText.empty() && t.insert.InsertText.empty() && t.line.LineNewText.empty());
     }
 

@@ -1,0 +1,132 @@
+#include "document/keep_format_writer.h"
+
+#include "document/chunked_output.h"
+
+#include <cassert>
+#include <optional>
+#include <utility>
+
+// Untouched lines and the breaks that followed them in the file go out as whole
+// stretches of the file's bytes, edited lines as they are kept.
+class KeepFormatWriter::Stretches {
+public:
+    Stretches(const Document& document, ByteSink sink) : document_(document), sink_(std::move(sink)), output_(sink_)
+    {
+        output_.append(MarkOf(document.encoding));
+    }
+
+    void write(std::size_t i)
+    {
+        const LineBuffer& buffer = document_.buffer;
+        const std::string_view bytes = buffer.lineBytes(i);
+        countEdit(buffer.sourceOf(i), bytes.size(), buffer.lineBreak(i));
+        if (const std::optional<std::size_t> source = buffer.sourceOf(i)) {
+            if (!open_ || *source != to_) {
+                end();
+                from_ = *source;
+                open_ = true;
+            }
+            to_ = *source + bytes.size();
+        } else {
+            end();
+            output_.append(bytes);
+        }
+        if (buffer.EndsWithBreak() || buffer.hasLine(i + 1)) {
+            const std::string_view lineBreak = BreakText(buffer.lineBreak(i));
+            if (open_ && document_.bytes.view().substr(to_, lineBreak.size()) == lineBreak) {
+                to_ += lineBreak.size();
+            } else {
+                end();
+                output_.append(lineBreak);
+            }
+        }
+    }
+
+    // The file's bytes from where the last line written ended, up to end, as they are.
+    void writeFileBytesUpTo(std::size_t fileEnd)
+    {
+        if (!open_ || to_ != nextSource_) {
+            end();
+            from_ = nextSource_;
+            open_ = true;
+        }
+        to_ = nextSource_ = fileEnd;
+        diverged_ = false;
+    }
+
+    void end()
+    {
+        if (open_) {
+            const std::string_view bytes = document_.bytes.view();
+            output_.append(bytes.substr(from_, to_ - from_));
+            // The walk is past these bytes and the sink has them: a big file's pages go
+            // once a chunk of them is written, so it need not stay in memory whole.
+            if (to_ - forgottenTo_ >= kOutputChunkBytes) {
+                document_.buffer.forgetSource(bytes.substr(forgottenTo_, to_ - forgottenTo_));
+                forgottenTo_ = to_;
+            }
+        }
+        open_ = false;
+    }
+
+    void finish()
+    {
+        end();
+        output_.flush();
+        // Lines removed at the end are one more stretch changed.
+        if (!diverged_ && nextSource_ < document_.bytes.size)
+            ++edits_;
+    }
+
+    std::size_t edits() const { return edits_; }
+
+private:
+    const Document& document_;
+    ByteSink sink_;  // kept here: the writer may outlive the sink it was given
+    ChunkedOutput output_;
+    // The stretch [from_, to_) of the file that the next bytes written would continue.
+    std::size_t from_ = 0, to_ = 0;
+    bool open_ = false;
+    std::size_t forgottenTo_ = 0;  // the file's bytes before it may have left memory
+
+    // Each stretch of lines that differs from the file (lines edited, made or removed) is one edit.
+    void countEdit(std::optional<std::size_t> source, std::size_t size, LineBreak lineBreak)
+    {
+        if (!source) {
+            if (!diverged_)
+                ++edits_;
+            diverged_ = true;
+            return;
+        }
+        if (*source != nextSource_ && !diverged_)
+            ++edits_;
+        diverged_ = false;
+        nextSource_ = *source + size + BreakText(lineBreak).size();
+    }
+    std::size_t edits_ = 0;
+    bool diverged_ = false;
+    std::size_t nextSource_ = MarkOf(document_.encoding).size();
+};
+
+KeepFormatWriter::KeepFormatWriter(const Document& document, const ByteSink& sink)
+    : document_(document), stretches_(std::make_unique<Stretches>(document, sink))
+{
+}
+
+KeepFormatWriter::~KeepFormatWriter() = default;
+
+void KeepFormatWriter::write(std::size_t upTo)
+{
+    // Lines the walk let go before the first change were all the file's own.
+    if (const LineBuffer& buffer = document_.buffer; written_ < buffer.released()) {
+        assert(buffer.releasedUntouchedEnd());
+        stretches_->writeFileBytesUpTo(*buffer.releasedUntouchedEnd());
+        written_ = buffer.released();
+    }
+    for (; written_ < upTo && document_.buffer.hasLine(written_); ++written_)
+        stretches_->write(written_);
+}
+
+void KeepFormatWriter::finish() { stretches_->finish(); }
+
+std::size_t KeepFormatWriter::edits() const { return stretches_->edits(); }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "document/decode.h"
+
+#include <memory>
+#include <string>
+
+// A document read from bytes held in memory, as a file's would be.
+inline Document Decoded(const std::string& bytes)
+{
+    auto copy = std::make_shared<std::string>(bytes);
+    return DecodeDocument(FileBytes{std::shared_ptr<const char[]>(copy, copy->data()), copy->size()});
+}
