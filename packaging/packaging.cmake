@@ -74,6 +74,12 @@ if(UNIX AND NOT APPLE)
   endif()
 
   add_custom_target(quenbrook_packaging_files ALL DEPENDS ${quenbrook_packaging_outputs})
+
+  if(QUENBROOK_BUILD_TESTS AND TARGET quenbrook-cli)
+    add_test(NAME packaging_files COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/files_test.sh
+                                          ${PROJECT_SOURCE_DIR} $<TARGET_FILE:quenbrook-cli>)
+    set_tests_properties(packaging_files PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+  endif()
 endif()
 
 set(CPACK_PACKAGE_NAME quenbrook)
