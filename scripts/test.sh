@@ -25,3 +25,7 @@ cmake --build build-fuzz -j"$jobs"
 ctest --test-dir build-fuzz --output-on-failure -j"$jobs"
 
 bash scripts/test-windows.sh
+
+# The Debian package of the Release build: lintian, an install (into a scratch root, or
+# the system's own when CI runs as root) and a check of everything it installed.
+bash tests/packaging/package_test.sh build
