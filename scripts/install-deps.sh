@@ -11,25 +11,13 @@ packages=(
   xvfb xauth x11-utils xdotool shared-mime-info
   locales
   g++-mingw-w64-x86-64-posix wine wine64
+  # Packaging: CPack's dependency scan (dpkg-shlibdeps, file), the icon renderer, and the
+  # checks of the package and of what it installs.
+  dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream groff-base
 )
 
 missing=()
 for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  maybe_sudo=()
-  [ "$(id -u)" -ne 0 ] && maybe_sudo=(sudo)
-  "${maybe_sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${maybe_sudo[@]}" apt-get install -y -qq "${missing[@]}"
-fi
-
-# Packaging: CPack's dependency scan (dpkg-shlibdeps, file), the icon renderer, and the
-# checks of the package and of what it installs.
-packaging=(dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream groff-base)
-missing=()
-for package in "${packaging[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 if ((${#missing[@]})); then
