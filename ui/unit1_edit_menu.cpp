@@ -1,5 +1,9 @@
 #include "ui/Unit1.h"
 
+#include "ui/pages/insert_page.h"
+#include "ui/pages/line_page.h"
+#include "ui/pages/text_page.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -28,7 +32,7 @@ void TForm1::buildEditMenu()
     PopupMenu2->addSeparator();
     SeleteAll1 = item("SeleteAll1", "Selete All", &TForm1::SeleteAll1Click);
 
-    for (QPlainTextEdit* box : {RichEdit2, RichEdit3, RichEdit4, RichEdit5}) {
+    for (QPlainTextEdit* box : {textPage->RichEdit2, insertPage->RichEdit3, textPage->RichEdit4, linePage->RichEdit5}) {
         box->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint& at) {
             PopupComponent = box;

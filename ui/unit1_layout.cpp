@@ -2,14 +2,17 @@
 
 #include "ui/file_list_view.h"
 #include "ui/form_widgets.h"
+#include "ui/pages/insert_page.h"
+#include "ui/pages/line_page.h"
+#include "ui/pages/save_options.h"
+#include "ui/pages/text_page.h"
+#include "ui/pages/word_page.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -57,15 +60,19 @@ void TForm1::buildLayout()
     PageControl1->addTab(buildFilesPage(), QStringLiteral("Fi&les"));
 
     PageControl2 = Named(new QTabWidget, "PageControl2");
-    PageControl2->addTab(buildWordPage(), QStringLiteral("replace &Word"));
-    PageControl2->addTab(buildLinePage(), QStringLiteral("replace L&ine"));
-    PageControl2->addTab(buildTextPage(), QStringLiteral("replace &Text"));
+    wordPage = new WordPage(services_.settings, services_.dialogs);
+    linePage = new LinePage(services_.settings, services_.dialogs);
+    textPage = new TextPage(services_.settings, services_.dialogs);
+    insertPage = new InsertPage(services_.settings, services_.dialogs);
+    PageControl2->addTab(wordPage, QStringLiteral("replace &Word"));
+    PageControl2->addTab(linePage, QStringLiteral("replace L&ine"));
+    PageControl2->addTab(textPage, QStringLiteral("replace &Text"));
     auto* replacePage = new QWidget;
     auto* replaceLayout = new QVBoxLayout(replacePage);
     replaceLayout->setContentsMargins(4, 4, 4, 4);
     replaceLayout->addWidget(PageControl2);
     PageControl1->addTab(replacePage, QStringLiteral("Replace/Re&move"));
-    PageControl1->addTab(buildInsertPage(), QStringLiteral("I&nsert"));
+    PageControl1->addTab(insertPage, QStringLiteral("I&nsert"));
     column->addWidget(PageControl1, 1);
 
     setCentralWidget(central);
@@ -144,33 +151,8 @@ QWidget* TForm1::buildFilesPage()
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(3);
 
-    CheckBox11 = CheckBox("CheckBox11", "&Cover original file ", true, "Replace old with new");
-    CheckBox4 = CheckBox("CheckBox4", "&Backup", true);
-    CheckBox7 = CheckBox("CheckBox7", "Rename conflic&t", true, "Uncheck means replace same result file");
-    CheckBox10 = CheckBox("CheckBox10", "&Unicode", false, "Save files by Unicode");
-    CheckBox6 = CheckBox("CheckBox6", "Sav&e to subfolders", true, "Save to seperate subfolders of file");
-    CheckBoxKeepFormat = CheckBox("CheckBoxKeepFormat", "Keep format", true,
-                                  "Write each file in the encoding, byte-order mark and line breaks it was read with");
-    CheckBox10->setChecked(false);
-    CheckBox10->setEnabled(false);
-    CheckBox7->hide();
-    CheckBox6->hide();
-    column->addLayout(Row({Label("Save Options:"), CheckBox11, CheckBox4, CheckBox7, CheckBoxKeepFormat, CheckBox10, CheckBox6}));
-
-    const QIcon chooseIcon = ChooseFolderIcon();
-    const QIcon openIcon = OpenFolderIcon();
-    Edit44 = Edit("Edit44");
-    BitBtn1 = SmallButton("BitBtn1", "Select a folder to backup", chooseIcon);
-    SpeedButton7 = SmallButton("SpeedButton7", "Open the backup folder", openIcon);
-    Panel11 = Panel("Panel11", Row({LabelFor("Bac&kup folder:", Edit44), Edit44, BitBtn1, SpeedButton7}, false));
-    column->addWidget(Panel11);
-
-    Edit1 = Edit("Edit1");
-    BitBtn2 = SmallButton("BitBtn2", "Select a folder to save results", chooseIcon);
-    SpeedButton4 = SmallButton("SpeedButton4", "Open the results folder", openIcon);
-    Panel3 = Panel("Panel3", Row({LabelFor("&Results folder:", Edit1), Edit1, BitBtn2, SpeedButton4}, false));
-    Panel3->hide();
-    column->addWidget(Panel3);
+    saveOptions = new SaveOptions(services_, [this] { return RunInProgress(); });
+    column->addWidget(saveOptions);
 
     ListView1 = Named(new FileListView, "ListView1");
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -37,8 +37,8 @@ struct ReviewFixture : FormFixture {
     {
         clickTab(form->PageControl1, 1);
         clickTab(form->PageControl2, 2);
-        form->RichEdit2->setPlainText(QStringLiteral("old"));
-        form->RichEdit4->setPlainText(QStringLiteral("new"));
+        form->textPage->RichEdit2->setPlainText(QStringLiteral("old"));
+        form->textPage->RichEdit4->setPlainText(QStringLiteral("new"));
     }
     QString status(int row) const { return form->ListView1->model()->index(row, 1).data().toString(); }
     ReviewWindow* review()
@@ -196,7 +196,7 @@ private slots:
     {
         ReviewFixture f;
         f.dialogs.answers.push_back(true);  // yes, no backups
-        FormFixture::click(f.form->CheckBox4);
+        FormFixture::click(f.form->saveOptions->CheckBox4);
         f.chooseTask();
         f.clickAndWait(f.form->SpeedButton1);  // the warning, answered No: nothing runs
         QCOMPARE(f.dialogs.shown.back().kind, std::string("yesnoonce"));
