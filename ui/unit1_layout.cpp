@@ -23,12 +23,35 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 namespace {
 
 constexpr int kClientWidth = 606;
 constexpr int kClientHeight = 475;
 constexpr int kToolButtonPadding = 14;  // beside the widest caption, inside the button's frame
+
+// Gives every button one size, wide enough for each caption and for the other captions the
+// given button takes, so that no button moves when that one's caption changes.
+template <std::size_t N>
+void FitToOneSize(const std::array<QToolButton*, N>& buttons, const QToolButton* relabelled,
+                  std::initializer_list<const char*> otherCaptions)
+{
+    int captionWidth = 0;
+    const auto widen = [&captionWidth](const QToolButton* button, QString caption) {
+        captionWidth = std::max(captionWidth, button->fontMetrics().horizontalAdvance(caption.remove(u'&')));
+    };
+    for (QToolButton* button : buttons)
+        widen(button, button->text());
+    for (const char* caption : otherCaptions)
+        widen(relabelled, QString::fromLatin1(caption));
+    QSize size(captionWidth + kToolButtonPadding, 0);
+    for (QToolButton* button : buttons)
+        size = size.expandedTo(QSize(0, button->sizeHint().height()));
+    size = size.expandedTo(buttons.front()->minimumSize());
+    for (QToolButton* button : buttons)
+        button->setFixedSize(size);
+}
 
 }  // namespace
 
@@ -113,20 +136,7 @@ QWidget* TForm1::buildToolbar()
     const std::array<QToolButton*, 11> buttons{SpeedButton5,  SpeedButton6,  SpeedButton1, SpeedButton11,
                                                SpeedButton3,  SpeedButton14, SpeedButton13, SpeedButton8,
                                                SpeedButton2,  SpeedButton9,  SpeedButton10};
-    int captionWidth = 0;
-    const auto widen = [&captionWidth](const QToolButton* button, QString caption) {
-        captionWidth = std::max(captionWidth, button->fontMetrics().horizontalAdvance(caption.remove(u'&')));
-    };
-    for (QToolButton* button : buttons)
-        widen(button, button->text());
-    for (const char* caption : {"&Replace", "&Insert"})
-        widen(SpeedButton1, QString::fromLatin1(caption));
-    QSize size(captionWidth + kToolButtonPadding, 0);
-    for (QToolButton* button : buttons)
-        size = size.expandedTo(QSize(0, button->sizeHint().height()));
-    size = size.expandedTo(SpeedButton5->minimumSize());
-    for (QToolButton* button : buttons)
-        button->setFixedSize(size);
+    FitToOneSize(buttons, SpeedButton1, {"&Replace", "&Insert"});
 
     SpeedButton1->setEnabled(false);
     SpeedButton11->setEnabled(false);

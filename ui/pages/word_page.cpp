@@ -44,7 +44,19 @@ WordPage::WordPage(SettingsStore& settings, Dialogs& dialogs)
     words->addWidget(BuildMatchOptions(WordMatchOptions, "Word", settings, dialogs), 3, 0, 1, 4);
     column->addWidget(RadioButton5);
     column->addWidget(Indented(words));
+    buildBetweenRows(column, modes);
+    buildLengthRows(column, modes);
 
+    RadioButton10 = RadioButton("RadioButton10", "None of above:", modes);
+    CheckBox5 = CheckBox("CheckBox5", " Reduce multiple spaces to one space", false);
+    CheckBox9 = CheckBox("CheckBox9", "Remove leading Control Character", false);
+    column->addWidget(RadioButton10);
+    column->addWidget(Indented(Row({CheckBox5, CheckBox9})));
+    column->addStretch(1);
+}
+
+void WordPage::buildBetweenRows(QVBoxLayout* column, QButtonGroup* modes)
+{
     RadioButton6 = RadioButton("RadioButton6", "Replace content between: ", modes);
     Edit11 = Edit("Edit11");
     Edit12 = Edit("Edit12");
@@ -57,7 +69,10 @@ WordPage::WordPage(SettingsStore& settings, Dialogs& dialogs)
     between->addWidget(Hint(kHintLeaveNewWordEmpty), 0, 2);
     between->addWidget(CheckBox1, 1, 0, 1, 3);
     column->addWidget(Indented(between));
+}
 
+void WordPage::buildLengthRows(QVBoxLayout* column, QButtonGroup* modes)
+{
     RadioButton9 = RadioButton("RadioButton9", "Replace a length of words from a line:", modes);
     ComboBox1 = ComboBox("ComboBox1", {"From Head of each line", "From End of each line"});
     UpDown1 = Spinner("UpDown1", "Edit25", Edit25);
@@ -75,13 +90,6 @@ WordPage::WordPage(SettingsStore& settings, Dialogs& dialogs)
     length->addWidget(Edit50, 1, 1);
     length->setColumnStretch(6, 1);
     column->addWidget(Indented(length));
-
-    RadioButton10 = RadioButton("RadioButton10", "None of above:", modes);
-    CheckBox5 = CheckBox("CheckBox5", " Reduce multiple spaces to one space", false);
-    CheckBox9 = CheckBox("CheckBox9", "Remove leading Control Character", false);
-    column->addWidget(RadioButton10);
-    column->addWidget(Indented(Row({CheckBox5, CheckBox9})));
-    column->addStretch(1);
 }
 
 WordSettings WordPage::read() const

@@ -5,11 +5,13 @@
 
 #include <QWidget>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
+class QVBoxLayout;
 
 // The "replace Word" page: its controls and the task's word settings they hold.
 // A spinner's EditNN is its spin box's own line edit.
@@ -41,4 +43,8 @@ public:
     QRadioButton* RadioButton10 = nullptr;  // mode: none of the three, the clean-ups only
     QCheckBox* CheckBox5 = nullptr;         // runs of spaces become one
     QCheckBox* CheckBox9 = nullptr;         // leading control characters go
+
+private:
+    void buildBetweenRows(QVBoxLayout* column, QButtonGroup* modes);
+    void buildLengthRows(QVBoxLayout* column, QButtonGroup* modes);
 };
