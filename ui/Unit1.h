@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class BoxEditMenu;
 class FallbackShell;
 class FileListModel;
 class FileListView;
@@ -100,15 +101,7 @@ public:
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusPanel = nullptr;  // the status bar's one text panel
 
-    // Context menu of the four multi-line boxes.
-    QMenu* PopupMenu2 = nullptr;
-    QAction* Undo1 = nullptr;
-    QAction* Cut1 = nullptr;
-    QAction* Copy1 = nullptr;
-    QAction* Paste1 = nullptr;
-    QAction* Delete2 = nullptr;
-    QAction* SeleteAll1 = nullptr;
-    QPlainTextEdit* PopupComponent = nullptr;  // the box PopupMenu2 was last opened on
+    BoxEditMenu* PopupMenu2 = nullptr;  // the context menu of the four multi-line boxes
 
     // Fires once, shortly after the event loop starts.
     QTimer* Timer1 = nullptr;
@@ -168,15 +161,6 @@ public:
     void SpeedButton8Click();
     void SpeedButton9Click();
     void SpeedButton10Click();
-
-    // Context menu of the multi-line boxes; the items act on the box it was opened on.
-    void PopupMenu2Popup();
-    void Undo1Click();
-    void Cut1Click();
-    void Copy1Click();
-    void Paste1Click();
-    void Delete2Click();
-    void SeleteAll1Click();
 
     // File list.
     bool AddFile(const std::string& path);

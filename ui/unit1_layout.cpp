@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include "ui/box_edit_menu.h"
 #include "ui/file_list_view.h"
 #include "ui/form_widgets.h"
 #include "ui/pages/insert_page.h"
@@ -223,6 +224,12 @@ void TForm1::buildFileListMenu()
     SelectAll1 = item("SelectAll1", "C&heck All");
     UncheckAll1 = item("UncheckAll1", "&Uncheck All");
     InvertSelect1 = item("InvertSelect1", "&Invert Select");
+}
+
+void TForm1::buildEditMenu()
+{
+    PopupMenu2 =
+        new BoxEditMenu({textPage->RichEdit2, insertPage->RichEdit3, textPage->RichEdit4, linePage->RichEdit5}, this);
 }
 
 void TForm1::fitWindowSize()

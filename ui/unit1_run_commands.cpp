@@ -63,7 +63,8 @@ void TForm1::runTask(bool preview)
     }
     if (driverBusy())
         return;
-    // The job takes its own copy of the list: the window keeps its rows, and sets their statuses as the run reports them.
+    // The job takes its own copy of the list: the window keeps its rows and sets their statuses as the run
+    // reports them.
     if (!preview) {
         if (confirmRunWithoutUndo(task))
             runJob_.startRun(fileList_, task, runsFolder());

@@ -1,5 +1,6 @@
 #include "tests/ui/form_fixture.h"
 #include "tests/ui/ui_test_registry.h"
+#include "ui/box_edit_menu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,12 +20,12 @@ struct Enabled {
 
 void CheckEnabled(const TForm1& w, const Enabled& expected, const char* when)
 {
-    QVERIFY2(w.Undo1->isEnabled() == expected.undo, when);
-    QVERIFY2(w.Cut1->isEnabled() == expected.cut, when);
-    QVERIFY2(w.Copy1->isEnabled() == expected.copy, when);
-    QVERIFY2(w.Paste1->isEnabled() == expected.paste, when);
-    QVERIFY2(w.Delete2->isEnabled() == expected.del, when);
-    QVERIFY2(w.SeleteAll1->isEnabled() == expected.selectAll, when);
+    QVERIFY2(w.PopupMenu2->Undo1->isEnabled() == expected.undo, when);
+    QVERIFY2(w.PopupMenu2->Cut1->isEnabled() == expected.cut, when);
+    QVERIFY2(w.PopupMenu2->Copy1->isEnabled() == expected.copy, when);
+    QVERIFY2(w.PopupMenu2->Paste1->isEnabled() == expected.paste, when);
+    QVERIFY2(w.PopupMenu2->Delete2->isEnabled() == expected.del, when);
+    QVERIFY2(w.PopupMenu2->SeleteAll1->isEnabled() == expected.selectAll, when);
 }
 
 // Opens PopupMenu2 on the box as a right click does, and closes it again.
@@ -53,9 +54,10 @@ private slots:
     {
         FormFixture f;
         TForm1& w = *f.form;
-        for (QPlainTextEdit* box : {w.textPage->RichEdit2, w.insertPage->RichEdit3, w.textPage->RichEdit4, w.linePage->RichEdit5}) {
+        for (QPlainTextEdit* box :
+             {w.textPage->RichEdit2, w.insertPage->RichEdit3, w.textPage->RichEdit4, w.linePage->RichEdit5}) {
             OpenMenuOn(w, box);
-            QVERIFY2(w.PopupComponent == box, qPrintable(box->objectName()));
+            QVERIFY2(w.PopupMenu2->PopupComponent == box, qPrintable(box->objectName()));
         }
     }
 
@@ -103,25 +105,25 @@ private slots:
             item->trigger();
         };
 
-        choose(w.textPage->RichEdit2, w.SeleteAll1);
+        choose(w.textPage->RichEdit2, w.PopupMenu2->SeleteAll1);
         QCOMPARE(w.textPage->RichEdit2->textCursor().selectedText(), QStringLiteral("first\u2029second"));
-        choose(w.textPage->RichEdit2, w.Copy1);
+        choose(w.textPage->RichEdit2, w.PopupMenu2->Copy1);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("first\nsecond"));
-        choose(w.textPage->RichEdit2, w.Delete2);
+        choose(w.textPage->RichEdit2, w.PopupMenu2->Delete2);
         QVERIFY(w.textPage->RichEdit2->toPlainText().isEmpty());
-        choose(w.textPage->RichEdit2, w.Undo1);
+        choose(w.textPage->RichEdit2, w.PopupMenu2->Undo1);
         QCOMPARE(w.textPage->RichEdit2->toPlainText(), QStringLiteral("first\nsecond"));
 
         QTextCursor word = w.textPage->RichEdit2->textCursor();
         word.setPosition(0);
         word.setPosition(5, QTextCursor::KeepAnchor);
         w.textPage->RichEdit2->setTextCursor(word);
-        choose(w.textPage->RichEdit2, w.Cut1);
+        choose(w.textPage->RichEdit2, w.PopupMenu2->Cut1);
         QCOMPARE(w.textPage->RichEdit2->toPlainText(), QStringLiteral("\nsecond"));
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("first"));
 
-        choose(w.linePage->RichEdit5, w.SeleteAll1);
-        choose(w.linePage->RichEdit5, w.Paste1);
+        choose(w.linePage->RichEdit5, w.PopupMenu2->SeleteAll1);
+        choose(w.linePage->RichEdit5, w.PopupMenu2->Paste1);
         QCOMPARE(w.linePage->RichEdit5->toPlainText(), QStringLiteral("first"));
         QCOMPARE(w.textPage->RichEdit2->toPlainText(), QStringLiteral("\nsecond"));
         QCOMPARE(w.linePage->Label34->text(), QStringLiteral("Total lines: 1"));

@@ -220,12 +220,14 @@ private slots:
         }
 
         QCOMPARE(ItemsOf(w.wordPage->ComboBox1), QStringList({"From Head of each line", "From End of each line"}));
-        QCOMPARE(ItemsOf(w.linePage->ComboBox9), QStringList({"Replace a line if it include: ", "Keep a line if it include: "}));
+        QCOMPARE(ItemsOf(w.linePage->ComboBox9),
+                 QStringList({"Replace a line if it include: ", "Keep a line if it include: "}));
         QCOMPARE(ItemsOf(w.linePage->ComboBox3), QStringList({"Or", "And"}));
         QCOMPARE(ItemsOf(w.linePage->ComboBox2), QStringList({"From Top of the file", "From Bottom of the file"}));
         QCOMPARE(ItemsOf(w.insertPage->ComboBox5), QStringList({"From Head of each line", "From End of each line",
-                                                    "From Top of the file", "From Bottom of the file"}));
-        for (QComboBox* box : {w.wordPage->ComboBox1, w.linePage->ComboBox9, w.linePage->ComboBox3, w.linePage->ComboBox2, w.insertPage->ComboBox5}) {
+                                                                "From Top of the file", "From Bottom of the file"}));
+        for (QComboBox* box : {w.wordPage->ComboBox1, w.linePage->ComboBox9, w.linePage->ComboBox3,
+                               w.linePage->ComboBox2, w.insertPage->ComboBox5}) {
             QCOMPARE(box->currentIndex(), 0);
             QVERIFY(!box->isEditable());
         }
@@ -250,12 +252,18 @@ private slots:
         QVERIFY(!w.insertPage->Panel8->isHidden());
         QVERIFY(w.insertPage->Edit10->isHidden());
         QVERIFY(w.textPage->Panel9->isAncestorOf(w.textPage->RichEdit2));
-        QVERIFY(w.textPage->Panel10->isAncestorOf(w.textPage->Edit45) && w.textPage->Panel10->isAncestorOf(w.textPage->CheckBox14));
-        QVERIFY(w.insertPage->Panel1->isAncestorOf(w.insertPage->Edit43) && w.insertPage->Panel1->isAncestorOf(w.insertPage->RadioButton4));
-        QVERIFY(w.insertPage->Panel5->isAncestorOf(w.insertPage->UpDown5) && w.insertPage->Panel5->isAncestorOf(w.insertPage->Label25));
-        QVERIFY(w.insertPage->Panel8->isAncestorOf(w.insertPage->RichEdit3) && w.insertPage->Panel8->isAncestorOf(w.insertPage->Label32));
-        QVERIFY(w.saveOptions->Panel11->isAncestorOf(w.saveOptions->BitBtn1) && w.saveOptions->Panel11->isAncestorOf(w.saveOptions->SpeedButton7));
-        QVERIFY(w.saveOptions->Panel3->isAncestorOf(w.saveOptions->BitBtn2) && w.saveOptions->Panel3->isAncestorOf(w.saveOptions->SpeedButton4));
+        QVERIFY(w.textPage->Panel10->isAncestorOf(w.textPage->Edit45)
+                && w.textPage->Panel10->isAncestorOf(w.textPage->CheckBox14));
+        QVERIFY(w.insertPage->Panel1->isAncestorOf(w.insertPage->Edit43)
+                && w.insertPage->Panel1->isAncestorOf(w.insertPage->RadioButton4));
+        QVERIFY(w.insertPage->Panel5->isAncestorOf(w.insertPage->UpDown5)
+                && w.insertPage->Panel5->isAncestorOf(w.insertPage->Label25));
+        QVERIFY(w.insertPage->Panel8->isAncestorOf(w.insertPage->RichEdit3)
+                && w.insertPage->Panel8->isAncestorOf(w.insertPage->Label32));
+        QVERIFY(w.saveOptions->Panel11->isAncestorOf(w.saveOptions->BitBtn1)
+                && w.saveOptions->Panel11->isAncestorOf(w.saveOptions->SpeedButton7));
+        QVERIFY(w.saveOptions->Panel3->isAncestorOf(w.saveOptions->BitBtn2)
+                && w.saveOptions->Panel3->isAncestorOf(w.saveOptions->SpeedButton4));
         QCOMPARE(w.saveOptions->BitBtn1->toolTip(), QStringLiteral("Select a folder to backup"));
         QCOMPARE(w.saveOptions->SpeedButton7->toolTip(), QStringLiteral("Open the backup folder"));
         QCOMPARE(w.saveOptions->BitBtn2->toolTip(), QStringLiteral("Select a folder to save results"));
@@ -285,8 +293,11 @@ private slots:
             QSpinBox* spinner;
             QLineEdit* edit;
             const char* editName;
-        } spinners[] = {{w.wordPage->UpDown1, w.wordPage->Edit25, "Edit25"}, {w.wordPage->UpDown2, w.wordPage->Edit26, "Edit26"}, {w.linePage->UpDown3, w.linePage->Edit2, "Edit2"},
-                        {w.linePage->UpDown4, w.linePage->Edit13, "Edit13"}, {w.insertPage->UpDown5, w.insertPage->Edit35, "Edit35"}};
+        } spinners[] = {{w.wordPage->UpDown1, w.wordPage->Edit25, "Edit25"},
+                        {w.wordPage->UpDown2, w.wordPage->Edit26, "Edit26"},
+                        {w.linePage->UpDown3, w.linePage->Edit2, "Edit2"},
+                        {w.linePage->UpDown4, w.linePage->Edit13, "Edit13"},
+                        {w.insertPage->UpDown5, w.insertPage->Edit35, "Edit35"}};
         for (const auto& s : spinners) {
             QCOMPARE(s.spinner->minimum(), 1);
             QCOMPARE(s.spinner->maximum(), 32000);
@@ -351,9 +362,10 @@ private slots:
             return needed.width() <= w.centralWidget()->width() && needed.height() <= w.centralWidget()->height();
         };
         QVERIFY(fits());
-        for (QWidget* hidden : {static_cast<QWidget*>(w.saveOptions->Panel3), static_cast<QWidget*>(w.saveOptions->CheckBox6),
-                                static_cast<QWidget*>(w.saveOptions->CheckBox7), static_cast<QWidget*>(w.textPage->Panel10),
-                                static_cast<QWidget*>(w.insertPage->Panel5), static_cast<QWidget*>(w.insertPage->Edit10)})
+        for (QWidget* hidden :
+             {static_cast<QWidget*>(w.saveOptions->Panel3), static_cast<QWidget*>(w.saveOptions->CheckBox6),
+              static_cast<QWidget*>(w.saveOptions->CheckBox7), static_cast<QWidget*>(w.textPage->Panel10),
+              static_cast<QWidget*>(w.insertPage->Panel5), static_cast<QWidget*>(w.insertPage->Edit10)})
             hidden->show();
         QVERIFY(fits());
         for (QWidget* shown : {w.saveOptions->Panel11, w.textPage->Panel9, w.insertPage->Panel1, w.insertPage->Panel8})

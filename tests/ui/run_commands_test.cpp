@@ -346,7 +346,8 @@ private slots:
     {
         RunFixture f(1);
         TForm1& w = *f.form;
-        w.saveOptions->Edit44->setText(QStringLiteral("  ") + f.folder.filePath(QStringLiteral("Backups")) + QStringLiteral(" \t"));
+        w.saveOptions->Edit44->setText(QStringLiteral("  ") + f.folder.filePath(QStringLiteral("Backups"))
+                                       + QStringLiteral(" \t"));
         FormFixture::click(w.SpeedButton1);
         QVERIFY(f.waitIdle());
         QCOMPARE(w.saveOptions->Edit44->text(), f.folder.filePath(QStringLiteral("Backups")) + QDir::separator());

@@ -56,7 +56,8 @@ private slots:
         QCOMPARE(f.settings.values["KeepFormat"], std::string("0"));
 
         const auto restarted = f.makeForm(f.localFiles);
-        QVERIFY(!restarted->saveOptions->CheckBoxKeepFormat->isChecked() && restarted->saveOptions->CheckBox10->isEnabled());
+        QVERIFY(!restarted->saveOptions->CheckBoxKeepFormat->isChecked()
+                && restarted->saveOptions->CheckBox10->isEnabled());
 
         FormFixture::click(w.saveOptions->CheckBoxKeepFormat);
         task = w.ReadEditTask();

@@ -58,7 +58,8 @@ private slots:
         TForm1& w = *f.form;
         f.clickTab(w.PageControl1, kReplacePage);
         f.clickTab(w.PageControl2, kLinePage);
-        QCOMPARE(w.linePage->Label12->text(), QStringLiteral("Replace the  lines with: "));  // design text until a change
+        // The design text until a change.
+        QCOMPARE(w.linePage->Label12->text(), QStringLiteral("Replace the  lines with: "));
         QVERIFY(w.linePage->Edit21->isEnabled());
 
         ChooseItem(w.linePage->ComboBox9, 1);
@@ -187,7 +188,9 @@ private slots:
         FormFixture f;
         TForm1& w = *f.form;
         const std::vector<std::pair<QPlainTextEdit*, QLabel*>> counted = {
-            {w.textPage->RichEdit4, w.textPage->Label27}, {w.insertPage->RichEdit3, w.insertPage->Label32}, {w.linePage->RichEdit5, w.linePage->Label34}};
+            {w.textPage->RichEdit4, w.textPage->Label27},
+            {w.insertPage->RichEdit3, w.insertPage->Label32},
+            {w.linePage->RichEdit5, w.linePage->Label34}};
         for (const auto& [box, counter] : counted) {
             QCOMPARE(counter->text(), QStringLiteral("Total lines: 0"));
             box->setPlainText(QStringLiteral("x\ny\nz\nw"));  // a change made by the program counts too

@@ -226,8 +226,11 @@ private slots:
         FormFixture f;
         TForm1& w = *f.form;
         const QString longText(40000, QLatin1Char('w'));
-        for (QLineEdit* box : {w.wordPage->Edit8, w.wordPage->Edit15, w.wordPage->Edit9, w.wordPage->Edit16, w.wordPage->Edit11, w.wordPage->Edit12, w.wordPage->Edit23, w.wordPage->Edit50, w.linePage->Edit3,
-                               w.linePage->Edit4, w.linePage->Edit21, w.textPage->Edit45, w.textPage->Edit49, w.insertPage->Edit43, w.insertPage->Edit10, w.saveOptions->Edit44, w.saveOptions->Edit1}) {
+        for (QLineEdit* box :
+             {w.wordPage->Edit8, w.wordPage->Edit15, w.wordPage->Edit9, w.wordPage->Edit16, w.wordPage->Edit11,
+              w.wordPage->Edit12, w.wordPage->Edit23, w.wordPage->Edit50, w.linePage->Edit3, w.linePage->Edit4,
+              w.linePage->Edit21, w.textPage->Edit45, w.textPage->Edit49, w.insertPage->Edit43, w.insertPage->Edit10,
+              w.saveOptions->Edit44, w.saveOptions->Edit1}) {
             box->insert(longText);
             QVERIFY2(box->text() == longText, qPrintable(box->objectName()));
         }

@@ -26,7 +26,8 @@ void SaveOptions::buildRows()
     CheckBox10->setEnabled(false);
     CheckBox7->hide();
     CheckBox6->hide();
-    column->addLayout(Row({Label("Save Options:"), CheckBox11, CheckBox4, CheckBox7, CheckBoxKeepFormat, CheckBox10, CheckBox6}));
+    column->addLayout(Row({Label("Save Options:"), CheckBox11, CheckBox4, CheckBox7, CheckBoxKeepFormat, CheckBox10,
+                           CheckBox6}));
 
     const QIcon chooseIcon = ChooseFolderIcon();
     const QIcon openIcon = OpenFolderIcon();

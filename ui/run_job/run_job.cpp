@@ -70,7 +70,8 @@ void RunJob::start(Order order)
     changeTap_.onChange = {};
     if (review)
         changeTap_.onChange = [this](const RowChange& change) {
-            reviewed_.push_back({change.path, change.before, change.after, EditCount(change.before.view(), change.after)});
+            const std::size_t edits = EditCount(change.before.view(), change.after);
+            reviewed_.push_back({change.path, change.before, change.after, edits});
         };
     setDriverModes(std::move(order.modes));
     toWindow_.open();
