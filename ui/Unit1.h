@@ -73,22 +73,22 @@ public:
     QToolButton* SpeedButtonUndoRun = nullptr;     // "Undo run": undoes the last run from its record
     QToolButton* SpeedButtonSaveReport = nullptr;  // "Report": saves the last run's report
 
-    QTabWidget* PageControl1 = nullptr;
-    QTabWidget* PageControl2 = nullptr;
+    QTabWidget* PageControl1 = nullptr;  // Files, Replace/Remove, Insert: the page chosen is the task
+    QTabWidget* PageControl2 = nullptr;  // the replace pages: Word, Line, Text
 
     // "Files" page: the save options above the file list.
     SaveOptions* saveOptions = nullptr;
     FileListView* ListView1 = nullptr;  // the files a run edits, with their check marks and statuses
     QMenu* PopupMenu1 = nullptr;        // the file list's context menu
-    QAction* Open1 = nullptr;
-    QAction* Folder1 = nullptr;
-    QAction* OpenwithNotepad1 = nullptr;
-    QAction* Deletefromlist1 = nullptr;
-    QAction* Clear1 = nullptr;
-    QAction* Sort1 = nullptr;
-    QAction* SelectAll1 = nullptr;  // "Check All"
+    QAction* Open1 = nullptr;             // opens the first selected file
+    QAction* Folder1 = nullptr;           // shows it in its folder
+    QAction* OpenwithNotepad1 = nullptr;  // opens it in the text editor
+    QAction* Deletefromlist1 = nullptr;   // removes the selected rows
+    QAction* Clear1 = nullptr;            // removes every row, once asked
+    QAction* Sort1 = nullptr;             // sorts by SortColumn
+    QAction* SelectAll1 = nullptr;        // "Check All"
     QAction* UncheckAll1 = nullptr;
-    QAction* InvertSelect1 = nullptr;
+    QAction* InvertSelect1 = nullptr;     // inverts the selection
 
     // The task pages; each owns its controls and reads its part of the task.
     WordPage* wordPage = nullptr;      // "replace Word"
@@ -97,7 +97,7 @@ public:
     InsertPage* insertPage = nullptr;  // "Insert"
 
     // Bottom strip.
-    QProgressBar* ProgressBar1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;  // a run's files done, shown while it goes on
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusPanel = nullptr;  // the status bar's one text panel
 
@@ -124,7 +124,7 @@ public:
 
     // True from a click on Run until the run's thread has ended, and while the progress bar shows.
     bool RunInProgress() const;
-    // A run or a preview is being processed on the driver's thread.
+    // A run, review or preview is being processed on the driver's thread.
     bool driverBusy() const { return runJob_.busy(); }
     EditTask ReadEditTask() const;
     // The task the controls hold; none, after saying why, when they hold no valid one.

@@ -108,14 +108,8 @@ void InsertPage::connectRules()
 {
     // The drop-down list answers the user's choice only; the radio buttons also a change made by the program.
     connect(ComboBox5, &QComboBox::activated, this, [this] { ComboBox5Change(); });
-    const auto whenChecked = [this](QRadioButton* button, void (InsertPage::*handler)()) {
-        connect(button, &QRadioButton::toggled, this, [this, handler](bool checked) {
-            if (checked)
-                (this->*handler)();
-        });
-    };
-    whenChecked(RadioButton1, &InsertPage::RadioButton1Click);
-    whenChecked(RadioButton2, &InsertPage::RadioButton2Click);
+    OnChecked(RadioButton1, this, [this] { RadioButton1Click(); });
+    OnChecked(RadioButton2, this, [this] { RadioButton2Click(); });
     OnLabelClick(Label21, [this] { Label21Click(); });
     connect(RichEdit3, &QPlainTextEdit::textChanged, this, [this] { RichEdit3Change(); });
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 
 std::u16string TextOf(const QLineEdit* box) { return box->text().toStdU16String(); }
 
@@ -14,4 +15,12 @@ std::vector<std::u16string> LinesOf(const QPlainTextEdit* box) { return SplitBox
 void ShowLineCount(QLabel* label, const QPlainTextEdit* box)
 {
     label->setText(QStringLiteral("Total lines: ") + QString::number(LinesOf(box).size()));
+}
+
+void OnChecked(QRadioButton* button, QObject* context, std::function<void()> handler)
+{
+    QObject::connect(button, &QRadioButton::toggled, context, [handler = std::move(handler)](bool checked) {
+        if (checked)
+            handler();
+    });
 }

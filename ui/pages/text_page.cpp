@@ -64,14 +64,8 @@ TextPage::TextPage(SettingsStore& settings, Dialogs& dialogs)
 
 void TextPage::connectRules()
 {
-    const auto whenChecked = [this](QRadioButton* button, void (TextPage::*handler)()) {
-        connect(button, &QRadioButton::toggled, this, [this, handler](bool checked) {
-            if (checked)
-                (this->*handler)();
-        });
-    };
-    whenChecked(RadioButton7, &TextPage::RadioButton7Click);
-    whenChecked(RadioButton8, &TextPage::RadioButton8Click);
+    OnChecked(RadioButton7, this, [this] { RadioButton7Click(); });
+    OnChecked(RadioButton8, this, [this] { RadioButton8Click(); });
     connect(RichEdit4, &QPlainTextEdit::textChanged, this, [this] { RichEdit4Change(); });
 }
 
