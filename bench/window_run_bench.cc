@@ -10,6 +10,8 @@
 #include "platform/qt/qt_event_pump.h"
 #include "tests/ui/window_fakes.h"
 #include "ui/Unit1.h"
+#include "ui/pages/save_options.h"
+#include "ui/pages/text_page.h"
 
 #include <QApplication>
 #include <QDir>
@@ -106,11 +108,11 @@ void ChooseTask(TForm1& form, const std::vector<std::string>& paths, const std::
 {
     for (const std::string& path : paths)
         form.AddFile(path);
-    form.Edit44->setText(QString::fromStdString(backups));
+    form.saveOptions->Edit44->setText(QString::fromStdString(backups));
     form.PageControl1->setCurrentIndex(1);
     form.PageControl2->setCurrentIndex(2);
-    form.RichEdit2->setPlainText(QStringLiteral("old"));
-    form.RichEdit4->setPlainText(QStringLiteral("new"));
+    form.textPage->RichEdit2->setPlainText(QStringLiteral("old"));
+    form.textPage->RichEdit4->setPlainText(QStringLiteral("new"));
 }
 
 double WindowRun(const std::vector<std::string>& paths, const std::string& backups)

@@ -9,20 +9,10 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QProgressBar>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 
-#include <algorithm>
-
 namespace {
-
-constexpr int kFilesPage = 0;
-constexpr int kReplacePage = 1;
-constexpr int kInsertPage = 2;
-
-const char* const kStopQuestion = "Do you want to stop editing?";
-const char* const kStopTitle = "Stop Confirmation";
 
 // The same services with the window's own shell in place of the system's.
 WindowServices WithShell(WindowServices services, Shell& shell)
@@ -39,11 +29,14 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     : QMainWindow(parent),
       fallbackShell_(std::make_unique<FallbackShell>(services.shell, services.files, this)),
       services_(WithShell(std::move(services), *fallbackShell_)),
-      frontEnd_(*this, services_),
-      toWindow_(reportSink_),
-      driver_(services_.files, toWindow_, services_.shortDate)
+      frontEnd_(runParts_, services_, runJob_),
+      runJob_(services_.files, services_.shortDate, fileList_, frontEnd_,
+              RunJobEnds{[this] { showReportReady(); },
+                         [this](const RunOutcome& outcome, std::vector<ReviewedFile> changed) {
+                             showReview(outcome, std::move(changed));
+                         },
+                         [this](const std::string& failure) { jobEnded(failure); }})
 {
-    driver_.setJobs(std::max(1u, std::thread::hardware_concurrency()));
     setObjectName(QStringLiteral("Form1"));
     buildLayout();
     buildEditMenu();
@@ -55,10 +48,8 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     buildReviewCommands();
     fitWindowSize();
     restoreWindowPlacement();
-    restoreResultsFolder();
-    restoreSaveForm();
-    restoreMatchOptions();
     createDialogs();
+    fillRunParts();
     startStartupTimer();
 }
 
@@ -109,73 +100,13 @@ void TForm1::connectHandlers()
     ListView1->viewport()->installEventFilter(this);
 
     connectDialogCommands();
-    connectSaveOptions();
-    connectTaskPageRules();
+}
+
+void TForm1::fillRunParts()
+{
+    runParts_ = RunWindowParts{StatusPanel,   ProgressBar1, PageControl1, PageControl2, SpeedButton1,
+                               SpeedButton11, saveOptions,  &fileList_,   listModel_,   [this] { forgetTask(); }};
 }
 
 // The progress bar shows a run from its first event to its summary; the thread lives a little longer on both sides.
-bool TForm1::RunInProgress() const { return (driverBusy() && jobIsRun_) || !ProgressBar1->isHidden(); }
-
-void TForm1::setRunButtonCaption(const char* caption)
-{
-    // Each caption's first letter is its mnemonic: Alt+R runs, replaces; Alt+I inserts.
-    SpeedButton1->setText(QLatin1Char('&') + QString::fromLatin1(caption));
-}
-
-void TForm1::showFilesPageQuietly()
-{
-    const QSignalBlocker quiet(PageControl1);
-    PageControl1->setCurrentIndex(kFilesPage);
-}
-
-void TForm1::PageControl1Change()
-{
-    const int page = PageControl1->currentIndex();
-    if (page == kFilesPage) {
-        SpeedButton1->setEnabled(false);
-        setRunButtonCaption("Run");
-        if (listModel_->firstSelectedRow())
-            SpeedButton14->setEnabled(true);
-    } else if (!RunInProgress()) {
-        SpeedButton1->setEnabled(true);
-        setRunButtonCaption(page == kReplacePage ? "Replace" : "Insert");
-        SpeedButton14->setEnabled(false);
-    }
-    if (!RunInProgress() && page >= kFilesPage && page <= kInsertPage)
-        TaskKind = static_cast<::TaskKind>(page);
-}
-
-void TForm1::PageControl2Change()
-{
-    if (!RunInProgress())
-        ReplaceKind = static_cast<::ReplaceKind>(PageControl2->currentIndex());
-}
-
-void TForm1::SpeedButton1Click()
-{
-    if (driverBusy())
-        return;
-    runTask(false);
-}
-
-void TForm1::SpeedButton3Click() { runTask(true); }
-
-void TForm1::SpeedButton11Click() { askToStopRun(); }
-
-void TForm1::SpeedButton2Click()
-{
-    if (!RunInProgress()) {
-        close();
-        return;
-    }
-    askToStopRun();
-}
-
-void TForm1::askToStopRun()
-{
-    // Nothing is written while the question waits: Yes ends the run where it was pressed, and
-    // No lets it go on as if it had not been asked. The stop comes before the hold goes.
-    const RunHold::Guard held = driver_.hold();
-    if (services_.dialogs.askYesNo(kStopTitle, kStopQuestion, MessageIcon::Question))
-        driver_.requestStop();
-}
+bool TForm1::RunInProgress() const { return runJob_.isRun() || !ProgressBar1->isHidden(); }

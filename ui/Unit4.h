@@ -18,6 +18,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -93,6 +94,11 @@ protected:
 
 private:
     void buildLayout();
+    // The name and type filters and the extension row (Panel2).
+    QLayout* buildFilters();
+    // The progress bar with Load and Cancel.
+    QLayout* buildButtonRow();
+    void buildStatusStrip();
     FolderScanSettings readScanSettings() const;
     void scanIntoList(const std::string& folder, const FolderScanSettings& settings);
     void showProblems(const std::vector<ScanProblem>& problems);

@@ -186,4 +186,9 @@ QWidget* Indented(QLayout* layout)
     return holder;
 }
 
+void ShowRunCaption(QToolButton* button, const char* caption)
+{
+    button->setText(QLatin1Char('&') + QString::fromLatin1(caption));
+}
+
 }  // namespace form

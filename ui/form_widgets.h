@@ -62,6 +62,8 @@ QSpinBox* Spinner(const char* name, const char* editName, QLineEdit*& edit);
 QPlainTextEdit* TextBox(const char* name);
 QWidget* Panel(const char* name, QLayout* layout);
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets, bool stretchAtEnd = true);
+// The Run button's caption; its first letter is its mnemonic (Alt+R runs, replaces; Alt+I inserts).
+void ShowRunCaption(QToolButton* button, const char* caption);
 // Indents the controls that belong to a choice under its radio button.
 QWidget* Indented(QLayout* layout);
 

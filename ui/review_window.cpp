@@ -80,41 +80,8 @@ ReviewWindow::ReviewWindow(std::vector<ReviewedFile> files, Apply apply, QWidget
     setObjectName(QStringLiteral("ReviewWindow"));
     setWindowTitle(QStringLiteral("Review"));
     resize(1000, 640);
-
-    FileTree = new QTreeWidget;
-    FileTree->setObjectName(QStringLiteral("FileTree"));
-    FileTree->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Edits")});
-    FileTree->setRootIsDecorated(false);
-    FileTree->header()->setSectionResizeMode(kPathColumn, QHeaderView::Stretch);
-    FileTree->header()->setSectionResizeMode(kEditsColumn, QHeaderView::ResizeToContents);
-    FileTree->header()->setStretchLastSection(false);
-    FileTree->setTextElideMode(Qt::ElideLeft);  // the file's name stays in sight
-    for (const ReviewedFile& file : files_) {
-        auto* item = new QTreeWidgetItem(FileTree);
-        item->setText(kPathColumn, QString::fromStdString(file.path));
-        item->setToolTip(kPathColumn, QString::fromStdString(file.path));
-        item->setText(kEditsColumn, QString::number(file.edits));
-        item->setTextAlignment(kEditsColumn, Qt::AlignRight | Qt::AlignVCenter);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(kPathColumn, Qt::Checked);
-    }
-
-    diffModel_ = new DiffModel(this);
-    DiffView = new QTableView;
-    DiffView->setObjectName(QStringLiteral("DiffView"));
-    DiffView->setModel(diffModel_);
-    DiffView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    DiffView->setShowGrid(false);
-    DiffView->setWordWrap(false);
-    DiffView->setTextElideMode(Qt::ElideNone);
-    DiffView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DiffView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DiffView->horizontalHeader()->hide();
-    DiffView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    DiffView->verticalHeader()->hide();
-    // Every row one line high: the view places rows without measuring them.
-    DiffView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    DiffView->verticalHeader()->setDefaultSectionSize(QFontMetrics(DiffView->font()).height() + 2);
+    buildFileTree();
+    buildDiffView();
 
     SideBySideBox = new QCheckBox(QStringLiteral("&Side by side"));
     SideBySideBox->setObjectName(QStringLiteral("SideBySideBox"));
@@ -151,6 +118,47 @@ ReviewWindow::ReviewWindow(std::vector<ReviewedFile> files, Apply apply, QWidget
 }
 
 ReviewWindow::~ReviewWindow() = default;
+
+void ReviewWindow::buildFileTree()
+{
+    FileTree = new QTreeWidget;
+    FileTree->setObjectName(QStringLiteral("FileTree"));
+    FileTree->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Edits")});
+    FileTree->setRootIsDecorated(false);
+    FileTree->header()->setSectionResizeMode(kPathColumn, QHeaderView::Stretch);
+    FileTree->header()->setSectionResizeMode(kEditsColumn, QHeaderView::ResizeToContents);
+    FileTree->header()->setStretchLastSection(false);
+    FileTree->setTextElideMode(Qt::ElideLeft);  // the file's name stays in sight
+    for (const ReviewedFile& file : files_) {
+        auto* item = new QTreeWidgetItem(FileTree);
+        item->setText(kPathColumn, QString::fromStdString(file.path));
+        item->setToolTip(kPathColumn, QString::fromStdString(file.path));
+        item->setText(kEditsColumn, QString::number(file.edits));
+        item->setTextAlignment(kEditsColumn, Qt::AlignRight | Qt::AlignVCenter);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(kPathColumn, Qt::Checked);
+    }
+}
+
+void ReviewWindow::buildDiffView()
+{
+    diffModel_ = new DiffModel(this);
+    DiffView = new QTableView;
+    DiffView->setObjectName(QStringLiteral("DiffView"));
+    DiffView->setModel(diffModel_);
+    DiffView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    DiffView->setShowGrid(false);
+    DiffView->setWordWrap(false);
+    DiffView->setTextElideMode(Qt::ElideNone);
+    DiffView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DiffView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DiffView->horizontalHeader()->hide();
+    DiffView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    DiffView->verticalHeader()->hide();
+    // Every row one line high: the view places rows without measuring them.
+    DiffView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DiffView->verticalHeader()->setDefaultSectionSize(QFontMetrics(DiffView->font()).height() + 2);
+}
 
 std::vector<std::string> ReviewWindow::checkedPaths() const
 {

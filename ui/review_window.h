@@ -49,6 +49,9 @@ public:
     void ApplyButtonClick();
 
 private:
+    // One row a file, each checked, with its number of edits.
+    void buildFileTree();
+    void buildDiffView();
     void showSelectedFile();
 
     std::vector<ReviewedFile> files_;

@@ -1,15 +1,19 @@
 #include "ui/Unit1.h"
 
+#include "ui/box_edit_menu.h"
 #include "ui/file_list_view.h"
 #include "ui/form_widgets.h"
+#include "ui/pages/insert_page.h"
+#include "ui/pages/line_page.h"
+#include "ui/pages/save_options.h"
+#include "ui/pages/text_page.h"
+#include "ui/pages/word_page.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -20,12 +24,35 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 namespace {
 
 constexpr int kClientWidth = 606;
 constexpr int kClientHeight = 475;
 constexpr int kToolButtonPadding = 14;  // beside the widest caption, inside the button's frame
+
+// Gives every button one size, wide enough for each caption and for the other captions the
+// given button takes, so that no button moves when that one's caption changes.
+template <std::size_t N>
+void FitToOneSize(const std::array<QToolButton*, N>& buttons, const QToolButton* relabelled,
+                  std::initializer_list<const char*> otherCaptions)
+{
+    int captionWidth = 0;
+    const auto widen = [&captionWidth](const QToolButton* button, QString caption) {
+        captionWidth = std::max(captionWidth, button->fontMetrics().horizontalAdvance(caption.remove(u'&')));
+    };
+    for (QToolButton* button : buttons)
+        widen(button, button->text());
+    for (const char* caption : otherCaptions)
+        widen(relabelled, QString::fromLatin1(caption));
+    QSize size(captionWidth + kToolButtonPadding, 0);
+    for (QToolButton* button : buttons)
+        size = size.expandedTo(QSize(0, button->sizeHint().height()));
+    size = size.expandedTo(buttons.front()->minimumSize());
+    for (QToolButton* button : buttons)
+        button->setFixedSize(size);
+}
 
 }  // namespace
 
@@ -57,15 +84,19 @@ void TForm1::buildLayout()
     PageControl1->addTab(buildFilesPage(), QStringLiteral("Fi&les"));
 
     PageControl2 = Named(new QTabWidget, "PageControl2");
-    PageControl2->addTab(buildWordPage(), QStringLiteral("replace &Word"));
-    PageControl2->addTab(buildLinePage(), QStringLiteral("replace L&ine"));
-    PageControl2->addTab(buildTextPage(), QStringLiteral("replace &Text"));
+    wordPage = new WordPage(services_.settings, services_.dialogs);
+    linePage = new LinePage(services_.settings, services_.dialogs);
+    textPage = new TextPage(services_.settings, services_.dialogs);
+    insertPage = new InsertPage(services_.settings, services_.dialogs);
+    PageControl2->addTab(wordPage, QStringLiteral("replace &Word"));
+    PageControl2->addTab(linePage, QStringLiteral("replace L&ine"));
+    PageControl2->addTab(textPage, QStringLiteral("replace &Text"));
     auto* replacePage = new QWidget;
     auto* replaceLayout = new QVBoxLayout(replacePage);
     replaceLayout->setContentsMargins(4, 4, 4, 4);
     replaceLayout->addWidget(PageControl2);
     PageControl1->addTab(replacePage, QStringLiteral("Replace/Re&move"));
-    PageControl1->addTab(buildInsertPage(), QStringLiteral("I&nsert"));
+    PageControl1->addTab(insertPage, QStringLiteral("I&nsert"));
     column->addWidget(PageControl1, 1);
 
     setCentralWidget(central);
@@ -106,20 +137,7 @@ QWidget* TForm1::buildToolbar()
     const std::array<QToolButton*, 11> buttons{SpeedButton5,  SpeedButton6,  SpeedButton1, SpeedButton11,
                                                SpeedButton3,  SpeedButton14, SpeedButton13, SpeedButton8,
                                                SpeedButton2,  SpeedButton9,  SpeedButton10};
-    int captionWidth = 0;
-    const auto widen = [&captionWidth](const QToolButton* button, QString caption) {
-        captionWidth = std::max(captionWidth, button->fontMetrics().horizontalAdvance(caption.remove(u'&')));
-    };
-    for (QToolButton* button : buttons)
-        widen(button, button->text());
-    for (const char* caption : {"&Replace", "&Insert"})
-        widen(SpeedButton1, QString::fromLatin1(caption));
-    QSize size(captionWidth + kToolButtonPadding, 0);
-    for (QToolButton* button : buttons)
-        size = size.expandedTo(QSize(0, button->sizeHint().height()));
-    size = size.expandedTo(SpeedButton5->minimumSize());
-    for (QToolButton* button : buttons)
-        button->setFixedSize(size);
+    FitToOneSize(buttons, SpeedButton1, {"&Replace", "&Insert"});
 
     SpeedButton1->setEnabled(false);
     SpeedButton11->setEnabled(false);
@@ -144,33 +162,8 @@ QWidget* TForm1::buildFilesPage()
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(3);
 
-    CheckBox11 = CheckBox("CheckBox11", "&Cover original file ", true, "Replace old with new");
-    CheckBox4 = CheckBox("CheckBox4", "&Backup", true);
-    CheckBox7 = CheckBox("CheckBox7", "Rename conflic&t", true, "Uncheck means replace same result file");
-    CheckBox10 = CheckBox("CheckBox10", "&Unicode", false, "Save files by Unicode");
-    CheckBox6 = CheckBox("CheckBox6", "Sav&e to subfolders", true, "Save to seperate subfolders of file");
-    CheckBoxKeepFormat = CheckBox("CheckBoxKeepFormat", "Keep format", true,
-                                  "Write each file in the encoding, byte-order mark and line breaks it was read with");
-    CheckBox10->setChecked(false);
-    CheckBox10->setEnabled(false);
-    CheckBox7->hide();
-    CheckBox6->hide();
-    column->addLayout(Row({Label("Save Options:"), CheckBox11, CheckBox4, CheckBox7, CheckBoxKeepFormat, CheckBox10, CheckBox6}));
-
-    const QIcon chooseIcon = ChooseFolderIcon();
-    const QIcon openIcon = OpenFolderIcon();
-    Edit44 = Edit("Edit44");
-    BitBtn1 = SmallButton("BitBtn1", "Select a folder to backup", chooseIcon);
-    SpeedButton7 = SmallButton("SpeedButton7", "Open the backup folder", openIcon);
-    Panel11 = Panel("Panel11", Row({LabelFor("Bac&kup folder:", Edit44), Edit44, BitBtn1, SpeedButton7}, false));
-    column->addWidget(Panel11);
-
-    Edit1 = Edit("Edit1");
-    BitBtn2 = SmallButton("BitBtn2", "Select a folder to save results", chooseIcon);
-    SpeedButton4 = SmallButton("SpeedButton4", "Open the results folder", openIcon);
-    Panel3 = Panel("Panel3", Row({LabelFor("&Results folder:", Edit1), Edit1, BitBtn2, SpeedButton4}, false));
-    Panel3->hide();
-    column->addWidget(Panel3);
+    saveOptions = new SaveOptions(services_, [this] { return RunInProgress(); });
+    column->addWidget(saveOptions);
 
     ListView1 = Named(new FileListView, "ListView1");
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -231,6 +224,12 @@ void TForm1::buildFileListMenu()
     SelectAll1 = item("SelectAll1", "C&heck All");
     UncheckAll1 = item("UncheckAll1", "&Uncheck All");
     InvertSelect1 = item("InvertSelect1", "&Invert Select");
+}
+
+void TForm1::buildEditMenu()
+{
+    PopupMenu2 =
+        new BoxEditMenu({textPage->RichEdit2, insertPage->RichEdit3, textPage->RichEdit4, linePage->RichEdit5}, this);
 }
 
 void TForm1::fitWindowSize()

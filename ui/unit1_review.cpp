@@ -1,10 +1,6 @@
 #include "ui/Unit1.h"
 
-#include "platform/separator_style.h"
-#include "platform/sha256.h"
-#include "records/run_record.h"
 #include "records/run_undo.h"
-#include "diff/unified_diff.h"
 #include "ui/form_widgets.h"
 
 #include <QBoxLayout>
@@ -14,17 +10,12 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <set>
 
 namespace {
 
 using form::SpeedButton;
 using form::ThemeIcon;
 
-const char* const kNoUndoSetting = "AskBeforeRunWithoutUndo";
-const char* const kNoUndoTitle = "Run without backups";
-const char* const kNoUndoQuestion =
-    "This run writes over the original files without backups, so it cannot be undone.\n\nRun it anyway?";
 const char* const kUndoTitle = "Undo last run";
 const char* const kNoRecord = "There is no run record to undo.";
 constexpr std::size_t kListedFiles = 25;  // names shown in a question before "and n more"
@@ -87,43 +78,6 @@ void TForm1::buildReviewCommands()
     connect(SpeedButtonSaveReport, &QToolButton::clicked, this, [this] { SpeedButtonSaveReportClick(); });
 }
 
-bool TForm1::confirmRunWithoutUndo(const EditTask& task)
-{
-    if (!task.save.OverwriteOriginal || task.save.MakeBackup || task.TaskKind == ::TaskKind::None)
-        return true;
-    if (services_.settings.readString(kNoUndoSetting) == std::optional<std::string>("0"))
-        return true;
-    bool dontAskAgain = false;
-    const bool yes = services_.dialogs.askYesNoOnce(kNoUndoTitle, kNoUndoQuestion, MessageIcon::Warning, dontAskAgain);
-    if (yes && dontAskAgain)
-        services_.settings.writeString(kNoUndoSetting, "0");
-    return yes;
-}
-
-void TForm1::runRecorded(const EditTask& task)
-{
-    recorder_.reset();
-    if (!AppDataFolder.empty())
-        recorder_ = std::make_unique<RunRecordFolder>(services_.files,
-                                                      AppDataFolder + "Runs" + SeparatorOf(NativeSeparatorStyle()));
-    driver_.setRecorder(recorder_.get());
-    startDriverJob(true, [this, task, list = fileList_]() mutable {
-        // The report takes each changed file's paths and edits; its bytes stay with the engine.
-        const RunOutcome outcome = driver_.run(list, task, {RunWrites::Files, ChangeCapture::EditCounts});
-        toWindow_.after([this, task, outcome] {
-            driver_.setExpectedContent({});
-            if (outcome.refused)
-                return;
-            // Every status the run reported reached the list before this.
-            reportTask_ = task;
-            reportList_ = fileList_;
-            reportSummary_ = outcome.summary;
-            reportData_ = reportSink_.data();
-            SpeedButtonSaveReport->setEnabled(true);
-        });
-    });
-}
-
 void TForm1::SpeedButtonReviewClick()
 {
     if (driverBusy())
@@ -134,25 +88,12 @@ void TForm1::SpeedButtonReviewClick()
     EditTask& task = *read;
     if (!SpeedButton1->isEnabled())
         task.TaskKind = ::TaskKind::None;
-    reviewed_.clear();
-    changeTap_.onChange = [this](const RowChange& change) {
-        reviewed_.push_back({change.path, change.before, change.after, EditCount(change.before.view(), change.after)});
-    };
-    changeTap_.holdStatuses = true;
-    reviewTask_ = task;
     // The review's rows are a copy: the list keeps the statuses of real runs only.
-    startDriverJob(true, [this, task, rows = fileList_]() mutable {
-        const RunOutcome outcome = driver_.run(rows, task, {RunWrites::Nothing, ChangeCapture::Bytes});
-        toWindow_.after([this, outcome] { showReview(outcome); });
-    });
+    runJob_.startReview(fileList_, task);
 }
 
-void TForm1::showReview(const RunOutcome& outcome)
+void TForm1::showReview(const RunOutcome& outcome, std::vector<ReviewedFile> changed)
 {
-    changeTap_.onChange = {};
-    changeTap_.holdStatuses = false;
-    std::vector<ReviewedFile> changed = std::move(reviewed_);
-    reviewed_.clear();
     if (outcome.refused)
         return;
     StatusPanel->setText(QStringLiteral("Review: %1 of the checked files would change%2")
@@ -171,36 +112,20 @@ void TForm1::showReview(const RunOutcome& outcome)
     reviewWindow_->show();
 }
 
-// Runs the reviewed task over exactly the files approved, each only while it still
-// holds what the review showed.
 void TForm1::applyReviewed(const std::vector<std::string>& paths)
 {
     if (driverBusy() || !reviewWindow_)
         return;
-    std::map<std::string, std::string> expected;
-    const std::set<std::string> approved(paths.begin(), paths.end());
-    for (const ReviewedFile& file : reviewWindow_->files())
-        if (approved.count(file.path))
-            expected[file.path] = Sha256Hex(file.before.view());
-    if (!confirmRunWithoutUndo(reviewTask_))
+    if (!confirmRunWithoutUndo(runJob_.reviewTask()))
         return;
-    // The run takes its own copy of the list, so the check marks come back at once.
-    std::vector<bool> checks;
-    for (std::size_t row = 0; row < fileList_.size(); ++row) {
-        checks.push_back(fileList_.row(row).Checked);
-        fileList_.setChecked(row, approved.count(fileList_.row(row).Path) != 0);
-    }
-    driver_.setExpectedContent(std::move(expected));
-    runRecorded(reviewTask_);
-    for (std::size_t row = 0; row < checks.size() && row < fileList_.size(); ++row)
-        fileList_.setChecked(row, checks[row]);
+    runJob_.startApproved(fileList_, reviewWindow_->files(), paths, runsFolder());
 }
 
 void TForm1::SpeedButtonUndoRunClick()
 {
     if (driverBusy())
         return;
-    const std::string runs = AppDataFolder.empty() ? "" : AppDataFolder + "Runs" + SeparatorOf(NativeSeparatorStyle());
+    const std::string runs = runsFolder();
     const std::optional<std::string> record = runs.empty() ? std::nullopt : NewestRunRecord(services_.files, runs);
     if (!record) {
         services_.dialogs.inform(kNoRecord);
@@ -227,7 +152,12 @@ void TForm1::SpeedButtonSaveReportClick()
     const std::string path = services_.dialogs.chooseFileToSave(AppDataFolder + "report.json", "JSON files|*.json");
     if (path.empty())
         return;
-    const nlohmann::json report = RunReportJson(TaskSummaryJson(reportTask_), reportData_, reportList_, reportSummary_, false);
+    const std::optional<LastRun>& run = runJob_.lastRun();
+    if (!run)
+        return;
+    const nlohmann::json report = RunReportJson(TaskSummaryJson(run->task), run->seen, run->rows, run->summary, false);
     if (const IoStatus written = services_.files.replaceFile(path, report.dump(2) + '\n'); !written)
         services_.dialogs.showMessage("Quenbrook", "The report cannot be written: " + written.reason, MessageIcon::Error);
 }
+
+void TForm1::showReportReady() { SpeedButtonSaveReport->setEnabled(true); }

@@ -1,31 +1,17 @@
 #include "ui/Unit1.h"
 
 #include "platform/app_data.h"
+#include "ui/pages/save_options.h"
 
 #include <QCloseEvent>
-#include <QLineEdit>
 #include <QTimer>
 
 namespace {
 
 constexpr int kStartupDelayMs = 200;
-const char* const kResultsFolderSetting = "Resultsdir";
 const char* const kBackupsFolderName = "Backups";
 
-void ShowFolder(QLineEdit* box, const std::string& folder)
-{
-    const QString text = QString::fromStdString(folder);
-    box->setText(text);
-    box->setToolTip(text);
-}
-
 }  // namespace
-
-void TForm1::restoreResultsFolder()
-{
-    if (const auto saved = services_.settings.readString(kResultsFolderSetting))
-        ShowFolder(Edit1, *saved);
-}
 
 void TForm1::startStartupTimer()
 {
@@ -44,7 +30,7 @@ void TForm1::Timer1Timer()
     // the backup box then stays empty and a run that backs up asks for a folder.
     AppDataFolder = PrepareAppDataFolder(services_.files, dataLocation);
     if (!AppDataFolder.empty())
-        ShowFolder(Edit44, AppDataFolder + kBackupsFolderName);
+        saveOptions->showBackupFolder(AppDataFolder + kBackupsFolderName);
 }
 
 void TForm1::FormCloseQuery(bool& CanClose)
@@ -54,10 +40,8 @@ void TForm1::FormCloseQuery(bool& CanClose)
         CanClose = false;
     else
         endDriverJobNow();  // a preview in flight: its file goes with the others
-    driver_.DeletePreviewFiles();
-    const std::string resultsFolder = Edit1->text().toStdString();
-    if (services_.files.folderExists(resultsFolder))
-        services_.settings.writeString(kResultsFolderSetting, resultsFolder);
+    runJob_.deletePreviewFiles();
+    saveOptions->rememberResultsFolder();
     saveWindowPlacement();
 }
 

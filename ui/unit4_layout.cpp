@@ -18,6 +18,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using form::Label;
+using form::LabelFor;
+using form::Named;
+
 namespace {
 
 constexpr int kClientWidth = 401;
@@ -25,22 +29,6 @@ constexpr int kClientHeight = 244;
 constexpr int kCountPanelWidth = 60;
 constexpr int kGap = 6;
 constexpr int kLeastBoxWidth = 110;
-
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QLabel* Label(const char* text) { return new QLabel(QString::fromLatin1(text)); }
-
-QLabel* LabelFor(const char* text, QWidget* control)
-{
-    QLabel* label = Label(text);
-    label->setBuddy(control);
-    return label;
-}
 
 // A sunken status bar panel.
 QLabel* StatusPanel(const char* name)
@@ -68,7 +56,31 @@ void TForm4::buildLayout()
 
     CheckBox1 = Named(new QCheckBox(QStringLiteral("Include all subfolders")), "CheckBox1");
     CheckBox1->setChecked(true);
+    QLayout* filters = buildFilters();
+    QLayout* buttonRow = buildButtonRow();
 
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(9, 9, 9, 6);
+    body->addWidget(LabelFor("Locate a folder:", Edit1));
+    body->addLayout(folderRow);
+    body->addWidget(CheckBox1);
+    body->addLayout(filters);
+    body->addWidget(Panel2);
+    body->addStretch(1);
+    body->addLayout(buttonRow);
+    buildStatusStrip();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(body, 1);
+    column->addWidget(StatusBar1);
+
+    FixDialogFrame(*this, QSize(kClientWidth, kClientHeight));
+}
+
+QLayout* TForm4::buildFilters()
+{
     Edit3 = Named(new QLineEdit, "Edit3");
     ComboBox1 = Named(new QComboBox, "ComboBox1");
     for (const char* text : kTypeFilterTexts)
@@ -103,7 +115,11 @@ void TForm4::buildLayout()
     filters->addWidget(LabelFor("File type filter:", ComboBox1), 1, 0);
     filters->addWidget(ComboBox1, 1, 1, 1, 2, Qt::AlignLeft);
     filters->setColumnStretch(1, 1);
+    return filters;
+}
 
+QLayout* TForm4::buildButtonRow()
+{
     ProgressBar1 = Named(new QProgressBar, "ProgressBar1");
     ProgressBar1->setRange(0, kScanProgressMaximum);
     ProgressBar1->setValue(0);
@@ -116,17 +132,11 @@ void TForm4::buildLayout()
     buttonRow->addWidget(ProgressBar1, 1);
     buttonRow->addWidget(Button1);
     buttonRow->addWidget(Button2);
+    return buttonRow;
+}
 
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(9, 9, 9, 6);
-    body->addWidget(LabelFor("Locate a folder:", Edit1));
-    body->addLayout(folderRow);
-    body->addWidget(CheckBox1);
-    body->addLayout(filters);
-    body->addWidget(Panel2);
-    body->addStretch(1);
-    body->addLayout(buttonRow);
-
+void TForm4::buildStatusStrip()
+{
     StatusBar1 = Named(new QStatusBar, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     // 356 + 60 is wider than the dialog: the first panel gives up what the second needs.
@@ -137,12 +147,4 @@ void TForm4::buildLayout()
     CountPanel->setFixedWidth(kCountPanelWidth);
     StatusBar1->addWidget(FolderPanel, 1);
     StatusBar1->addPermanentWidget(CountPanel);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addLayout(body, 1);
-    column->addWidget(StatusBar1);
-
-    FixDialogFrame(*this, QSize(kClientWidth, kClientHeight));
 }

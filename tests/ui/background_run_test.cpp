@@ -2,7 +2,7 @@
 #include "tests/fakes/recording_sink.h"
 #include "tests/ui/run_fixture.h"
 #include "tests/ui/ui_test_registry.h"
-#include "ui/queued_sink.h"
+#include "ui/run_job/queued_sink.h"
 
 #include <QDir>
 #include <QProgressBar>
@@ -86,7 +86,7 @@ private slots:
         constexpr int kBigLines = 200000;
         RunFixture f(0);
         TForm1& w = *f.form;
-        w.runDriver().setJobs(1);  // the rows after the big one are not yet started
+        w.runJob().setJobs(1);  // the rows after the big one are not yet started
         for (int i = 0; i < 3; ++i) {
             const int lines = i == 1 ? kBigLines : 3;
             f.paths.push_back(f.writeFile(QStringLiteral("file%1.txt").arg(i), Lines("an old line", lines)));
@@ -118,7 +118,7 @@ private slots:
     {
         RunFixture f(4, 50);
         TForm1& w = *f.form;
-        w.runDriver().setJobs(1);
+        w.runJob().setJobs(1);
         f.held->holdSave(f.paths[1]);
         FormFixture::click(w.SpeedButton1);
         QVERIFY(f.waitHeld(1));
@@ -143,7 +143,7 @@ private slots:
         files.reason = "disk full";
         RunFixture f(3, 3, &files);
         TForm1& w = *f.form;
-        w.runDriver().setJobs(2);
+        w.runJob().setJobs(2);
         files.failWrites.insert(f.paths[1]);
         bool rowsShownWhileAsked = false;
         f.dialogs.onQuestion = [&] {
@@ -202,7 +202,7 @@ private slots:
     void theWindowRunsOnEveryCore()
     {
         RunFixture f(1);
-        QCOMPARE(f.form->runDriver().jobs(), std::size_t(std::max(1u, std::thread::hardware_concurrency())));
+        QCOMPARE(f.form->runJob().jobs(), std::size_t(std::max(1u, std::thread::hardware_concurrency())));
     }
 };
 

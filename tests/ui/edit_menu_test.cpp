@@ -1,5 +1,6 @@
 #include "tests/ui/form_fixture.h"
 #include "tests/ui/ui_test_registry.h"
+#include "ui/box_edit_menu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,12 +20,12 @@ struct Enabled {
 
 void CheckEnabled(const TForm1& w, const Enabled& expected, const char* when)
 {
-    QVERIFY2(w.Undo1->isEnabled() == expected.undo, when);
-    QVERIFY2(w.Cut1->isEnabled() == expected.cut, when);
-    QVERIFY2(w.Copy1->isEnabled() == expected.copy, when);
-    QVERIFY2(w.Paste1->isEnabled() == expected.paste, when);
-    QVERIFY2(w.Delete2->isEnabled() == expected.del, when);
-    QVERIFY2(w.SeleteAll1->isEnabled() == expected.selectAll, when);
+    QVERIFY2(w.PopupMenu2->Undo1->isEnabled() == expected.undo, when);
+    QVERIFY2(w.PopupMenu2->Cut1->isEnabled() == expected.cut, when);
+    QVERIFY2(w.PopupMenu2->Copy1->isEnabled() == expected.copy, when);
+    QVERIFY2(w.PopupMenu2->Paste1->isEnabled() == expected.paste, when);
+    QVERIFY2(w.PopupMenu2->Delete2->isEnabled() == expected.del, when);
+    QVERIFY2(w.PopupMenu2->SeleteAll1->isEnabled() == expected.selectAll, when);
 }
 
 // Opens PopupMenu2 on the box as a right click does, and closes it again.
@@ -53,9 +54,10 @@ private slots:
     {
         FormFixture f;
         TForm1& w = *f.form;
-        for (QPlainTextEdit* box : {w.RichEdit2, w.RichEdit3, w.RichEdit4, w.RichEdit5}) {
+        for (QPlainTextEdit* box :
+             {w.textPage->RichEdit2, w.insertPage->RichEdit3, w.textPage->RichEdit4, w.linePage->RichEdit5}) {
             OpenMenuOn(w, box);
-            QVERIFY2(w.PopupComponent == box, qPrintable(box->objectName()));
+            QVERIFY2(w.PopupMenu2->PopupComponent == box, qPrintable(box->objectName()));
         }
     }
 
@@ -63,7 +65,7 @@ private slots:
     {
         FormFixture f;
         TForm1& w = *f.form;
-        QPlainTextEdit* box = w.RichEdit3;
+        QPlainTextEdit* box = w.insertPage->RichEdit3;
         QApplication::clipboard()->clear();
         OpenMenuOn(w, box);
         CheckEnabled(w, {false, false, false, false, false, false}, "empty box, empty clipboard");
@@ -95,36 +97,36 @@ private slots:
     {
         FormFixture f;
         TForm1& w = *f.form;
-        w.RichEdit5->setPlainText(QStringLiteral("other box"));
-        w.RichEdit2->setPlainText(QStringLiteral("first\nsecond"));
+        w.linePage->RichEdit5->setPlainText(QStringLiteral("other box"));
+        w.textPage->RichEdit2->setPlainText(QStringLiteral("first\nsecond"));
         const auto choose = [&w](QPlainTextEdit* box, QAction* item) {
             OpenMenuOn(w, box);
             QVERIFY2(item->isEnabled(), qPrintable(item->text()));
             item->trigger();
         };
 
-        choose(w.RichEdit2, w.SeleteAll1);
-        QCOMPARE(w.RichEdit2->textCursor().selectedText(), QStringLiteral("first\u2029second"));
-        choose(w.RichEdit2, w.Copy1);
+        choose(w.textPage->RichEdit2, w.PopupMenu2->SeleteAll1);
+        QCOMPARE(w.textPage->RichEdit2->textCursor().selectedText(), QStringLiteral("first\u2029second"));
+        choose(w.textPage->RichEdit2, w.PopupMenu2->Copy1);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("first\nsecond"));
-        choose(w.RichEdit2, w.Delete2);
-        QVERIFY(w.RichEdit2->toPlainText().isEmpty());
-        choose(w.RichEdit2, w.Undo1);
-        QCOMPARE(w.RichEdit2->toPlainText(), QStringLiteral("first\nsecond"));
+        choose(w.textPage->RichEdit2, w.PopupMenu2->Delete2);
+        QVERIFY(w.textPage->RichEdit2->toPlainText().isEmpty());
+        choose(w.textPage->RichEdit2, w.PopupMenu2->Undo1);
+        QCOMPARE(w.textPage->RichEdit2->toPlainText(), QStringLiteral("first\nsecond"));
 
-        QTextCursor word = w.RichEdit2->textCursor();
+        QTextCursor word = w.textPage->RichEdit2->textCursor();
         word.setPosition(0);
         word.setPosition(5, QTextCursor::KeepAnchor);
-        w.RichEdit2->setTextCursor(word);
-        choose(w.RichEdit2, w.Cut1);
-        QCOMPARE(w.RichEdit2->toPlainText(), QStringLiteral("\nsecond"));
+        w.textPage->RichEdit2->setTextCursor(word);
+        choose(w.textPage->RichEdit2, w.PopupMenu2->Cut1);
+        QCOMPARE(w.textPage->RichEdit2->toPlainText(), QStringLiteral("\nsecond"));
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("first"));
 
-        choose(w.RichEdit5, w.SeleteAll1);
-        choose(w.RichEdit5, w.Paste1);
-        QCOMPARE(w.RichEdit5->toPlainText(), QStringLiteral("first"));
-        QCOMPARE(w.RichEdit2->toPlainText(), QStringLiteral("\nsecond"));
-        QCOMPARE(w.Label34->text(), QStringLiteral("Total lines: 1"));
+        choose(w.linePage->RichEdit5, w.PopupMenu2->SeleteAll1);
+        choose(w.linePage->RichEdit5, w.PopupMenu2->Paste1);
+        QCOMPARE(w.linePage->RichEdit5->toPlainText(), QStringLiteral("first"));
+        QCOMPARE(w.textPage->RichEdit2->toPlainText(), QStringLiteral("\nsecond"));
+        QCOMPARE(w.linePage->Label34->text(), QStringLiteral("Total lines: 1"));
     }
 };
 

@@ -65,8 +65,8 @@ private slots:
         w.AddFile(file);
         f.clickTab(w.PageControl1, 1);
         f.clickTab(w.PageControl2, 2);
-        w.RichEdit2->setPlainText(QStringLiteral("old"));
-        w.RichEdit4->setPlainText(QStringLiteral("new"));
+        w.textPage->RichEdit2->setPlainText(QStringLiteral("old"));
+        w.textPage->RichEdit4->setPlainText(QStringLiteral("new"));
         FormFixture::click(w.SpeedButton3);
         QVERIFY(f.waitIdle());
 
@@ -107,8 +107,8 @@ private slots:
             {"Open folder", [&] { w.Folder1->trigger(); }, folder, false},
             {"open the backup folder",
              [&] {
-                 w.Edit44->setText(folder);
-                 FormFixture::click(w.SpeedButton7);
+                 w.saveOptions->Edit44->setText(folder);
+                 FormFixture::click(w.saveOptions->SpeedButton7);
              },
              folder, false},
         };

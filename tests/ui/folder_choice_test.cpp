@@ -25,8 +25,8 @@ private slots:
             QLineEdit* edit;
             QToolButton* button;
         };
-        const Case cases[] = {{"backup folder", w.Edit44, w.BitBtn1},
-                              {"results folder", w.Edit1, w.BitBtn2},
+        const Case cases[] = {{"backup folder", w.saveOptions->Edit44, w.saveOptions->BitBtn1},
+                              {"results folder", w.saveOptions->Edit1, w.saveOptions->BitBtn2},
                               {"folder to scan", w.Form4->Edit1, w.Form4->SpeedButton6}};
         for (const Case& c : cases) {
             f.settings.values.erase(kLastChosenFolderSetting);
@@ -52,7 +52,7 @@ private slots:
         FormFixture f;
         TForm1& w = *f.form;
         f.folders.answer = f.folder.path().toStdString();
-        w.BitBtn1->click();
+        w.saveOptions->BitBtn1->click();
         QCOMPARE(f.settings.values[kLastChosenFolderSetting], f.folders.answer);
         f.folders.answer.clear();
         w.Form4->Edit1->clear();

@@ -4,6 +4,11 @@
 #include "tests/ui/window_fakes.h"
 #include "ui/Unit1.h"
 #include "ui/file_list_view.h"
+#include "ui/pages/insert_page.h"
+#include "ui/pages/line_page.h"
+#include "ui/pages/save_options.h"
+#include "ui/pages/text_page.h"
+#include "ui/pages/word_page.h"
 
 #include <QAbstractButton>
 #include <QFile>

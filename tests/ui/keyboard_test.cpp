@@ -16,7 +16,7 @@ private slots:
     {
         FormFixture f;
         TForm1& w = *f.form;
-        w.RichEdit4->setFocus();
+        w.textPage->RichEdit4->setFocus();
 
         QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(f.dialogs.openDialogStartFolders.size(), std::size_t(1));  // Add Files
@@ -24,18 +24,18 @@ private slots:
 
         // Run and Preview refuse an empty list: the refusal shows that they ran.
         f.clickTab(w.PageControl1, 1);
-        w.RichEdit2->setFocus();
-        QTest::keyClick(w.RichEdit2, Qt::Key_R, Qt::ControlModifier);
+        w.textPage->RichEdit2->setFocus();
+        QTest::keyClick(w.textPage->RichEdit2, Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(f.dialogs.shown.size(), std::size_t(1));
-        QTest::keyClick(w.RichEdit2, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(w.textPage->RichEdit2, Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(f.dialogs.shown.size(), std::size_t(2));
-        QVERIFY(w.RichEdit2->toPlainText().isEmpty());  // no key reached the box
+        QVERIFY(w.textPage->RichEdit2->toPlainText().isEmpty());  // no key reached the box
 
         // Stop only while it can be clicked: during a full run.
-        QTest::keyClick(w.RichEdit2, Qt::Key_Escape);
+        QTest::keyClick(w.textPage->RichEdit2, Qt::Key_Escape);
         QCOMPARE(f.dialogs.shown.size(), std::size_t(2));
         w.SpeedButton11->setEnabled(true);
-        QTest::keyClick(w.RichEdit2, Qt::Key_Escape);
+        QTest::keyClick(w.textPage->RichEdit2, Qt::Key_Escape);
         QCOMPARE(f.dialogs.shown.size(), std::size_t(3));
         QCOMPARE(f.dialogs.shown.back().title, std::string("Stop Confirmation"));
 

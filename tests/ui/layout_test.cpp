@@ -123,31 +123,31 @@ private slots:
             int page;  // 0 Files, 10/11/12 the Replace pages, 2 Insert
         };
         const Check checks[] = {
-            {w.CheckBox11, "CheckBox11", "&Cover original file ", true, 0},
-            {w.CheckBox4, "CheckBox4", "&Backup", true, 0},
-            {w.CheckBox7, "CheckBox7", "Rename conflic&t", true, 0},
-            {w.CheckBox10, "CheckBox10", "&Unicode", false, 0},
-            {w.CheckBox6, "CheckBox6", "Sav&e to subfolders", true, 0},
-            {w.RadioButton5, "RadioButton5", "Replace words from a line:", true, 10},
-            {w.RadioButton6, "RadioButton6", "Replace content between: ", false, 10},
-            {w.RadioButton9, "RadioButton9", "Replace a length of words from a line:", false, 10},
-            {w.RadioButton10, "RadioButton10", "None of above:", false, 10},
-            {w.CheckBox1, "CheckBox1", "Also replace the two strings", false, 10},
-            {w.CheckBox5, "CheckBox5", " Reduce multiple spaces to one space", false, 10},
-            {w.CheckBox9, "CheckBox9", "Remove leading Control Character", false, 10},
-            {w.RadioButton11, "RadioButton11", "Replace lines by content:", true, 11},
-            {w.RadioButton12, "RadioButton12", "Replace lines by position:", false, 11},
-            {w.RadioButton13, "RadioButton13", "None of above:", false, 11},
-            {w.CheckBox2, "CheckBox2", " Remove ALL empty lines", false, 11},
-            {w.CheckBox3, "CheckBox3", " Reduce multiple empty lines to one empty line", false, 11},
-            {w.RadioButton7, "RadioButton7", "Replace text", true, 12},
-            {w.RadioButton8, "RadioButton8", "Replace range", false, 12},
-            {w.CheckBox14, "CheckBox14", "Also remove the two texts of boxes", false, 12},
-            {w.RadioButton1, "RadioButton1", "", true, 2},
-            {w.RadioButton2, "RadioButton2", "Insert to position", false, 2},
-            {w.RadioButton3, "RadioButton3", "Before the word", true, 2},
-            {w.RadioButton4, "RadioButton4", "Behind the word", false, 2},
-            {w.CheckBox8, "CheckBox8", "Do not insert to empty lines", true, 2},
+            {w.saveOptions->CheckBox11, "CheckBox11", "&Cover original file ", true, 0},
+            {w.saveOptions->CheckBox4, "CheckBox4", "&Backup", true, 0},
+            {w.saveOptions->CheckBox7, "CheckBox7", "Rename conflic&t", true, 0},
+            {w.saveOptions->CheckBox10, "CheckBox10", "&Unicode", false, 0},
+            {w.saveOptions->CheckBox6, "CheckBox6", "Sav&e to subfolders", true, 0},
+            {w.wordPage->RadioButton5, "RadioButton5", "Replace words from a line:", true, 10},
+            {w.wordPage->RadioButton6, "RadioButton6", "Replace content between: ", false, 10},
+            {w.wordPage->RadioButton9, "RadioButton9", "Replace a length of words from a line:", false, 10},
+            {w.wordPage->RadioButton10, "RadioButton10", "None of above:", false, 10},
+            {w.wordPage->CheckBox1, "CheckBox1", "Also replace the two strings", false, 10},
+            {w.wordPage->CheckBox5, "CheckBox5", " Reduce multiple spaces to one space", false, 10},
+            {w.wordPage->CheckBox9, "CheckBox9", "Remove leading Control Character", false, 10},
+            {w.linePage->RadioButton11, "RadioButton11", "Replace lines by content:", true, 11},
+            {w.linePage->RadioButton12, "RadioButton12", "Replace lines by position:", false, 11},
+            {w.linePage->RadioButton13, "RadioButton13", "None of above:", false, 11},
+            {w.linePage->CheckBox2, "CheckBox2", " Remove ALL empty lines", false, 11},
+            {w.linePage->CheckBox3, "CheckBox3", " Reduce multiple empty lines to one empty line", false, 11},
+            {w.textPage->RadioButton7, "RadioButton7", "Replace text", true, 12},
+            {w.textPage->RadioButton8, "RadioButton8", "Replace range", false, 12},
+            {w.textPage->CheckBox14, "CheckBox14", "Also remove the two texts of boxes", false, 12},
+            {w.insertPage->RadioButton1, "RadioButton1", "", true, 2},
+            {w.insertPage->RadioButton2, "RadioButton2", "Insert to position", false, 2},
+            {w.insertPage->RadioButton3, "RadioButton3", "Before the word", true, 2},
+            {w.insertPage->RadioButton4, "RadioButton4", "Behind the word", false, 2},
+            {w.insertPage->CheckBox8, "CheckBox8", "Do not insert to empty lines", true, 2},
         };
         const auto pageWidget = [&w](int page) -> QWidget* {
             return page >= 10 ? w.PageControl2->widget(page - 10) : w.PageControl1->widget(page);
@@ -159,10 +159,10 @@ private slots:
             QVERIFY2(c.control->isChecked() == c.checked, c.name);
             QVERIFY2(pageWidget(c.page)->isAncestorOf(c.control), c.name);
         }
-        QCOMPARE(w.CheckBox11->toolTip(), QStringLiteral("Replace old with new"));
-        QCOMPARE(w.CheckBox10->toolTip(), QStringLiteral("Save files by Unicode"));
-        QCOMPARE(w.CheckBox6->toolTip(), QStringLiteral("Save to seperate subfolders of file"));
-        QCOMPARE(w.CheckBox7->toolTip(), QStringLiteral("Uncheck means replace same result file"));
+        QCOMPARE(w.saveOptions->CheckBox11->toolTip(), QStringLiteral("Replace old with new"));
+        QCOMPARE(w.saveOptions->CheckBox10->toolTip(), QStringLiteral("Save files by Unicode"));
+        QCOMPARE(w.saveOptions->CheckBox6->toolTip(), QStringLiteral("Save to seperate subfolders of file"));
+        QCOMPARE(w.saveOptions->CheckBox7->toolTip(), QStringLiteral("Uncheck means replace same result file"));
 
         struct Labelled {
             QWidget* control;
@@ -171,37 +171,37 @@ private slots:
             int page;
         };
         const Labelled boxes[] = {
-            {w.Edit44, "Edit44", "Bac&kup folder:", 0},
-            {w.Edit1, "Edit1", "&Results folder:", 0},
-            {w.Edit8, "Edit8", "Old word1: ", 10},
-            {w.Edit15, "Edit15", "New word1: ", 10},
-            {w.Edit9, "Edit9", "Old word2: ", 10},
-            {w.Edit16, "Edit16", "New word2: ", 10},
-            {w.Edit11, "Edit11", nullptr, 10},
-            {w.Edit12, "Edit12", nullptr, 10},
-            {w.Edit23, "Edit23", "New word: ", 10},
-            {w.ComboBox1, "ComboBox1", "Direction:", 10},
-            {w.UpDown1, "UpDown1", "Begin position:", 10},
-            {w.UpDown2, "UpDown2", "Length:", 10},
-            {w.Edit50, "Edit50", "New word: ", 10},
-            {w.ComboBox9, "ComboBox9", nullptr, 11},
-            {w.Edit3, "Edit3", nullptr, 11},
-            {w.ComboBox3, "ComboBox3", nullptr, 11},
-            {w.Edit4, "Edit4", nullptr, 11},
-            {w.Edit21, "Edit21", "Replace the  lines with: ", 11},
-            {w.ComboBox2, "ComboBox2", "Direction:", 11},
-            {w.UpDown3, "UpDown3", "Begin position:", 11},
-            {w.UpDown4, "UpDown4", "Number of lines:", 11},
-            {w.RichEdit5, "RichEdit5", "New text: ", 11},
-            {w.RichEdit2, "RichEdit2", "Old text: ", 12},
-            {w.Edit45, "Edit45", "From text: ", 12},
-            {w.Edit49, "Edit49", "To text: ", 12},
-            {w.RichEdit4, "RichEdit4", "New text: ", 12},
-            {w.Edit43, "Edit43", "The existing word: ", 2},
-            {w.ComboBox5, "ComboBox5", "Direction:", 2},
-            {w.UpDown5, "UpDown5", "Insert position:", 2},
-            {w.RichEdit3, "RichEdit3", "New text: ", 2},
-            {w.Edit10, "Edit10", nullptr, 2},
+            {w.saveOptions->Edit44, "Edit44", "Bac&kup folder:", 0},
+            {w.saveOptions->Edit1, "Edit1", "&Results folder:", 0},
+            {w.wordPage->Edit8, "Edit8", "Old word1: ", 10},
+            {w.wordPage->Edit15, "Edit15", "New word1: ", 10},
+            {w.wordPage->Edit9, "Edit9", "Old word2: ", 10},
+            {w.wordPage->Edit16, "Edit16", "New word2: ", 10},
+            {w.wordPage->Edit11, "Edit11", nullptr, 10},
+            {w.wordPage->Edit12, "Edit12", nullptr, 10},
+            {w.wordPage->Edit23, "Edit23", "New word: ", 10},
+            {w.wordPage->ComboBox1, "ComboBox1", "Direction:", 10},
+            {w.wordPage->UpDown1, "UpDown1", "Begin position:", 10},
+            {w.wordPage->UpDown2, "UpDown2", "Length:", 10},
+            {w.wordPage->Edit50, "Edit50", "New word: ", 10},
+            {w.linePage->ComboBox9, "ComboBox9", nullptr, 11},
+            {w.linePage->Edit3, "Edit3", nullptr, 11},
+            {w.linePage->ComboBox3, "ComboBox3", nullptr, 11},
+            {w.linePage->Edit4, "Edit4", nullptr, 11},
+            {w.linePage->Edit21, "Edit21", "Replace the  lines with: ", 11},
+            {w.linePage->ComboBox2, "ComboBox2", "Direction:", 11},
+            {w.linePage->UpDown3, "UpDown3", "Begin position:", 11},
+            {w.linePage->UpDown4, "UpDown4", "Number of lines:", 11},
+            {w.linePage->RichEdit5, "RichEdit5", "New text: ", 11},
+            {w.textPage->RichEdit2, "RichEdit2", "Old text: ", 12},
+            {w.textPage->Edit45, "Edit45", "From text: ", 12},
+            {w.textPage->Edit49, "Edit49", "To text: ", 12},
+            {w.textPage->RichEdit4, "RichEdit4", "New text: ", 12},
+            {w.insertPage->Edit43, "Edit43", "The existing word: ", 2},
+            {w.insertPage->ComboBox5, "ComboBox5", "Direction:", 2},
+            {w.insertPage->UpDown5, "UpDown5", "Insert position:", 2},
+            {w.insertPage->RichEdit3, "RichEdit3", "New text: ", 2},
+            {w.insertPage->Edit10, "Edit10", nullptr, 2},
         };
         for (const Labelled& b : boxes) {
             QVERIFY2(b.control != nullptr, b.name);
@@ -219,47 +219,55 @@ private slots:
                 QVERIFY2(box->toPlainText().isEmpty() && box->lineWrapMode() == QPlainTextEdit::NoWrap, b.name);
         }
 
-        QCOMPARE(ItemsOf(w.ComboBox1), QStringList({"From Head of each line", "From End of each line"}));
-        QCOMPARE(ItemsOf(w.ComboBox9), QStringList({"Replace a line if it include: ", "Keep a line if it include: "}));
-        QCOMPARE(ItemsOf(w.ComboBox3), QStringList({"Or", "And"}));
-        QCOMPARE(ItemsOf(w.ComboBox2), QStringList({"From Top of the file", "From Bottom of the file"}));
-        QCOMPARE(ItemsOf(w.ComboBox5), QStringList({"From Head of each line", "From End of each line",
-                                                    "From Top of the file", "From Bottom of the file"}));
-        for (QComboBox* box : {w.ComboBox1, w.ComboBox9, w.ComboBox3, w.ComboBox2, w.ComboBox5}) {
+        QCOMPARE(ItemsOf(w.wordPage->ComboBox1), QStringList({"From Head of each line", "From End of each line"}));
+        QCOMPARE(ItemsOf(w.linePage->ComboBox9),
+                 QStringList({"Replace a line if it include: ", "Keep a line if it include: "}));
+        QCOMPARE(ItemsOf(w.linePage->ComboBox3), QStringList({"Or", "And"}));
+        QCOMPARE(ItemsOf(w.linePage->ComboBox2), QStringList({"From Top of the file", "From Bottom of the file"}));
+        QCOMPARE(ItemsOf(w.insertPage->ComboBox5), QStringList({"From Head of each line", "From End of each line",
+                                                                "From Top of the file", "From Bottom of the file"}));
+        for (QComboBox* box : {w.wordPage->ComboBox1, w.linePage->ComboBox9, w.linePage->ComboBox3,
+                               w.linePage->ComboBox2, w.insertPage->ComboBox5}) {
             QCOMPARE(box->currentIndex(), 0);
             QVERIFY(!box->isEditable());
         }
-        QCOMPARE(w.Label25->text(), QStringLiteral("(letter)"));
-        for (QLabel* counter : {w.Label27, w.Label32, w.Label34})
+        QCOMPARE(w.insertPage->Label25->text(), QStringLiteral("(letter)"));
+        for (QLabel* counter : {w.textPage->Label27, w.insertPage->Label32, w.linePage->Label34})
             QCOMPARE(counter->text(), QStringLiteral("Total lines: 0"));
-        QCOMPARE(w.Label21->text(), QStringLiteral("Insert to an existing word"));
+        QCOMPARE(w.insertPage->Label21->text(), QStringLiteral("Insert to an existing word"));
     }
 
     void groupsShownAtStart()
     {
         FormFixture f;
         TForm1& w = *f.form;
-        QVERIFY(!w.Panel11->isHidden());
-        QVERIFY(w.Panel3->isHidden());
-        QVERIFY(w.CheckBox7->isHidden());
-        QVERIFY(w.CheckBox6->isHidden());
-        QVERIFY(!w.Panel9->isHidden());
-        QVERIFY(w.Panel10->isHidden());
-        QVERIFY(!w.Panel1->isHidden());
-        QVERIFY(w.Panel5->isHidden());
-        QVERIFY(!w.Panel8->isHidden());
-        QVERIFY(w.Edit10->isHidden());
-        QVERIFY(w.Panel9->isAncestorOf(w.RichEdit2));
-        QVERIFY(w.Panel10->isAncestorOf(w.Edit45) && w.Panel10->isAncestorOf(w.CheckBox14));
-        QVERIFY(w.Panel1->isAncestorOf(w.Edit43) && w.Panel1->isAncestorOf(w.RadioButton4));
-        QVERIFY(w.Panel5->isAncestorOf(w.UpDown5) && w.Panel5->isAncestorOf(w.Label25));
-        QVERIFY(w.Panel8->isAncestorOf(w.RichEdit3) && w.Panel8->isAncestorOf(w.Label32));
-        QVERIFY(w.Panel11->isAncestorOf(w.BitBtn1) && w.Panel11->isAncestorOf(w.SpeedButton7));
-        QVERIFY(w.Panel3->isAncestorOf(w.BitBtn2) && w.Panel3->isAncestorOf(w.SpeedButton4));
-        QCOMPARE(w.BitBtn1->toolTip(), QStringLiteral("Select a folder to backup"));
-        QCOMPARE(w.SpeedButton7->toolTip(), QStringLiteral("Open the backup folder"));
-        QCOMPARE(w.BitBtn2->toolTip(), QStringLiteral("Select a folder to save results"));
-        QCOMPARE(w.SpeedButton4->toolTip(), QStringLiteral("Open the results folder"));
+        QVERIFY(!w.saveOptions->Panel11->isHidden());
+        QVERIFY(w.saveOptions->Panel3->isHidden());
+        QVERIFY(w.saveOptions->CheckBox7->isHidden());
+        QVERIFY(w.saveOptions->CheckBox6->isHidden());
+        QVERIFY(!w.textPage->Panel9->isHidden());
+        QVERIFY(w.textPage->Panel10->isHidden());
+        QVERIFY(!w.insertPage->Panel1->isHidden());
+        QVERIFY(w.insertPage->Panel5->isHidden());
+        QVERIFY(!w.insertPage->Panel8->isHidden());
+        QVERIFY(w.insertPage->Edit10->isHidden());
+        QVERIFY(w.textPage->Panel9->isAncestorOf(w.textPage->RichEdit2));
+        QVERIFY(w.textPage->Panel10->isAncestorOf(w.textPage->Edit45)
+                && w.textPage->Panel10->isAncestorOf(w.textPage->CheckBox14));
+        QVERIFY(w.insertPage->Panel1->isAncestorOf(w.insertPage->Edit43)
+                && w.insertPage->Panel1->isAncestorOf(w.insertPage->RadioButton4));
+        QVERIFY(w.insertPage->Panel5->isAncestorOf(w.insertPage->UpDown5)
+                && w.insertPage->Panel5->isAncestorOf(w.insertPage->Label25));
+        QVERIFY(w.insertPage->Panel8->isAncestorOf(w.insertPage->RichEdit3)
+                && w.insertPage->Panel8->isAncestorOf(w.insertPage->Label32));
+        QVERIFY(w.saveOptions->Panel11->isAncestorOf(w.saveOptions->BitBtn1)
+                && w.saveOptions->Panel11->isAncestorOf(w.saveOptions->SpeedButton7));
+        QVERIFY(w.saveOptions->Panel3->isAncestorOf(w.saveOptions->BitBtn2)
+                && w.saveOptions->Panel3->isAncestorOf(w.saveOptions->SpeedButton4));
+        QCOMPARE(w.saveOptions->BitBtn1->toolTip(), QStringLiteral("Select a folder to backup"));
+        QCOMPARE(w.saveOptions->SpeedButton7->toolTip(), QStringLiteral("Open the backup folder"));
+        QCOMPARE(w.saveOptions->BitBtn2->toolTip(), QStringLiteral("Select a folder to save results"));
+        QCOMPARE(w.saveOptions->SpeedButton4->toolTip(), QStringLiteral("Open the results folder"));
     }
 
     // The two radio groups of the Insert page choose independently.
@@ -268,12 +276,12 @@ private slots:
         FormFixture f;
         TForm1& w = *f.form;
         f.clickTab(w.PageControl1, 2);
-        FormFixture::click(w.RadioButton4);
-        QVERIFY(w.RadioButton4->isChecked() && !w.RadioButton3->isChecked());
-        QVERIFY(w.RadioButton1->isChecked());
-        FormFixture::click(w.RadioButton2);
-        QVERIFY(w.RadioButton2->isChecked() && !w.RadioButton1->isChecked());
-        QVERIFY(w.RadioButton4->isChecked());
+        FormFixture::click(w.insertPage->RadioButton4);
+        QVERIFY(w.insertPage->RadioButton4->isChecked() && !w.insertPage->RadioButton3->isChecked());
+        QVERIFY(w.insertPage->RadioButton1->isChecked());
+        FormFixture::click(w.insertPage->RadioButton2);
+        QVERIFY(w.insertPage->RadioButton2->isChecked() && !w.insertPage->RadioButton1->isChecked());
+        QVERIFY(w.insertPage->RadioButton4->isChecked());
     }
 
     void spinnersRunFrom1To32000AndKeepTheLastValidValue()
@@ -285,8 +293,11 @@ private slots:
             QSpinBox* spinner;
             QLineEdit* edit;
             const char* editName;
-        } spinners[] = {{w.UpDown1, w.Edit25, "Edit25"}, {w.UpDown2, w.Edit26, "Edit26"}, {w.UpDown3, w.Edit2, "Edit2"},
-                        {w.UpDown4, w.Edit13, "Edit13"}, {w.UpDown5, w.Edit35, "Edit35"}};
+        } spinners[] = {{w.wordPage->UpDown1, w.wordPage->Edit25, "Edit25"},
+                        {w.wordPage->UpDown2, w.wordPage->Edit26, "Edit26"},
+                        {w.linePage->UpDown3, w.linePage->Edit2, "Edit2"},
+                        {w.linePage->UpDown4, w.linePage->Edit13, "Edit13"},
+                        {w.insertPage->UpDown5, w.insertPage->Edit35, "Edit35"}};
         for (const auto& s : spinners) {
             QCOMPARE(s.spinner->minimum(), 1);
             QCOMPARE(s.spinner->maximum(), 32000);
@@ -295,24 +306,24 @@ private slots:
             QVERIFY(s.spinner->isAncestorOf(s.edit));
         }
         // Typed into the visible "Length:" box.
-        QLineEdit* box = w.Edit26;
+        QLineEdit* box = w.wordPage->Edit26;
         const auto type = [box](const QString& text) {
             box->selectAll();
             QTest::keyClicks(box, text);
         };
         type(QStringLiteral("250"));
-        QCOMPARE(w.UpDown2->value(), 250);
+        QCOMPARE(w.wordPage->UpDown2->value(), 250);
         type(QStringLiteral("0"));
-        QCOMPARE(w.UpDown2->value(), 250);
+        QCOMPARE(w.wordPage->UpDown2->value(), 250);
         box->selectAll();
         box->insert(QStringLiteral("40000"));  // pasted whole: above the range, so refused
-        QCOMPARE(w.UpDown2->value(), 250);
+        QCOMPARE(w.wordPage->UpDown2->value(), 250);
         type(QStringLiteral("99999"));
-        QVERIFY(w.UpDown2->value() <= 32000);
+        QVERIFY(w.wordPage->UpDown2->value() <= 32000);
         type(QStringLiteral("32000"));
-        QCOMPARE(w.UpDown2->value(), 32000);
+        QCOMPARE(w.wordPage->UpDown2->value(), 32000);
         type(QStringLiteral("abc"));
-        QCOMPARE(w.UpDown2->value(), 32000);
+        QCOMPARE(w.wordPage->UpDown2->value(), 32000);
         QTest::keyClick(box, Qt::Key_Tab);  // leaving the box shows the value again
         QCOMPARE(box->text(), QStringLiteral("32000"));
     }
@@ -351,12 +362,13 @@ private slots:
             return needed.width() <= w.centralWidget()->width() && needed.height() <= w.centralWidget()->height();
         };
         QVERIFY(fits());
-        for (QWidget* hidden : {static_cast<QWidget*>(w.Panel3), static_cast<QWidget*>(w.CheckBox6),
-                                static_cast<QWidget*>(w.CheckBox7), static_cast<QWidget*>(w.Panel10),
-                                static_cast<QWidget*>(w.Panel5), static_cast<QWidget*>(w.Edit10)})
+        for (QWidget* hidden :
+             {static_cast<QWidget*>(w.saveOptions->Panel3), static_cast<QWidget*>(w.saveOptions->CheckBox6),
+              static_cast<QWidget*>(w.saveOptions->CheckBox7), static_cast<QWidget*>(w.textPage->Panel10),
+              static_cast<QWidget*>(w.insertPage->Panel5), static_cast<QWidget*>(w.insertPage->Edit10)})
             hidden->show();
         QVERIFY(fits());
-        for (QWidget* shown : {w.Panel11, w.Panel9, w.Panel1, w.Panel8})
+        for (QWidget* shown : {w.saveOptions->Panel11, w.textPage->Panel9, w.insertPage->Panel1, w.insertPage->Panel8})
             shown->hide();
         QVERIFY(fits());
     }

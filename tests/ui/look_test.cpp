@@ -40,10 +40,10 @@ private slots:
         FormFixture f;
         TForm1& w = *f.form;
         QVERIFY(Picture(form::ChooseFolderIcon()) != Picture(form::OpenFolderIcon()));
-        QVERIFY(Picture(w.BitBtn1->icon()) != Picture(w.SpeedButton7->icon()));
-        QCOMPARE(Picture(w.BitBtn1->icon()), Picture(w.BitBtn2->icon()));
-        QCOMPARE(Picture(w.SpeedButton7->icon()), Picture(w.SpeedButton4->icon()));
-        QCOMPARE(Picture(w.Form4->SpeedButton6->icon()), Picture(w.BitBtn1->icon()));
+        QVERIFY(Picture(w.saveOptions->BitBtn1->icon()) != Picture(w.saveOptions->SpeedButton7->icon()));
+        QCOMPARE(Picture(w.saveOptions->BitBtn1->icon()), Picture(w.saveOptions->BitBtn2->icon()));
+        QCOMPARE(Picture(w.saveOptions->SpeedButton7->icon()), Picture(w.saveOptions->SpeedButton4->icon()));
+        QCOMPARE(Picture(w.Form4->SpeedButton6->icon()), Picture(w.saveOptions->BitBtn1->icon()));
     }
 
     void contrastRatios()

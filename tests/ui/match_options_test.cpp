@@ -14,18 +14,18 @@ private slots:
     {
         FormFixture f;
         TForm1& w = *f.form;
-        const TForm1::MatchOptionBoxes* pages[] = {&w.WordMatchOptions, &w.LineMatchOptions, &w.TextMatchOptions,
-                                                   &w.InsertMatchOptions};
+        const MatchOptionBoxes* pages[] = {&w.wordPage->WordMatchOptions, &w.linePage->LineMatchOptions,
+                                           &w.textPage->TextMatchOptions, &w.insertPage->InsertMatchOptions};
         for (const auto* boxes : pages)
             QVERIFY(!boxes->RegularExpression->isChecked() && boxes->MatchCase->isChecked() &&
                     !boxes->WholeWord->isChecked());
-        QVERIFY(!w.CheckBoxEveryOccurrence->isChecked());
+        QVERIFY(!w.textPage->CheckBoxEveryOccurrence->isChecked());
 
         f.clickTab(w.PageControl1, 1);
         f.clickTab(w.PageControl2, 2);
-        FormFixture::click(w.TextMatchOptions.RegularExpression);
-        FormFixture::click(w.CheckBoxEveryOccurrence);
-        FormFixture::click(w.WordMatchOptions.MatchCase);
+        FormFixture::click(w.textPage->TextMatchOptions.RegularExpression);
+        FormFixture::click(w.textPage->CheckBoxEveryOccurrence);
+        FormFixture::click(w.wordPage->WordMatchOptions.MatchCase);
         EditTask task = w.ReadEditTask();
         QCOMPARE(task.ReplaceKind, ReplaceKind::Text);
         QVERIFY(task.match.RegularExpression && task.match.MatchCase && task.match.EveryOccurrence);
@@ -38,18 +38,18 @@ private slots:
         QCOMPARE(f.settings.values["MatchWordMatchCase"], std::string("0"));
 
         const auto restarted = f.makeForm(f.localFiles);
-        QVERIFY(restarted->TextMatchOptions.RegularExpression->isChecked());
-        QVERIFY(restarted->CheckBoxEveryOccurrence->isChecked());
-        QVERIFY(!restarted->WordMatchOptions.MatchCase->isChecked());
-        QVERIFY(!restarted->LineMatchOptions.RegularExpression->isChecked());
-        QVERIFY(restarted->InsertMatchOptions.MatchCase->isChecked());
+        QVERIFY(restarted->textPage->TextMatchOptions.RegularExpression->isChecked());
+        QVERIFY(restarted->textPage->CheckBoxEveryOccurrence->isChecked());
+        QVERIFY(!restarted->wordPage->WordMatchOptions.MatchCase->isChecked());
+        QVERIFY(!restarted->linePage->LineMatchOptions.RegularExpression->isChecked());
+        QVERIFY(restarted->insertPage->InsertMatchOptions.MatchCase->isChecked());
     }
 
     void questionMarkShowsTheSyntax()
     {
         FormFixture f;
         f.clickTab(f.form->PageControl1, 1);
-        FormFixture::click(f.form->WordMatchOptions.SyntaxButton);
+        FormFixture::click(f.form->wordPage->WordMatchOptions.SyntaxButton);
         QCOMPARE(f.dialogs.shown.size(), std::size_t(1));
         QCOMPARE(f.dialogs.shown[0].kind, std::string("inform"));
         QVERIFY(f.dialogs.shown[0].text.find("$1") != std::string::npos);
@@ -62,11 +62,11 @@ private slots:
         TForm1& w = *f.form;
         const std::string path = f.writeFile(QStringLiteral("a.txt"), "abc\n");
         w.AddFile(path);
-        w.Edit44->setText(f.folder.filePath(QStringLiteral("Backups")));
+        w.saveOptions->Edit44->setText(f.folder.filePath(QStringLiteral("Backups")));
         f.clickTab(w.PageControl1, 1);
         f.clickTab(w.PageControl2, 0);
-        w.Edit8->setText(QStringLiteral("a(b"));
-        FormFixture::click(w.WordMatchOptions.RegularExpression);
+        w.wordPage->Edit8->setText(QStringLiteral("a(b"));
+        FormFixture::click(w.wordPage->WordMatchOptions.RegularExpression);
         w.SpeedButton1Click();
         QVERIFY(f.waitIdle());
         QVERIFY2(f.dialogs.shown.size() == 1, f.dialogs.shown.empty() ? "none" : f.dialogs.shown[0].text.c_str());

@@ -37,8 +37,8 @@ struct ReviewFixture : FormFixture {
     {
         clickTab(form->PageControl1, 1);
         clickTab(form->PageControl2, 2);
-        form->RichEdit2->setPlainText(QStringLiteral("old"));
-        form->RichEdit4->setPlainText(QStringLiteral("new"));
+        form->textPage->RichEdit2->setPlainText(QStringLiteral("old"));
+        form->textPage->RichEdit4->setPlainText(QStringLiteral("new"));
     }
     QString status(int row) const { return form->ListView1->model()->index(row, 1).data().toString(); }
     ReviewWindow* review()
@@ -153,6 +153,43 @@ private slots:
         QTRY_VERIFY(!f.form->reviewWindow());
     }
 
+    // Each job sets every mode it needs: a run after an applied review holds no file to what the
+    // review saw, and a run after a review shows its statuses again.
+    void aJobKeepsNoModeOfTheJobBefore()
+    {
+        ReviewFixture f;
+        const std::string d = f.writeFile(QStringLiteral("d.txt"), "old d\n");
+        f.form->AddFile(d);
+        f.chooseTask();
+        ReviewWindow* window = f.review();
+        QVERIFY(window);
+        f.writeFile(QStringLiteral("d.txt"), "old d, edited after the review\n");
+        f.clickAndWait(window->ApplyButton);
+        QCOMPARE(f.status(3), QStringLiteral("Failed"));
+
+        f.chooseTask();
+        f.clickAndWait(f.form->SpeedButton1);
+        QCOMPARE(FormFixture::readFile(d), QByteArray("new d, edited after the review\n"));
+        QCOMPARE(f.status(3), QStringLiteral("Changed"));
+
+        f.writeFile(QStringLiteral("b.txt"), "old b\n");
+        QStringList before;
+        for (int row = 0; row < 4; ++row)
+            before << f.status(row);
+        f.chooseTask();
+        window = f.review();
+        QVERIFY(window);
+        QCOMPARE(window->FileTree->topLevelItemCount(), 1);
+        for (int row = 0; row < 4; ++row)
+            QCOMPARE(f.status(row), before[row]);  // a review's statuses stay with the review
+        window->close();
+
+        f.chooseTask();
+        f.clickAndWait(f.form->SpeedButton1);
+        QCOMPARE(FormFixture::readFile(f.paths[1]), QByteArray("new b\n"));
+        QCOMPARE(f.status(1), QStringLiteral("Changed"));
+    }
+
     void undoLastRunListsAsksAndPutsTheFilesBack()
     {
         ReviewFixture f;
@@ -196,7 +233,7 @@ private slots:
     {
         ReviewFixture f;
         f.dialogs.answers.push_back(true);  // yes, no backups
-        FormFixture::click(f.form->CheckBox4);
+        FormFixture::click(f.form->saveOptions->CheckBox4);
         f.chooseTask();
         f.clickAndWait(f.form->SpeedButton1);  // the warning, answered No: nothing runs
         QCOMPARE(f.dialogs.shown.back().kind, std::string("yesnoonce"));

@@ -28,7 +28,7 @@ private slots:
     {
         RunFixture f(3);
         TForm1& w = *f.form;
-        w.runDriver().setJobs(2);
+        w.runJob().setJobs(2);
         w.fileList().setChecked(1, false);
         f.held->holdRead(f.paths[2]);
         FormFixture::click(w.SpeedButton1);
@@ -59,8 +59,8 @@ private slots:
         QCOMPARE(w.TaskKind, TaskKind::None);
         QVERIFY(!w.SpeedButton1->isEnabled() && !w.SpeedButton11->isEnabled());
         QCOMPARE(w.SpeedButton1->text(), QStringLiteral("&Replace"));  // the quiet page switch keeps the caption
-        QVERIFY(w.Edit44->text().endsWith(QDir::separator()));
-        QVERIFY(QDir(w.Edit44->text()).exists());
+        QVERIFY(w.saveOptions->Edit44->text().endsWith(QDir::separator()));
+        QVERIFY(QDir(w.saveOptions->Edit44->text()).exists());
         QVERIFY(f.dialogs.shown.empty());
     }
 
@@ -70,7 +70,7 @@ private slots:
     {
         RunFixture f(4, 200);
         TForm1& w = *f.form;
-        w.runDriver().setJobs(2);
+        w.runJob().setJobs(2);
         for (int i = 1; i < 4; ++i)
             f.held->holdRead(f.paths[i]);
         FormFixture::click(w.SpeedButton1);
@@ -106,7 +106,7 @@ private slots:
     {
         RunFixture f(2, 50);
         TForm1& w = *f.form;
-        w.runDriver().setJobs(2);
+        w.runJob().setJobs(2);
         f.held->holdRead(f.paths[0]);
         f.held->holdRead(f.paths[1]);
         FormFixture::click(w.SpeedButton1);
@@ -115,7 +115,7 @@ private slots:
         FormFixture::click(w.SpeedButton11);
         f.dialogs.answers.push_back(false);
         FormFixture::click(w.SpeedButton2);
-        QVERIFY(!w.runDriver().StopRequested());  // No leaves the run going
+        QVERIFY(!w.runJob().stopRequested());  // No leaves the run going
         QVERIFY(!w.close());  // closing is refused while the run goes on
         f.dialogs.answers.push_back(true);
         FormFixture::click(w.SpeedButton2);
@@ -232,7 +232,7 @@ private slots:
         QVERIFY(f.waitIdle());
         const QString preview = QString::fromStdString(f.shell.launches.at(0).second);
         QVERIFY(QFile::exists(preview));
-        w.Edit1->setText(f.folder.path());
+        w.saveOptions->Edit1->setText(f.folder.path());
         f.held->holdRead(f.paths[1]);
         FormFixture::click(w.SpeedButton1);
         QVERIFY(f.waitHeld(1));
@@ -309,7 +309,7 @@ private slots:
         QFETCH(QString, kind);
         RunFixture f(files);
         TForm1& w = *f.form;
-        w.RichEdit2->setPlainText(oldText);
+        w.textPage->RichEdit2->setPlainText(oldText);
         if (onFilesPage)
             f.clickTab(w.PageControl1, 0);
         FormFixture::click(run ? w.SpeedButton1 : w.SpeedButton3);
@@ -329,7 +329,7 @@ private slots:
     {
         RunFixture f(1);
         TForm1& w = *f.form;
-        w.CheckBox11->setChecked(false);  // results into an empty results folder box
+        w.saveOptions->CheckBox11->setChecked(false);  // results into an empty results folder box
         FormFixture::click(w.SpeedButton1);
         QVERIFY(f.waitIdle());
 
@@ -346,11 +346,12 @@ private slots:
     {
         RunFixture f(1);
         TForm1& w = *f.form;
-        w.Edit44->setText(QStringLiteral("  ") + f.folder.filePath(QStringLiteral("Backups")) + QStringLiteral(" \t"));
+        w.saveOptions->Edit44->setText(QStringLiteral("  ") + f.folder.filePath(QStringLiteral("Backups"))
+                                       + QStringLiteral(" \t"));
         FormFixture::click(w.SpeedButton1);
         QVERIFY(f.waitIdle());
-        QCOMPARE(w.Edit44->text(), f.folder.filePath(QStringLiteral("Backups")) + QDir::separator());
-        QCOMPARE(w.Edit44->toolTip(), w.Edit44->text());
+        QCOMPARE(w.saveOptions->Edit44->text(), f.folder.filePath(QStringLiteral("Backups")) + QDir::separator());
+        QCOMPARE(w.saveOptions->Edit44->toolTip(), w.saveOptions->Edit44->text());
         QCOMPARE(f.status(0), QStringLiteral("Changed"));
     }
 

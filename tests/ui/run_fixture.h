@@ -43,8 +43,8 @@ struct RunFixture : HeldFiles, FormFixture {
             paths.push_back(writeFile(QStringLiteral("file%1.txt").arg(i), Lines("an old line", linesPerFile)));
             form->AddFile(paths.back());
         }
-        form->Edit44->setText(folder.filePath(QStringLiteral("Backups")));
-        form->CheckBoxKeepFormat->setChecked(false);  // these cases check the classic plain form's bytes
+        form->saveOptions->Edit44->setText(folder.filePath(QStringLiteral("Backups")));
+        form->saveOptions->CheckBoxKeepFormat->setChecked(false);  // these cases check the classic plain form's bytes
         chooseReplaceText("old", "new");
     }
     // A failed check must not leave the window's thread waiting for a held file.
@@ -54,8 +54,8 @@ struct RunFixture : HeldFiles, FormFixture {
     {
         clickTab(form->PageControl1, 1);
         clickTab(form->PageControl2, 2);
-        form->RichEdit2->setPlainText(QString::fromLatin1(oldText));
-        form->RichEdit4->setPlainText(QString::fromLatin1(newText));
+        form->textPage->RichEdit2->setPlainText(QString::fromLatin1(oldText));
+        form->textPage->RichEdit4->setPlainText(QString::fromLatin1(newText));
     }
 
     // The Status column as the list shows it.

@@ -24,11 +24,11 @@ struct SaveRows {
 
 void CheckRows(const TForm1& w, const SaveRows& expected, const char* when)
 {
-    QVERIFY2(w.Panel3->isVisible() == expected.results, when);
-    QVERIFY2(w.Panel11->isVisible() == expected.backup, when);
-    QVERIFY2(w.CheckBox4->isVisible() == expected.backupBox, when);
-    QVERIFY2(w.CheckBox6->isVisible() == expected.subfolders, when);
-    QVERIFY2(w.CheckBox7->isVisible() == expected.renameConflict, when);
+    QVERIFY2(w.saveOptions->Panel3->isVisible() == expected.results, when);
+    QVERIFY2(w.saveOptions->Panel11->isVisible() == expected.backup, when);
+    QVERIFY2(w.saveOptions->CheckBox4->isVisible() == expected.backupBox, when);
+    QVERIFY2(w.saveOptions->CheckBox6->isVisible() == expected.subfolders, when);
+    QVERIFY2(w.saveOptions->CheckBox7->isVisible() == expected.renameConflict, when);
 }
 
 constexpr SaveRows kOverwriteRows{false, true, true, false, false};
@@ -43,24 +43,25 @@ private slots:
     {
         FormFixture f;
         TForm1& w = *f.form;
-        QVERIFY(w.CheckBoxKeepFormat->isChecked());
-        QVERIFY(!w.CheckBox10->isChecked() && !w.CheckBox10->isEnabled());
-        QVERIFY(!w.CheckBoxKeepFormat->toolTip().isEmpty());
+        QVERIFY(w.saveOptions->CheckBoxKeepFormat->isChecked());
+        QVERIFY(!w.saveOptions->CheckBox10->isChecked() && !w.saveOptions->CheckBox10->isEnabled());
+        QVERIFY(!w.saveOptions->CheckBoxKeepFormat->toolTip().isEmpty());
         QVERIFY(w.ReadEditTask().save.Form == SaveForm::KeepFormat);
 
-        FormFixture::click(w.CheckBoxKeepFormat);
-        QVERIFY(w.CheckBox10->isEnabled());
-        FormFixture::click(w.CheckBox10);
+        FormFixture::click(w.saveOptions->CheckBoxKeepFormat);
+        QVERIFY(w.saveOptions->CheckBox10->isEnabled());
+        FormFixture::click(w.saveOptions->CheckBox10);
         EditTask task = w.ReadEditTask();
         QVERIFY(task.save.Form == SaveForm::Unicode);
         QCOMPARE(f.settings.values["KeepFormat"], std::string("0"));
 
         const auto restarted = f.makeForm(f.localFiles);
-        QVERIFY(!restarted->CheckBoxKeepFormat->isChecked() && restarted->CheckBox10->isEnabled());
+        QVERIFY(!restarted->saveOptions->CheckBoxKeepFormat->isChecked()
+                && restarted->saveOptions->CheckBox10->isEnabled());
 
-        FormFixture::click(w.CheckBoxKeepFormat);
+        FormFixture::click(w.saveOptions->CheckBoxKeepFormat);
         task = w.ReadEditTask();
-        QVERIFY2(task.save.Form == SaveForm::KeepFormat && !w.CheckBox10->isChecked(), "checking it clears Unicode");
+        QVERIFY2(task.save.Form == SaveForm::KeepFormat && !w.saveOptions->CheckBox10->isChecked(), "checking it clears Unicode");
         QCOMPARE(f.settings.values["KeepFormat"], std::string("1"));
     }
 
@@ -69,13 +70,13 @@ private slots:
         FormFixture f;
         TForm1& w = *f.form;
         f.folders.answer = QDir::toNativeSeparators(f.folder.filePath(QStringLiteral("Out"))).toStdString();
-        FormFixture::click(w.CheckBox11);
+        FormFixture::click(w.saveOptions->CheckBox11);
         QCOMPARE(f.folders.titles, std::vector<std::string>{"Select a folder to save result"});
-        QCOMPARE(w.Edit1->text(), WithSeparator(f.folder.filePath(QStringLiteral("Out"))));
-        QCOMPARE(w.Edit1->toolTip(), w.Edit1->text());
-        QVERIFY(!w.CheckBox11->isChecked());
+        QCOMPARE(w.saveOptions->Edit1->text(), WithSeparator(f.folder.filePath(QStringLiteral("Out"))));
+        QCOMPARE(w.saveOptions->Edit1->toolTip(), w.saveOptions->Edit1->text());
+        QVERIFY(!w.saveOptions->CheckBox11->isChecked());
         CheckRows(w, kResultsRows, "after the chooser");
-        QVERIFY(w.CheckBox4->isChecked());  // hidden, its state kept
+        QVERIFY(w.saveOptions->CheckBox4->isChecked());  // hidden, its state kept
     }
 
     void clearingCoverWithAResultsFolderOrACancelledChooser()
@@ -93,12 +94,12 @@ private slots:
         for (const Case& c : cases) {
             FormFixture f;
             TForm1& w = *f.form;
-            w.Edit1->setText(c.resultsBox);
+            w.saveOptions->Edit1->setText(c.resultsBox);
             f.folders.answer = c.chooserAnswer;
-            FormFixture::click(w.CheckBox11);
+            FormFixture::click(w.saveOptions->CheckBox11);
             QVERIFY2(f.folders.titles.size() == c.chooserShown, c.name);
-            QVERIFY2(w.Edit1->text() == c.resultsBox, c.name);
-            QVERIFY2(!w.CheckBox11->isChecked(), c.name);
+            QVERIFY2(w.saveOptions->Edit1->text() == c.resultsBox, c.name);
+            QVERIFY2(!w.saveOptions->CheckBox11->isChecked(), c.name);
             CheckRows(w, kResultsRows, c.name);
         }
     }
@@ -108,15 +109,15 @@ private slots:
         FormFixture f;
         TForm1& w = *f.form;
         f.folders.answer = QDir::rootPath().toStdString();
-        w.BitBtn2Click();
-        QCOMPARE(w.Edit1->text(), QString(QDir::separator()));  // a root keeps its one separator
-        QVERIFY(!w.CheckBox11->isChecked());
+        w.saveOptions->BitBtn2Click();
+        QCOMPARE(w.saveOptions->Edit1->text(), QString(QDir::separator()));  // a root keeps its one separator
+        QVERIFY(!w.saveOptions->CheckBox11->isChecked());
         CheckRows(w, kResultsRows, "chosen while cover was checked");
         QCOMPARE(f.folders.titles.size(), std::size_t(1));  // the box was no longer empty
 
         f.folders.answer.clear();
-        FormFixture::click(w.BitBtn2);
-        QCOMPARE(w.Edit1->text(), QString(QDir::separator()));
+        FormFixture::click(w.saveOptions->BitBtn2);
+        QCOMPARE(w.saveOptions->Edit1->text(), QString(QDir::separator()));
     }
 
     void clearingBackupAsksWithNoAsTheDefault_data()
@@ -131,19 +132,19 @@ private slots:
         FormFixture f;
         TForm1& w = *f.form;
         f.dialogs.answers.push_back(answerYes);
-        FormFixture::click(w.CheckBox4);
+        FormFixture::click(w.saveOptions->CheckBox4);
         QCOMPARE(f.dialogs.shown.size(), std::size_t(1));
         QCOMPARE(f.dialogs.shown[0].kind, std::string("yesno"));
         QCOMPARE(f.dialogs.shown[0].title, std::string("Confirmation"));
         QCOMPARE(f.dialogs.shown[0].text, kNoBackupQuestion);
         QVERIFY(f.dialogs.shown[0].defaultNo);
         QCOMPARE(f.dialogs.icons[0], MessageIcon::Warning);
-        QCOMPARE(w.CheckBox4->isChecked(), !answerYes);
-        QCOMPARE(w.Panel11->isVisible(), !answerYes);
+        QCOMPARE(w.saveOptions->CheckBox4->isChecked(), !answerYes);
+        QCOMPARE(w.saveOptions->Panel11->isVisible(), !answerYes);
 
         if (answerYes) {
-            FormFixture::click(w.CheckBox4);  // checking again asks nothing
-            QVERIFY(w.CheckBox4->isChecked() && w.Panel11->isVisible());
+            FormFixture::click(w.saveOptions->CheckBox4);  // checking again asks nothing
+            QVERIFY(w.saveOptions->CheckBox4->isChecked() && w.saveOptions->Panel11->isVisible());
             QCOMPARE(f.dialogs.shown.size(), std::size_t(1));
         }
     }
@@ -153,17 +154,17 @@ private slots:
         FormFixture f;
         TForm1& w = *f.form;
         f.dialogs.answers.push_back(true);
-        FormFixture::click(w.CheckBox4);
-        QVERIFY(!w.CheckBox4->isChecked() && !w.Panel11->isVisible());
+        FormFixture::click(w.saveOptions->CheckBox4);
+        QVERIFY(!w.saveOptions->CheckBox4->isChecked() && !w.saveOptions->Panel11->isVisible());
 
-        w.Edit1->setText(QStringLiteral("/srv/out/"));
-        FormFixture::click(w.CheckBox11);
+        w.saveOptions->Edit1->setText(QStringLiteral("/srv/out/"));
+        FormFixture::click(w.saveOptions->CheckBox11);
         CheckRows(w, kResultsRows, "cover cleared");
-        QVERIFY(!w.CheckBox4->isChecked());
+        QVERIFY(!w.saveOptions->CheckBox4->isChecked());
 
-        FormFixture::click(w.CheckBox11);
+        FormFixture::click(w.saveOptions->CheckBox11);
         CheckRows(w, kOverwriteRows, "cover checked again");
-        QVERIFY(w.CheckBox4->isChecked());
+        QVERIFY(w.saveOptions->CheckBox4->isChecked());
         QCOMPARE(f.dialogs.shown.size(), std::size_t(1));
     }
 
@@ -172,41 +173,41 @@ private slots:
         FormFixture f;
         TForm1& w = *f.form;
         f.folders.answer = QDir::toNativeSeparators(f.folder.path()).toStdString();
-        FormFixture::click(w.BitBtn1);
+        FormFixture::click(w.saveOptions->BitBtn1);
         QCOMPARE(f.folders.titles, std::vector<std::string>{"Select a folder to backup files"});
-        QCOMPARE(w.Edit44->text(), WithSeparator(f.folder.path()));
-        QCOMPARE(w.Edit44->toolTip(), w.Edit44->text());
-        QVERIFY(w.CheckBox11->isChecked() && w.CheckBox4->isChecked());
-        QVERIFY(w.Edit1->text().isEmpty());
+        QCOMPARE(w.saveOptions->Edit44->text(), WithSeparator(f.folder.path()));
+        QCOMPARE(w.saveOptions->Edit44->toolTip(), w.saveOptions->Edit44->text());
+        QVERIFY(w.saveOptions->CheckBox11->isChecked() && w.saveOptions->CheckBox4->isChecked());
+        QVERIFY(w.saveOptions->Edit1->text().isEmpty());
 
         f.folders.answer.clear();
-        FormFixture::click(w.BitBtn1);
-        QCOMPARE(w.Edit44->text(), WithSeparator(f.folder.path()));
+        FormFixture::click(w.saveOptions->BitBtn1);
+        QCOMPARE(w.saveOptions->Edit44->text(), WithSeparator(f.folder.path()));
     }
 
     void openButtonsOpenAnExistingFolderOrSaySoThereIsNone()
     {
         struct Case {
             const char* name;
-            QLineEdit* TForm1::*box;
-            QToolButton* TForm1::*button;
+            QLineEdit* SaveOptions::*box;
+            QToolButton* SaveOptions::*button;
             const char* missingMessage;
         };
         const std::vector<Case> cases = {
-            {"results", &TForm1::Edit1, &TForm1::SpeedButton4, "The results folder does not exist!"},
-            {"backup", &TForm1::Edit44, &TForm1::SpeedButton7, "The backup folder does not exist!"},
+            {"results", &SaveOptions::Edit1, &SaveOptions::SpeedButton4, "The results folder does not exist!"},
+            {"backup", &SaveOptions::Edit44, &SaveOptions::SpeedButton7, "The backup folder does not exist!"},
         };
         for (const Case& c : cases) {
             FormFixture f;
             TForm1& w = *f.form;
-            (w.*c.box)->setText(f.folder.filePath(QStringLiteral("missing")));
-            (w.*c.button)->click();
+            (w.saveOptions->*c.box)->setText(f.folder.filePath(QStringLiteral("missing")));
+            (w.saveOptions->*c.button)->click();
             QVERIFY2(f.dialogs.texts() == std::vector<std::string>{c.missingMessage}, c.name);
             QVERIFY2(f.dialogs.shown[0].kind == "inform", c.name);
             QVERIFY2(f.shell.launches.empty(), c.name);
 
-            (w.*c.box)->setText(f.folder.path());
-            (w.*c.button)->click();
+            (w.saveOptions->*c.box)->setText(f.folder.path());
+            (w.saveOptions->*c.button)->click();
             QVERIFY2(f.shell.launches.size() == 1 && f.shell.launches[0].first == "open"
                          && f.shell.launches[0].second == f.folder.path().toStdString(),
                      c.name);
@@ -219,19 +220,19 @@ private slots:
         FormFixture f;
         TForm1& w = *f.form;
         f.folders.answer = f.folder.path().toStdString();
-        w.Edit1->setText(f.folder.path());
-        w.Edit44->setText(QStringLiteral("/missing"));
+        w.saveOptions->Edit1->setText(f.folder.path());
+        w.saveOptions->Edit44->setText(QStringLiteral("/missing"));
         w.ProgressBar1->show();  // what a full run shows while it goes on
         QVERIFY(w.RunInProgress());
-        w.BitBtn2Click();
-        w.BitBtn1Click();
-        w.SpeedButton4Click();
-        w.SpeedButton7Click();
+        w.saveOptions->BitBtn2Click();
+        w.saveOptions->BitBtn1Click();
+        w.saveOptions->SpeedButton4Click();
+        w.saveOptions->SpeedButton7Click();
         QVERIFY(f.folders.titles.empty());
         QVERIFY(f.shell.launches.empty());
         QVERIFY(f.dialogs.shown.empty());
-        QVERIFY(w.CheckBox11->isChecked());
-        QCOMPARE(w.Edit44->text(), QStringLiteral("/missing"));
+        QVERIFY(w.saveOptions->CheckBox11->isChecked());
+        QCOMPARE(w.saveOptions->Edit44->text(), QStringLiteral("/missing"));
         w.ProgressBar1->hide();
     }
 };

@@ -43,17 +43,17 @@ private slots:
     {
         FormFixture f(nullptr, true);
         TForm1& w = *f.form;
-        QVERIFY(w.Edit1->text().isEmpty());
+        QVERIFY(w.saveOptions->Edit1->text().isEmpty());
         QVERIFY(w.Timer1->isActive());
         QCOMPARE(w.Timer1->interval(), 200);
         QVERIFY(w.AppDataFolder.empty());
 
-        QTRY_VERIFY_WITH_TIMEOUT(!w.Edit44->text().isEmpty(), kTimerWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.saveOptions->Edit44->text().isEmpty(), kTimerWaitMs);
         const QString data = f.folder.filePath(QStringLiteral("data"));
         const QString expectedFolder = Native(data + QStringLiteral("/Tolvarin/Quenbrook/"));
         QCOMPARE(QString::fromStdString(w.AppDataFolder), expectedFolder);
-        QCOMPARE(w.Edit44->text(), expectedFolder + QStringLiteral("Backups"));
-        QCOMPARE(w.Edit44->toolTip(), w.Edit44->text());
+        QCOMPARE(w.saveOptions->Edit44->text(), expectedFolder + QStringLiteral("Backups"));
+        QCOMPARE(w.saveOptions->Edit44->toolTip(), w.saveOptions->Edit44->text());
         QVERIFY(QDir(data + QStringLiteral("/Tolvarin/Quenbrook")).exists());
         QVERIFY(!QDir(data + QStringLiteral("/Tolvarin/Quenbrook/Backups")).exists());
         QVERIFY(!w.Timer1->isActive());
@@ -65,10 +65,10 @@ private slots:
     {
         FormFixture f(nullptr, true);
         TForm1& w = *f.form;
-        QTRY_VERIFY_WITH_TIMEOUT(!w.Edit44->text().isEmpty(), kTimerWaitMs);
-        w.Edit44->setText(QStringLiteral("typed by the user"));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.saveOptions->Edit44->text().isEmpty(), kTimerWaitMs);
+        w.saveOptions->Edit44->setText(QStringLiteral("typed by the user"));
         QTest::qWait(500);
-        QCOMPARE(w.Edit44->text(), QStringLiteral("typed by the user"));
+        QCOMPARE(w.saveOptions->Edit44->text(), QStringLiteral("typed by the user"));
     }
 
     // Folders made relative to the current folder would land wherever the program was started.
@@ -79,7 +79,7 @@ private slots:
         const bool strayBefore = QDir(QStringLiteral("Tolvarin")).exists();
         QTRY_VERIFY_WITH_TIMEOUT(!w.Timer1->isActive(), kTimerWaitMs);
         QVERIFY(w.AppDataFolder.empty());
-        QVERIFY(w.Edit44->text().isEmpty());
+        QVERIFY(w.saveOptions->Edit44->text().isEmpty());
         QCOMPARE(QDir(QStringLiteral("Tolvarin")).exists(), strayBefore);
     }
 
@@ -88,9 +88,9 @@ private slots:
         FormFixture f;
         f.settings.values["Resultsdir"] = "/srv/out put/ ";
         const std::unique_ptr<TForm1> restarted = f.makeForm(f.localFiles);
-        QCOMPARE(restarted->Edit1->text(), QStringLiteral("/srv/out put/ "));
-        QCOMPARE(restarted->Edit1->toolTip(), restarted->Edit1->text());
-        QVERIFY(restarted->Edit44->text().isEmpty());  // the backup box is never restored
+        QCOMPARE(restarted->saveOptions->Edit1->text(), QStringLiteral("/srv/out put/ "));
+        QCOMPARE(restarted->saveOptions->Edit1->toolTip(), restarted->saveOptions->Edit1->text());
+        QVERIFY(restarted->saveOptions->Edit44->text().isEmpty());  // the backup box is never restored
     }
 
     void closeSavesTheResultsFolderOnlyWhenItExists_data()
@@ -112,7 +112,7 @@ private slots:
         f.writeFile(QStringLiteral("file.txt"), "x");
         f.settings.values["Resultsdir"] = "/older/value/";
         const QString text = QString(boxText).replace(QStringLiteral("<tmp>"), f.folder.path());
-        f.form->Edit1->setText(text);
+        f.form->saveOptions->Edit1->setText(text);
         QVERIFY(f.form->close());
         QCOMPARE(QString::fromStdString(f.settings.values["Resultsdir"]),
                  saved ? text : QStringLiteral("/older/value/"));
@@ -122,17 +122,17 @@ private slots:
     {
         FormFixture f;
         const QString kept = f.folder.path() + QStringLiteral("/");
-        f.form->Edit1->setText(kept);
+        f.form->saveOptions->Edit1->setText(kept);
         QVERIFY(f.form->close());
         f.form.reset();
 
         const std::unique_ptr<TForm1> restarted = f.makeForm(f.localFiles);
-        QCOMPARE(restarted->Edit1->text(), kept);
+        QCOMPARE(restarted->saveOptions->Edit1->text(), kept);
 
         // Deleted before the next close: the value saved before stays.
-        restarted->Edit1->setText(f.folder.filePath(QStringLiteral("removed")));
+        restarted->saveOptions->Edit1->setText(f.folder.filePath(QStringLiteral("removed")));
         QVERIFY(restarted->close());
-        QCOMPARE(f.makeForm(f.localFiles)->Edit1->text(), kept);
+        QCOMPARE(f.makeForm(f.localFiles)->saveOptions->Edit1->text(), kept);
     }
 
     // A value of another type in the real settings store reads as missing, without a word.
@@ -145,7 +145,7 @@ private slots:
         QtSettingsStore store;
         TForm1 w(WindowServices{f.localFiles, f.dialogs, f.shell, store, f.icons, f.folders, f.events,
                                 [] { return std::string("14/12/2026"); }, {}, {}});
-        QVERIFY(w.Edit1->text().isEmpty());
+        QVERIFY(w.saveOptions->Edit1->text().isEmpty());
         QVERIFY(f.dialogs.shown.empty());
         QSettings("Tolvarin", "Quenbrook").remove("Resultsdir");
     }

@@ -20,7 +20,7 @@ struct Gate {
 };
 
 struct StopFixture : Gate, RunFixture {
-    StopFixture() : RunFixture(kFiles, 3, &gate) { form->runDriver().setJobs(4); }
+    StopFixture() : RunFixture(kFiles, 3, &gate) { form->runJob().setJobs(4); }
     // A failed check must not leave the window waiting for a write at the gate.
     ~StopFixture() { gate.open(); }
 };
@@ -69,7 +69,7 @@ private slots:
             atThePress = Disk(f);
             // Let go, the files in flight go as far as the hold lets them; the window's events go on.
             f.gate.open();
-            stillWhileAsked = QTest::qWaitFor([&] { return w.runDriver().still(); }, 20000);
+            stillWhileAsked = QTest::qWaitFor([&] { return w.runJob().still(); }, 20000);
             nothingWrittenWhileAsked = Disk(f) == atThePress;
             f.dialogs.answers.push_back(yes);
         };

@@ -29,13 +29,13 @@ struct InsertGroups {
 
 void CheckInsertGroups(const TForm1& w, const InsertGroups& expected, const char* when)
 {
-    QVERIFY2(w.Panel1->isVisible() == expected.atWord, when);
-    QVERIFY2(w.Panel5->isVisible() == expected.position, when);
-    QVERIFY2(w.Panel8->isVisible() == expected.multiLineBox, when);
-    QVERIFY2(w.Edit10->isVisible() == expected.oneLineBox, when);
+    QVERIFY2(w.insertPage->Panel1->isVisible() == expected.atWord, when);
+    QVERIFY2(w.insertPage->Panel5->isVisible() == expected.position, when);
+    QVERIFY2(w.insertPage->Panel8->isVisible() == expected.multiLineBox, when);
+    QVERIFY2(w.insertPage->Edit10->isVisible() == expected.oneLineBox, when);
     if (expected.position)
-        QVERIFY2(w.CheckBox8->isVisible() == expected.skipEmpty, when);
-    QVERIFY2(w.Label25->text() == QLatin1String(expected.unit), when);
+        QVERIFY2(w.insertPage->CheckBox8->isVisible() == expected.skipEmpty, when);
+    QVERIFY2(w.insertPage->Label25->text() == QLatin1String(expected.unit), when);
 }
 
 // Chooses an item of a drop-down list as the keyboard does.
@@ -58,16 +58,17 @@ private slots:
         TForm1& w = *f.form;
         f.clickTab(w.PageControl1, kReplacePage);
         f.clickTab(w.PageControl2, kLinePage);
-        QCOMPARE(w.Label12->text(), QStringLiteral("Replace the  lines with: "));  // design text until a change
-        QVERIFY(w.Edit21->isEnabled());
+        // The design text until a change.
+        QCOMPARE(w.linePage->Label12->text(), QStringLiteral("Replace the  lines with: "));
+        QVERIFY(w.linePage->Edit21->isEnabled());
 
-        ChooseItem(w.ComboBox9, 1);
-        QCOMPARE(w.Label12->text(), QStringLiteral("[Remove other lines]"));
-        QVERIFY(!w.Edit21->isEnabled());
+        ChooseItem(w.linePage->ComboBox9, 1);
+        QCOMPARE(w.linePage->Label12->text(), QStringLiteral("[Remove other lines]"));
+        QVERIFY(!w.linePage->Edit21->isEnabled());
 
-        ChooseItem(w.ComboBox9, 0);
-        QCOMPARE(w.Label12->text(), QStringLiteral("Replace the lines with:"));
-        QVERIFY(w.Edit21->isEnabled());
+        ChooseItem(w.linePage->ComboBox9, 0);
+        QCOMPARE(w.linePage->Label12->text(), QStringLiteral("Replace the lines with:"));
+        QVERIFY(w.linePage->Edit21->isEnabled());
     }
 
     void emptyLineChoicesExcludeEachOther()
@@ -82,19 +83,19 @@ private slots:
             bool reduce;
         };
         const std::vector<Step> steps = {
-            {w.CheckBox3, false, true},
-            {w.CheckBox2, true, false},   // checking one clears the other
-            {w.CheckBox3, false, true},
-            {w.CheckBox3, false, false},  // clearing changes nothing else
-            {w.CheckBox2, true, false},
-            {w.CheckBox2, false, false},
+            {w.linePage->CheckBox3, false, true},
+            {w.linePage->CheckBox2, true, false},   // checking one clears the other
+            {w.linePage->CheckBox3, false, true},
+            {w.linePage->CheckBox3, false, false},  // clearing changes nothing else
+            {w.linePage->CheckBox2, true, false},
+            {w.linePage->CheckBox2, false, false},
         };
         int number = 0;
         for (const Step& step : steps) {
             FormFixture::click(step.clicked);
             const QByteArray when = "step " + QByteArray::number(++number);
-            QVERIFY2(w.CheckBox2->isChecked() == step.removeAll, when);
-            QVERIFY2(w.CheckBox3->isChecked() == step.reduce, when);
+            QVERIFY2(w.linePage->CheckBox2->isChecked() == step.removeAll, when);
+            QVERIFY2(w.linePage->CheckBox3->isChecked() == step.reduce, when);
         }
     }
 
@@ -104,11 +105,11 @@ private slots:
         TForm1& w = *f.form;
         f.clickTab(w.PageControl1, kReplacePage);
         f.clickTab(w.PageControl2, kTextPage);
-        QVERIFY(w.Panel9->isVisible() && !w.Panel10->isVisible());
-        FormFixture::click(w.RadioButton8);
-        QVERIFY(!w.Panel9->isVisible() && w.Panel10->isVisible());
-        FormFixture::click(w.RadioButton7);
-        QVERIFY(w.Panel9->isVisible() && !w.Panel10->isVisible());
+        QVERIFY(w.textPage->Panel9->isVisible() && !w.textPage->Panel10->isVisible());
+        FormFixture::click(w.textPage->RadioButton8);
+        QVERIFY(!w.textPage->Panel9->isVisible() && w.textPage->Panel10->isVisible());
+        FormFixture::click(w.textPage->RadioButton7);
+        QVERIFY(w.textPage->Panel9->isVisible() && !w.textPage->Panel10->isVisible());
     }
 
     void insertDirectionsSwapTheNewTextBoxes()
@@ -119,7 +120,7 @@ private slots:
         const InsertGroups atWord{true, false, true, false, true, "(letter)"};
         CheckInsertGroups(w, atWord, "at start");
 
-        FormFixture::click(w.RadioButton2);
+        FormFixture::click(w.insertPage->RadioButton2);
         CheckInsertGroups(w, {false, true, false, true, true, "(letter)"}, "position, from head");
 
         struct Direction {
@@ -133,8 +134,8 @@ private slots:
             {0, {false, true, false, true, true, "(letter)"}},
         };
         for (const Direction& d : directions) {
-            ChooseItem(w.ComboBox5, d.item);
-            CheckInsertGroups(w, d.groups, qPrintable(w.ComboBox5->currentText()));
+            ChooseItem(w.insertPage->ComboBox5, d.item);
+            CheckInsertGroups(w, d.groups, qPrintable(w.insertPage->ComboBox5->currentText()));
         }
     }
 
@@ -143,14 +144,14 @@ private slots:
         FormFixture f;
         TForm1& w = *f.form;
         f.clickTab(w.PageControl1, kInsertPage);
-        FormFixture::click(w.RadioButton2);
-        ChooseItem(w.ComboBox5, 2);
+        FormFixture::click(w.insertPage->RadioButton2);
+        ChooseItem(w.insertPage->ComboBox5, 2);
         const InsertGroups fromTop{false, true, true, false, false, "(line)"};
         CheckInsertGroups(w, fromTop, "from top");
 
-        FormFixture::click(w.RadioButton1);
+        FormFixture::click(w.insertPage->RadioButton1);
         CheckInsertGroups(w, {true, false, true, false, false, "(line)"}, "at word");
-        FormFixture::click(w.RadioButton2);
+        FormFixture::click(w.insertPage->RadioButton2);
         CheckInsertGroups(w, fromTop, "position again");
     }
 
@@ -159,13 +160,13 @@ private slots:
         FormFixture f;
         TForm1& w = *f.form;
         f.clickTab(w.PageControl1, kInsertPage);
-        QTest::mouseClick(w.Label21, Qt::LeftButton);
-        QVERIFY(w.RadioButton1->isChecked());
+        QTest::mouseClick(w.insertPage->Label21, Qt::LeftButton);
+        QVERIFY(w.insertPage->RadioButton1->isChecked());
 
-        FormFixture::click(w.RadioButton2);
-        QVERIFY(w.Panel5->isVisible());
-        QTest::mouseClick(w.Label21, Qt::LeftButton);
-        QVERIFY(w.RadioButton1->isChecked());
+        FormFixture::click(w.insertPage->RadioButton2);
+        QVERIFY(w.insertPage->Panel5->isVisible());
+        QTest::mouseClick(w.insertPage->Label21, Qt::LeftButton);
+        QVERIFY(w.insertPage->RadioButton1->isChecked());
         CheckInsertGroups(w, {true, false, true, false, true, "(letter)"}, "after the label click");
     }
 
@@ -187,7 +188,9 @@ private slots:
         FormFixture f;
         TForm1& w = *f.form;
         const std::vector<std::pair<QPlainTextEdit*, QLabel*>> counted = {
-            {w.RichEdit4, w.Label27}, {w.RichEdit3, w.Label32}, {w.RichEdit5, w.Label34}};
+            {w.textPage->RichEdit4, w.textPage->Label27},
+            {w.insertPage->RichEdit3, w.insertPage->Label32},
+            {w.linePage->RichEdit5, w.linePage->Label34}};
         for (const auto& [box, counter] : counted) {
             QCOMPARE(counter->text(), QStringLiteral("Total lines: 0"));
             box->setPlainText(QStringLiteral("x\ny\nz\nw"));  // a change made by the program counts too
@@ -204,14 +207,14 @@ private slots:
         f.clickTab(w.PageControl1, kReplacePage);
         f.clickTab(w.PageControl2, kTextPage);
         QApplication::clipboard()->setText(QStringLiteral("one\ntwo\nthree"));
-        w.RichEdit4->setFocus();
-        w.RichEdit4->paste();
-        QCOMPARE(w.Label27->text(), QStringLiteral("Total lines: 3"));
-        QTest::keyClick(w.RichEdit4, Qt::Key_Return);
-        QCOMPARE(w.Label27->text(), QStringLiteral("Total lines: 3"));  // a final break adds none
-        QTest::keyClicks(w.RichEdit4, QStringLiteral("four"));
-        QCOMPARE(w.Label27->text(), QStringLiteral("Total lines: 4"));
-        QCOMPARE(w.Label32->text(), QStringLiteral("Total lines: 0"));
+        w.textPage->RichEdit4->setFocus();
+        w.textPage->RichEdit4->paste();
+        QCOMPARE(w.textPage->Label27->text(), QStringLiteral("Total lines: 3"));
+        QTest::keyClick(w.textPage->RichEdit4, Qt::Key_Return);
+        QCOMPARE(w.textPage->Label27->text(), QStringLiteral("Total lines: 3"));  // a final break adds none
+        QTest::keyClicks(w.textPage->RichEdit4, QStringLiteral("four"));
+        QCOMPARE(w.textPage->Label27->text(), QStringLiteral("Total lines: 4"));
+        QCOMPARE(w.insertPage->Label32->text(), QStringLiteral("Total lines: 0"));
     }
 };
 

@@ -72,64 +72,64 @@ private slots:
         FormFixture f;
         TForm1& w = *f.form;
         f.clickTab(w.PageControl1, 2);
-        w.RadioButton9->setChecked(true);
-        w.Edit8->setText(QStringLiteral(" old 1 "));
-        w.Edit15->setText(QStringLiteral("new1"));
-        w.Edit9->setText(QStringLiteral("old2"));
-        w.Edit16->setText(QStringLiteral("new2"));
-        w.Edit11->setText(QStringLiteral("<b>"));
-        w.Edit12->setText(QStringLiteral("</b>"));
-        w.Edit23->setText(QStringLiteral("between"));
-        w.CheckBox1->setChecked(true);
-        w.ComboBox1->setCurrentIndex(1);
-        w.UpDown1->setValue(7);
-        w.UpDown2->setValue(32000);
-        w.Edit50->setText(QStringLiteral("length"));
-        w.CheckBox5->setChecked(true);
-        w.CheckBox9->setChecked(true);
+        w.wordPage->RadioButton9->setChecked(true);
+        w.wordPage->Edit8->setText(QStringLiteral(" old 1 "));
+        w.wordPage->Edit15->setText(QStringLiteral("new1"));
+        w.wordPage->Edit9->setText(QStringLiteral("old2"));
+        w.wordPage->Edit16->setText(QStringLiteral("new2"));
+        w.wordPage->Edit11->setText(QStringLiteral("<b>"));
+        w.wordPage->Edit12->setText(QStringLiteral("</b>"));
+        w.wordPage->Edit23->setText(QStringLiteral("between"));
+        w.wordPage->CheckBox1->setChecked(true);
+        w.wordPage->ComboBox1->setCurrentIndex(1);
+        w.wordPage->UpDown1->setValue(7);
+        w.wordPage->UpDown2->setValue(32000);
+        w.wordPage->Edit50->setText(QStringLiteral("length"));
+        w.wordPage->CheckBox5->setChecked(true);
+        w.wordPage->CheckBox9->setChecked(true);
 
-        w.RadioButton13->setChecked(true);
-        w.ComboBox9->setCurrentIndex(1);
-        w.Edit3->setText(QStringLiteral("term1"));
-        w.ComboBox3->setCurrentIndex(1);
-        w.Edit4->setText(QStringLiteral("term2"));
-        w.Edit21->setText(QStringLiteral("replacement"));
-        w.ComboBox2->setCurrentIndex(1);
-        w.UpDown3->setValue(3);
-        w.UpDown4->setValue(4);
-        w.RichEdit5->setPlainText(QStringLiteral("x\ny\n"));
-        w.CheckBox2->setChecked(true);
+        w.linePage->RadioButton13->setChecked(true);
+        w.linePage->ComboBox9->setCurrentIndex(1);
+        w.linePage->Edit3->setText(QStringLiteral("term1"));
+        w.linePage->ComboBox3->setCurrentIndex(1);
+        w.linePage->Edit4->setText(QStringLiteral("term2"));
+        w.linePage->Edit21->setText(QStringLiteral("replacement"));
+        w.linePage->ComboBox2->setCurrentIndex(1);
+        w.linePage->UpDown3->setValue(3);
+        w.linePage->UpDown4->setValue(4);
+        w.linePage->RichEdit5->setPlainText(QStringLiteral("x\ny\n"));
+        w.linePage->CheckBox2->setChecked(true);
         {
             // The window keeps the two apart; both set proves that each is read on its own.
-            const QSignalBlocker quiet(w.CheckBox3);
-            w.CheckBox3->setChecked(true);
+            const QSignalBlocker quiet(w.linePage->CheckBox3);
+            w.linePage->CheckBox3->setChecked(true);
         }
 
-        w.RadioButton8->setChecked(true);
-        w.RichEdit2->setPlainText(QStringLiteral("one\r\ntwo"));
-        w.Edit45->setText(QStringLiteral(" "));
-        w.Edit49->setText(QStringLiteral("to"));
-        w.CheckBox14->setChecked(true);
-        w.RichEdit4->setPlainText(QStringLiteral("\n"));
+        w.textPage->RadioButton8->setChecked(true);
+        w.textPage->RichEdit2->setPlainText(QStringLiteral("one\r\ntwo"));
+        w.textPage->Edit45->setText(QStringLiteral(" "));
+        w.textPage->Edit49->setText(QStringLiteral("to"));
+        w.textPage->CheckBox14->setChecked(true);
+        w.textPage->RichEdit4->setPlainText(QStringLiteral("\n"));
 
-        w.RadioButton2->setChecked(true);
-        w.Edit43->setText(QStringLiteral("anchor"));
-        w.RadioButton4->setChecked(true);
-        w.ComboBox5->setCurrentIndex(3);
-        w.UpDown5->setValue(9);
-        w.CheckBox8->setChecked(false);
-        w.RichEdit3->setPlainText(QStringLiteral("a\n\nb"));
-        w.Edit10->setText(QStringLiteral("line"));
+        w.insertPage->RadioButton2->setChecked(true);
+        w.insertPage->Edit43->setText(QStringLiteral("anchor"));
+        w.insertPage->RadioButton4->setChecked(true);
+        w.insertPage->ComboBox5->setCurrentIndex(3);
+        w.insertPage->UpDown5->setValue(9);
+        w.insertPage->CheckBox8->setChecked(false);
+        w.insertPage->RichEdit3->setPlainText(QStringLiteral("a\n\nb"));
+        w.insertPage->Edit10->setText(QStringLiteral("line"));
 
-        w.CheckBox11->setChecked(false);
+        w.saveOptions->CheckBox11->setChecked(false);
         f.dialogs.answers.push_back(true);  // yes, no backup
-        w.CheckBox4->setChecked(false);
-        w.Edit44->setText(QStringLiteral("  /backups "));
-        w.Edit1->setText(QStringLiteral("/results/\u00e9t\u00e9"));
-        w.CheckBoxKeepFormat->setChecked(false);
-        w.CheckBox10->setChecked(true);
-        w.CheckBox6->setChecked(false);
-        w.CheckBox7->setChecked(false);
+        w.saveOptions->CheckBox4->setChecked(false);
+        w.saveOptions->Edit44->setText(QStringLiteral("  /backups "));
+        w.saveOptions->Edit1->setText(QStringLiteral("/results/\u00e9t\u00e9"));
+        w.saveOptions->CheckBoxKeepFormat->setChecked(false);
+        w.saveOptions->CheckBox10->setChecked(true);
+        w.saveOptions->CheckBox6->setChecked(false);
+        w.saveOptions->CheckBox7->setChecked(false);
 
         const EditTask t = w.ReadEditTask();
         QCOMPARE(t.TaskKind, TaskKind::Insert);
@@ -211,7 +211,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QStringList, lines);
         FormFixture f;
-        f.form->RichEdit2->setPlainText(typed);
+        f.form->textPage->RichEdit2->setPlainText(typed);
         const EditTask t = f.form->ReadEditTask();
         QStringList read;
         for (const std::u16string& line : t.text.OldText)
@@ -225,8 +225,11 @@ private slots:
         FormFixture f;
         TForm1& w = *f.form;
         const QString longText(40000, QLatin1Char('w'));
-        for (QLineEdit* box : {w.Edit8, w.Edit15, w.Edit9, w.Edit16, w.Edit11, w.Edit12, w.Edit23, w.Edit50, w.Edit3,
-                               w.Edit4, w.Edit21, w.Edit45, w.Edit49, w.Edit43, w.Edit10, w.Edit44, w.Edit1}) {
+        for (QLineEdit* box :
+             {w.wordPage->Edit8, w.wordPage->Edit15, w.wordPage->Edit9, w.wordPage->Edit16, w.wordPage->Edit11,
+              w.wordPage->Edit12, w.wordPage->Edit23, w.wordPage->Edit50, w.linePage->Edit3, w.linePage->Edit4,
+              w.linePage->Edit21, w.textPage->Edit45, w.textPage->Edit49, w.insertPage->Edit43, w.insertPage->Edit10,
+              w.saveOptions->Edit44, w.saveOptions->Edit1}) {
             box->insert(longText);
             QVERIFY2(box->text() == longText, qPrintable(box->objectName()));
         }
@@ -239,9 +242,9 @@ private slots:
         TForm1& w = *f.form;
         f.clickTab(w.PageControl1, 1);
         f.clickTab(w.PageControl2, 2);
-        QTest::keyClicks(w.RichEdit2, QStringLiteral("first"));
-        QTest::keyClick(w.RichEdit2, Qt::Key_Return);
-        QTest::keyClicks(w.RichEdit2, QStringLiteral("second"));
+        QTest::keyClicks(w.textPage->RichEdit2, QStringLiteral("first"));
+        QTest::keyClick(w.textPage->RichEdit2, Qt::Key_Return);
+        QTest::keyClicks(w.textPage->RichEdit2, QStringLiteral("second"));
         const EditTask t = w.ReadEditTask();
         QVERIFY((t.text.OldText == std::vector<std::u16string>{u"first", u"second"}));
         QCOMPARE(t.TaskKind, TaskKind::Replace);

@@ -46,7 +46,8 @@ private slots:
         FormFixture::click(w.SpeedButton13);
         QCOMPARE(f.shell.launches, help);
 
-        for (QWidget* focused : std::initializer_list<QWidget*>{w.RichEdit4, w.Edit1, w.ListView1, w.SpeedButton5}) {
+        for (QWidget* focused : std::initializer_list<QWidget*>{w.textPage->RichEdit4, w.saveOptions->Edit1,
+                                                                w.ListView1, w.SpeedButton5}) {
             f.shell.launches.clear();
             focused->setFocus();
             QTest::keyClick(focused, Qt::Key_F1);

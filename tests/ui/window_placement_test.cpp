@@ -18,7 +18,7 @@ private slots:
         // The list and the multi-line boxes take the extra room.
         QVERIFY(w.ListView1->height() > 300);
         f.clickTab(w.PageControl1, 2);
-        QTRY_VERIFY(w.RichEdit3->width() > 900 && w.RichEdit3->height() > 500);
+        QTRY_VERIFY(w.insertPage->RichEdit3->width() > 900 && w.insertPage->RichEdit3->height() > 500);
         w.resize(QSize(300, 200));
         QCOMPARE(w.size(), classic);
     }

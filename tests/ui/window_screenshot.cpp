@@ -5,6 +5,9 @@
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
 #include "ui/file_list_view.h"
+#include "ui/pages/insert_page.h"
+#include "ui/pages/save_options.h"
+#include "ui/pages/text_page.h"
 #include "ui/review_window.h"
 
 #include <QApplication>
@@ -123,9 +126,9 @@ int main(int argc, char* argv[])
     // "swapped" shows the groups that the window shows in place of the start ones,
     // switched by the window's own handlers.
     if (argc > 4 && std::string(argv[4]) == "swapped") {
-        form.CheckBox11->setChecked(false);  // the fake folder picker cancels
-        form.RadioButton8->setChecked(true);
-        form.RadioButton2->setChecked(true);
+        form.saveOptions->CheckBox11->setChecked(false);  // the fake folder picker cancels
+        form.textPage->RadioButton8->setChecked(true);
+        form.insertPage->RadioButton2->setChecked(true);
     }
     form.show();
     QTest::qWait(300);  // past the start-up timer, which fills the backup folder box

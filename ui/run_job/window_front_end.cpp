@@ -1,12 +1,14 @@
-#include "ui/window_front_end.h"
+#include "ui/run_job/window_front_end.h"
 
-#include "ui/Unit1.h"
-#include "ui/file_list_model.h"
 #include "run/validate_edit_task.h"
+#include "ui/file_list_model.h"
+#include "ui/form_widgets.h"
+#include "ui/pages/save_options.h"
+#include "ui/run_job/run_job.h"
+#include "ui/window_services.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -15,13 +17,6 @@
 #include <climits>
 
 namespace {
-
-void SetFolderBox(QLineEdit* box, const std::string& folder)
-{
-    const QString text = QString::fromStdString(folder);
-    box->setText(text);
-    box->setToolTip(text);
-}
 
 int ProgressValue(std::size_t value) { return static_cast<int>(std::min<std::size_t>(value, INT_MAX)); }
 
@@ -41,30 +36,28 @@ void WindowFrontEnd::refused(const std::vector<RefusalNotice>& refusals)
         folderRefused = folderRefused || IsFolderRefusal(refusal);
     }
     if (folderRefused) {
-        form_.showFilesPageQuietly();
-        form_.TaskKind = ::TaskKind::None;
-        form_.SpeedButton1->setEnabled(false);
-        form_.setRunButtonCaption("Run");
+        parts_.forgetTask();
+        form::ShowRunCaption(parts_.runButton, "Run");
     }
 }
 
 void WindowFrontEnd::foldersUsed(const std::string& resultsFolder, const std::string& backupFolder)
 {
-    SetFolderBox(form_.Edit1, resultsFolder);
-    SetFolderBox(form_.Edit44, backupFolder);
+    parts_.saveOptions->showResultsFolder(resultsFolder);
+    parts_.saveOptions->showBackupFolder(backupFolder);
 }
 
 void WindowFrontEnd::runStarted(std::size_t rowCount)
 {
     rowCount_ = rowCount;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    form_.SpeedButton1->setEnabled(false);
-    form_.ProgressBar1->setRange(0, ProgressValue(rowCount));
-    form_.ProgressBar1->setValue(0);
-    form_.ProgressBar1->show();
-    form_.PageControl1->setEnabled(false);
-    form_.PageControl2->setEnabled(false);
-    form_.SpeedButton11->setEnabled(true);
+    parts_.runButton->setEnabled(false);
+    parts_.progress->setRange(0, ProgressValue(rowCount));
+    parts_.progress->setValue(0);
+    parts_.progress->show();
+    parts_.pages->setEnabled(false);
+    parts_.replacePages->setEnabled(false);
+    parts_.stopButton->setEnabled(true);
 }
 
 void WindowFrontEnd::rowStarted(std::size_t row, const std::string& path)
@@ -74,13 +67,13 @@ void WindowFrontEnd::rowStarted(std::size_t row, const std::string& path)
 
 void WindowFrontEnd::rowFinished(std::size_t row, RowStatus status, const std::string& reason)
 {
-    form_.fileList_.setStatus(row, status, reason);
-    form_.listModel_->rowStatusChanged(row);
+    parts_.rows->setStatus(row, status, reason);
+    parts_.listModel->rowStatusChanged(row);
     if (status == RowStatus::Skipped)
-        setStatusText(form_.fileList().row(row).Path + ": " + reason);
+        setStatusText(parts_.rows->row(row).Path + ": " + reason);
 }
 
-void WindowFrontEnd::progress(std::size_t taken) { form_.ProgressBar1->setValue(ProgressValue(taken)); }
+void WindowFrontEnd::progress(std::size_t taken) { parts_.progress->setValue(ProgressValue(taken)); }
 
 // The file and the system's reason stand in the status bar while the question is asked.
 Answer WindowFrontEnd::ask(const FileFailure& failure)
@@ -100,13 +93,11 @@ void WindowFrontEnd::runFinished(const RunSummary& summary)
 void WindowFrontEnd::unlockWindow()
 {
     QApplication::restoreOverrideCursor();
-    form_.ProgressBar1->hide();
-    form_.PageControl1->setEnabled(true);
-    form_.PageControl2->setEnabled(true);
-    form_.SpeedButton1->setEnabled(false);
-    form_.showFilesPageQuietly();
-    form_.TaskKind = ::TaskKind::None;
-    form_.SpeedButton11->setEnabled(false);
+    parts_.progress->hide();
+    parts_.pages->setEnabled(true);
+    parts_.replacePages->setEnabled(true);
+    parts_.forgetTask();
+    parts_.stopButton->setEnabled(false);
 }
 
 void WindowFrontEnd::previewWritten(const std::string& path) { services_.shell.openForViewing(path); }
@@ -120,5 +111,5 @@ void WindowFrontEnd::previewSkipped(const std::string& filePath, const std::stri
 
 void WindowFrontEnd::setStatusText(const std::string& text)
 {
-    form_.StatusPanel->setText(QString::fromStdString(text));
+    parts_.statusText->setText(QString::fromStdString(text));
 }

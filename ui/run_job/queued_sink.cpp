@@ -1,4 +1,4 @@
-#include "ui/queued_sink.h"
+#include "ui/run_job/queued_sink.h"
 
 #include <QThread>
 

@@ -1,6 +1,7 @@
-#include "ui/Unit1.h"
+#include "ui/pages/save_options.h"
 
 #include "ui/folder_choice.h"
+#include "ui/window_services.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -16,6 +17,14 @@ const char* const kChooseBackupTitle = "Select a folder to backup files";
 const char* const kNoResultsFolderMessage = "The results folder does not exist!";
 const char* const kNoBackupFolderMessage = "The backup folder does not exist!";
 const char* const kKeepFormatSetting = "KeepFormat";
+const char* const kResultsFolderSetting = "Resultsdir";
+
+void ShowFolder(QLineEdit* box, const std::string& folder)
+{
+    const QString text = QString::fromStdString(folder);
+    box->setText(text);
+    box->setToolTip(text);
+}
 
 void ShowChosenFolder(QLineEdit* box, const std::string& chosen)
 {
@@ -28,7 +37,48 @@ void ShowChosenFolder(QLineEdit* box, const std::string& chosen)
 
 }  // namespace
 
-void TForm1::connectSaveOptions()
+SaveOptions::SaveOptions(WindowServices& services, std::function<bool()> runInProgress)
+    : services_(services), runInProgress_(std::move(runInProgress))
+{
+    buildRows();
+    connectSaveOptions();
+    restoreResultsFolder();
+    restoreSaveForm();
+}
+
+SaveSettings SaveOptions::read() const
+{
+    SaveSettings save;
+    save.OverwriteOriginal = CheckBox11->isChecked();
+    save.MakeBackup = CheckBox4->isChecked();
+    save.BackupFolder = Edit44->text().toStdString();
+    save.ResultsFolder = Edit1->text().toStdString();
+    save.Form = CheckBoxKeepFormat->isChecked() ? SaveForm::KeepFormat
+                : CheckBox10->isChecked()       ? SaveForm::Unicode
+                                                : SaveForm::Plain;
+    save.SaveToSubfolders = CheckBox6->isChecked();
+    save.RenameConflict = CheckBox7->isChecked();
+    return save;
+}
+
+void SaveOptions::showResultsFolder(const std::string& folder) { ShowFolder(Edit1, folder); }
+
+void SaveOptions::showBackupFolder(const std::string& folder) { ShowFolder(Edit44, folder); }
+
+void SaveOptions::restoreResultsFolder()
+{
+    if (const auto saved = services_.settings.readString(kResultsFolderSetting))
+        ShowFolder(Edit1, *saved);
+}
+
+void SaveOptions::rememberResultsFolder()
+{
+    const std::string resultsFolder = Edit1->text().toStdString();
+    if (services_.files.folderExists(resultsFolder))
+        services_.settings.writeString(kResultsFolderSetting, resultsFolder);
+}
+
+void SaveOptions::connectSaveOptions()
 {
     // toggled, not clicked: a change made by the program runs the handler as well.
     connect(CheckBox11, &QCheckBox::toggled, this, [this] { CheckBox11Click(); });
@@ -41,14 +91,14 @@ void TForm1::connectSaveOptions()
 }
 
 // Checked on a first start; afterwards as the user left it.
-void TForm1::restoreSaveForm()
+void SaveOptions::restoreSaveForm()
 {
     if (const auto saved = services_.settings.readString(kKeepFormatSetting))
         CheckBoxKeepFormat->setChecked(*saved != "0");
 }
 
 // "Unicode" is another save form, so it is off while the files keep their own.
-void TForm1::CheckBoxKeepFormatClick()
+void SaveOptions::CheckBoxKeepFormatClick()
 {
     const bool keep = CheckBoxKeepFormat->isChecked();
     if (keep)
@@ -57,7 +107,7 @@ void TForm1::CheckBoxKeepFormatClick()
     services_.settings.writeString(kKeepFormatSetting, keep ? "1" : "0");
 }
 
-void TForm1::CheckBox11Click()
+void SaveOptions::CheckBox11Click()
 {
     const bool overwrite = CheckBox11->isChecked();
     Panel3->setVisible(!overwrite);
@@ -71,7 +121,7 @@ void TForm1::CheckBox11Click()
         BitBtn2Click();
 }
 
-void TForm1::CheckBox4Click()
+void SaveOptions::CheckBox4Click()
 {
     if (CheckBox4->isChecked()) {
         Panel11->show();
@@ -83,9 +133,9 @@ void TForm1::CheckBox4Click()
         CheckBox4->setChecked(true);
 }
 
-void TForm1::BitBtn2Click()
+void SaveOptions::BitBtn2Click()
 {
-    if (RunInProgress())
+    if (runInProgress_())
         return;
     const std::string chosen = ChooseFolder(services_.folders, services_.settings, services_.files,
                                             kChooseResultsTitle, Edit1->text().toStdString());
@@ -95,9 +145,9 @@ void TForm1::BitBtn2Click()
     CheckBox11->setChecked(false);
 }
 
-void TForm1::BitBtn1Click()
+void SaveOptions::BitBtn1Click()
 {
-    if (RunInProgress())
+    if (runInProgress_())
         return;
     const std::string chosen = ChooseFolder(services_.folders, services_.settings, services_.files,
                                             kChooseBackupTitle, Edit44->text().toStdString());
@@ -105,9 +155,9 @@ void TForm1::BitBtn1Click()
         ShowChosenFolder(Edit44, chosen);
 }
 
-void TForm1::SpeedButton4Click()
+void SaveOptions::SpeedButton4Click()
 {
-    if (RunInProgress())
+    if (runInProgress_())
         return;
     const std::string folder = Edit1->text().toStdString();
     if (services_.files.folderExists(folder))
@@ -116,9 +166,9 @@ void TForm1::SpeedButton4Click()
         services_.dialogs.inform(kNoResultsFolderMessage);
 }
 
-void TForm1::SpeedButton7Click()
+void SaveOptions::SpeedButton7Click()
 {
-    if (RunInProgress())
+    if (runInProgress_())
         return;
     const std::string folder = Edit44->text().toStdString();
     if (services_.files.folderExists(folder))

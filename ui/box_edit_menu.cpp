@@ -1,4 +1,4 @@
-#include "ui/Unit1.h"
+#include "ui/box_edit_menu.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -9,36 +9,35 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-void TForm1::buildEditMenu()
+BoxEditMenu::BoxEditMenu(std::initializer_list<QPlainTextEdit*> boxes, QWidget* parent) : QMenu(parent)
 {
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    const auto item = [this](const char* name, const char* caption, void (TForm1::*handler)()) {
-        QAction* action = PopupMenu2->addAction(QString::fromLatin1(caption));
+    setObjectName(QStringLiteral("PopupMenu2"));
+    const auto item = [this](const char* name, const char* caption, void (BoxEditMenu::*handler)()) {
+        QAction* action = addAction(QString::fromLatin1(caption));
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return action;
     };
-    Undo1 = item("Undo1", "Undo", &TForm1::Undo1Click);
-    PopupMenu2->addSeparator();
-    Cut1 = item("Cut1", "Cut", &TForm1::Cut1Click);
-    Copy1 = item("Copy1", "Copy", &TForm1::Copy1Click);
-    Paste1 = item("Paste1", "Paste", &TForm1::Paste1Click);
-    Delete2 = item("Delete2", "Delete", &TForm1::Delete2Click);
-    PopupMenu2->addSeparator();
-    SeleteAll1 = item("SeleteAll1", "Selete All", &TForm1::SeleteAll1Click);
+    Undo1 = item("Undo1", "Undo", &BoxEditMenu::Undo1Click);
+    addSeparator();
+    Cut1 = item("Cut1", "Cut", &BoxEditMenu::Cut1Click);
+    Copy1 = item("Copy1", "Copy", &BoxEditMenu::Copy1Click);
+    Paste1 = item("Paste1", "Paste", &BoxEditMenu::Paste1Click);
+    Delete2 = item("Delete2", "Delete", &BoxEditMenu::Delete2Click);
+    addSeparator();
+    SeleteAll1 = item("SeleteAll1", "Selete All", &BoxEditMenu::SeleteAll1Click);
 
-    for (QPlainTextEdit* box : {RichEdit2, RichEdit3, RichEdit4, RichEdit5}) {
+    for (QPlainTextEdit* box : boxes) {
         box->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint& at) {
             PopupComponent = box;
             PopupMenu2Popup();
-            PopupMenu2->popup(box->mapToGlobal(at));
+            popup(box->mapToGlobal(at));
         });
     }
 }
 
-void TForm1::PopupMenu2Popup()
+void BoxEditMenu::PopupMenu2Popup()
 {
     if (PopupComponent == nullptr)
         return;
@@ -52,31 +51,31 @@ void TForm1::PopupMenu2Popup()
     SeleteAll1->setEnabled(!PopupComponent->document()->isEmpty());
 }
 
-void TForm1::Undo1Click()
+void BoxEditMenu::Undo1Click()
 {
     if (PopupComponent != nullptr)
         PopupComponent->undo();
 }
 
-void TForm1::Cut1Click()
+void BoxEditMenu::Cut1Click()
 {
     if (PopupComponent != nullptr)
         PopupComponent->cut();
 }
 
-void TForm1::Copy1Click()
+void BoxEditMenu::Copy1Click()
 {
     if (PopupComponent != nullptr)
         PopupComponent->copy();
 }
 
-void TForm1::Paste1Click()
+void BoxEditMenu::Paste1Click()
 {
     if (PopupComponent != nullptr)
         PopupComponent->paste();
 }
 
-void TForm1::Delete2Click()
+void BoxEditMenu::Delete2Click()
 {
     if (PopupComponent == nullptr)
         return;
@@ -85,7 +84,7 @@ void TForm1::Delete2Click()
     PopupComponent->setTextCursor(cursor);
 }
 
-void TForm1::SeleteAll1Click()
+void BoxEditMenu::SeleteAll1Click()
 {
     if (PopupComponent != nullptr)
         PopupComponent->selectAll();

@@ -1,0 +1,150 @@
+#include "ui/run_job/run_job.h"
+
+#include "diff/unified_diff.h"
+#include "platform/sha256.h"
+
+#include <algorithm>
+#include <exception>
+#include <set>
+
+RunJob::RunJob(FileSystem& files, std::function<std::string()> shortDate, const FileList& shown, RunSink& window,
+               RunJobEnds ends)
+    : files_(files),
+      shown_(shown),
+      ends_(std::move(ends)),
+      changeTap_(window),
+      driver_(files, toWindow_, std::move(shortDate))
+{
+    driver_.setJobs(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+RunJob::~RunJob() { endNow(); }
+
+void RunJob::startRun(FileList rows, const EditTask& task, const std::string& runsFolder)
+{
+    // The report takes each changed file's paths and edits; its bytes stay with the engine.
+    start({Kind::Run, std::move(rows), task, std::nullopt, {ChangeCapture::EditCounts, recorderFor(runsFolder), {}}});
+}
+
+void RunJob::startReview(FileList rows, const EditTask& task)
+{
+    reviewTask_ = task;
+    reviewed_.clear();
+    start({Kind::DryRun, std::move(rows), task, std::nullopt, {ChangeCapture::Bytes, nullptr, {}}});
+}
+
+void RunJob::startApproved(FileList rows, const std::vector<ReviewedFile>& shown,
+                           const std::vector<std::string>& approved, const std::string& runsFolder)
+{
+    const std::set<std::string> chosen(approved.begin(), approved.end());
+    std::map<std::string, std::string> expected;
+    for (const ReviewedFile& file : shown)
+        if (chosen.count(file.path))
+            expected[file.path] = Sha256Hex(file.before.view());
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        rows.setChecked(row, chosen.count(rows.row(row).Path) != 0);
+    start({Kind::Run, std::move(rows), reviewTask_, std::nullopt,
+           {ChangeCapture::EditCounts, recorderFor(runsFolder), std::move(expected)}});
+}
+
+void RunJob::startPreview(FileList rows, std::optional<std::size_t> firstSelected, const EditTask& task)
+{
+    start({Kind::Preview, std::move(rows), task, firstSelected, {}});
+}
+
+RunRecorder* RunJob::recorderFor(const std::string& runsFolder)
+{
+    recorder_.reset();
+    if (!runsFolder.empty())
+        recorder_ = std::make_unique<RunRecordFolder>(files_, runsFolder);
+    return recorder_.get();
+}
+
+void RunJob::start(Order order)
+{
+    isPreview_ = order.kind == Kind::Preview;
+    task_ = order.task;
+    // A review's rows keep the statuses of real runs: its own stop at the tap.
+    const bool review = order.kind == Kind::DryRun;
+    changeTap_.holdStatuses = review;
+    changeTap_.onChange = {};
+    if (review)
+        changeTap_.onChange = [this](const RowChange& change) {
+            const std::size_t edits = EditCount(change.before.view(), change.after);
+            reviewed_.push_back({change.path, change.before, change.after, edits});
+        };
+    setDriverModes(std::move(order.modes));
+    toWindow_.open();
+    thread_ = std::thread([this, order = std::move(order)]() mutable {
+        // The engine reports its own failures; anything else ends the job, not the program.
+        std::string failure;
+        try {
+            work(order);
+        } catch (const std::exception& error) {
+            failure = error.what();
+            if (failure.empty())
+                failure = "unexpected error";
+        }
+        toWindow_.after([this, failure] { jobEnded(failure); });
+    });
+}
+
+void RunJob::setDriverModes(DriverModes modes)
+{
+    driver_.setRecorder(modes.recorder);
+    driver_.setExpectedContent(std::move(modes.expectedContent));
+}
+
+void RunJob::work(Order& order)
+{
+    switch (order.kind) {
+    case Kind::Run: {
+        const RunOutcome outcome = driver_.run(order.rows, order.task, {RunWrites::Files, order.modes.captures});
+        toWindow_.after([this, task = order.task, outcome] {
+            if (outcome.refused)
+                return;
+            // Every status the run reported reached the shown list before this.
+            lastRun_ = LastRun{task, shown_, outcome.summary, reportSink_.data()};
+            ends_.reported();
+        });
+        return;
+    }
+    case Kind::DryRun: {
+        const RunOutcome outcome = driver_.run(order.rows, order.task, {RunWrites::Nothing, order.modes.captures});
+        toWindow_.after([this, outcome] {
+            std::vector<ReviewedFile> changed = std::move(reviewed_);
+            reviewed_.clear();
+            ends_.reviewed(outcome, std::move(changed));
+        });
+        return;
+    }
+    case Kind::Preview: driver_.preview(order.rows, order.firstSelected, order.task); return;
+    }
+}
+
+void RunJob::jobEnded(const std::string& failure)
+{
+    if (!thread_.joinable())
+        return;
+    thread_.join();
+    ends_.ended(failure);
+}
+
+void RunJob::endNow()
+{
+    if (!thread_.joinable())
+        return;
+    driver_.requestStop();
+    toWindow_.close();
+    thread_.join();
+}
+
+RunHold::Guard RunJob::hold() { return driver_.hold(); }
+
+void RunJob::requestStop() { driver_.requestStop(); }
+
+void RunJob::deletePreviewFiles() { driver_.DeletePreviewFiles(); }
+
+void RunJob::setJobs(std::size_t jobs) { driver_.setJobs(jobs); }
+
+std::size_t RunJob::jobs() const { return driver_.jobs(); }

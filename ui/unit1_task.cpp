@@ -1,0 +1,91 @@
+#include "ui/Unit1.h"
+
+#include "ui/file_list_model.h"
+#include "ui/form_widgets.h"
+#include "ui/pages/insert_page.h"
+#include "ui/pages/line_page.h"
+#include "ui/pages/save_options.h"
+#include "ui/pages/text_page.h"
+#include "ui/pages/word_page.h"
+
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <exception>
+
+namespace {
+
+constexpr int kFilesPage = 0;
+constexpr int kReplacePage = 1;
+constexpr int kInsertPage = 2;
+
+}  // namespace
+
+EditTask TForm1::ReadEditTask() const
+{
+    EditTask task;
+    task.TaskKind = TaskKind;
+    task.ReplaceKind = ReplaceKind;
+    task.word = wordPage->read();
+    task.line = linePage->read();
+    task.text = textPage->read();
+    task.insert = insertPage->read();
+    task.save = saveOptions->read();
+    // The match options of the page the task runs.
+    if (TaskKind == ::TaskKind::Insert)
+        task.match = insertPage->matchOptions();
+    else if (ReplaceKind == ::ReplaceKind::Word)
+        task.match = wordPage->matchOptions();
+    else if (ReplaceKind == ::ReplaceKind::Line)
+        task.match = linePage->matchOptions();
+    else if (ReplaceKind == ::ReplaceKind::Text)
+        task.match = textPage->matchOptions();
+    return task;
+}
+
+std::optional<EditTask> TForm1::readTaskOrSay()
+{
+    try {
+        return ReadEditTask();
+    } catch (const std::exception& error) {
+        services_.dialogs.showMessage("Quenbrook", error.what(), MessageIcon::Error);
+        return std::nullopt;
+    }
+}
+
+void TForm1::showFilesPageQuietly()
+{
+    const QSignalBlocker quiet(PageControl1);
+    PageControl1->setCurrentIndex(kFilesPage);
+}
+
+void TForm1::forgetTask()
+{
+    showFilesPageQuietly();
+    TaskKind = ::TaskKind::None;
+    SpeedButton1->setEnabled(false);
+}
+
+void TForm1::PageControl1Change()
+{
+    const int page = PageControl1->currentIndex();
+    if (page == kFilesPage) {
+        SpeedButton1->setEnabled(false);
+        form::ShowRunCaption(SpeedButton1, "Run");
+        if (listModel_->firstSelectedRow())
+            SpeedButton14->setEnabled(true);
+    } else if (!RunInProgress()) {
+        SpeedButton1->setEnabled(true);
+        form::ShowRunCaption(SpeedButton1, page == kReplacePage ? "Replace" : "Insert");
+        SpeedButton14->setEnabled(false);
+    }
+    if (!RunInProgress() && page >= kFilesPage && page <= kInsertPage)
+        TaskKind = static_cast<::TaskKind>(page);
+}
+
+void TForm1::PageControl2Change()
+{
+    if (!RunInProgress())
+        ReplaceKind = static_cast<::ReplaceKind>(PageControl2->currentIndex());
+}
