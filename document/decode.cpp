@@ -110,5 +110,8 @@ Document DecodeDocument(FileBytes bytes)
 LineBuffer DecodeDocument(std::string_view bytes)
 {
     auto copy = std::make_shared<std::string>(bytes);
-    return DecodeDocument(FileBytes{std::shared_ptr<const char[]>(copy, copy->data()), copy->size()}).buffer;
+    FileBytes held;
+    held.data = std::shared_ptr<const char[]>(copy, copy->data());
+    held.size = copy->size();
+    return DecodeDocument(std::move(held)).buffer;
 }

@@ -86,9 +86,14 @@ std::string_view FindBoxName(FindBox box)
 std::string RefusalNoticeText(const RefusalNotice& notice)
 {
     std::string text(RefusalText(notice.refusal));
-    if (const std::optional<FindBoxError>& error = notice.pattern)
-        text += "\n" + std::string(FindBoxName(error->box)) + ", position " + std::to_string(error->error.position) +
-                ": " + error->error.reason;
+    if (const std::optional<FindBoxError>& error = notice.pattern) {
+        text += '\n';
+        text += FindBoxName(error->box);
+        text += ", position ";
+        text += std::to_string(error->error.position);
+        text += ": ";
+        text += error->error.reason;
+    }
     return text;
 }
 

@@ -188,7 +188,7 @@ private:
         // A run of one file after another takes no row after the one whose failure
         // stopped it; only a file already written here is reported as it is.
         if (stoppedAt && row > *stoppedAt && outcome.status != RowStatus::Changed)
-            outcome = {RowOutcome::Kind::Abandoned};
+            outcome = RowOutcome::ended(RowOutcome::Kind::Abandoned);
         if (!started && outcome.kind == RowOutcome::Kind::Done)
             reports.started(row);
         reports.finished(row, outcome);
@@ -243,7 +243,7 @@ private:
         const std::optional<std::size_t> stoppedAt = stoppedAt_;
         lock.unlock();
         if (abandoned)
-            outcome = {RowOutcome::Kind::Abandoned};
+            outcome = RowOutcome::ended(RowOutcome::Kind::Abandoned);
         reportFinished(reports, row, std::move(outcome), started, stoppedAt);
     }
 
@@ -469,7 +469,7 @@ void RunRowsInParallel(const RowContext& context, const std::vector<std::string>
                 try {
                     outcome = ProcessRow(context, *row, paths[*row], host, gate);
                 } catch (const std::exception& error) {
-                    outcome = {RowOutcome::Kind::Done, RowStatus::Failed, error.what()};
+                    outcome = RowOutcome::done(RowStatus::Failed, error.what());
                 }
             }
             board.finish(*row, std::move(outcome));

@@ -34,12 +34,14 @@ bool ChangedWhileRead(const FileSystem& files, const std::string& path, const Fi
 
 namespace {
 
-RowOutcome Failed(std::string reason) { return {RowOutcome::Kind::Done, RowStatus::Failed, std::move(reason), {}}; }
+RowOutcome Failed(std::string reason) { return RowOutcome::done(RowStatus::Failed, std::move(reason)); }
 RowOutcome Done(RowStatus status, std::shared_ptr<const RowChange> change = {})
 {
-    return {RowOutcome::Kind::Done, status, {}, std::move(change)};
+    RowOutcome outcome = RowOutcome::done(status);
+    outcome.change = std::move(change);
+    return outcome;
 }
-RowOutcome Ended(RowOutcome::Kind kind) { return {kind, RowStatus::Unchanged, {}, {}}; }
+RowOutcome Ended(RowOutcome::Kind kind) { return RowOutcome::ended(kind); }
 
 // The text of a review's lost-update refusal.
 constexpr const char* kChangedSinceReviewReason = "the file was changed on disk after the review";
@@ -94,7 +96,7 @@ Stage Load(RowWork& work)
     work.gate.started();
     switch (loaded) {
     case LoadResult::Failed: return work.fails(Question::FailedRead, work.path, CannotBeReadText(reason));
-    case LoadResult::Binary: return RowOutcome{RowOutcome::Kind::Done, RowStatus::Skipped, kBinaryFileReason, {}};
+    case LoadResult::Binary: return RowOutcome::done(RowStatus::Skipped, kBinaryFileReason);
     case LoadResult::Text: break;
     }
     if (ChangedSinceReview(work.context, work.path, work.document.bytes))

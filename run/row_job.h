@@ -47,6 +47,20 @@ struct RowOutcome {
     std::string reason;
     std::shared_ptr<const RowChange> change;  // when the run captures changes and the row changed
     std::string output;                       // where a changed row's edit was written
+
+    static RowOutcome ended(Kind kind)
+    {
+        RowOutcome outcome;
+        outcome.kind = kind;
+        return outcome;
+    }
+    static RowOutcome done(RowStatus status, std::string reason = {})
+    {
+        RowOutcome outcome;
+        outcome.status = status;
+        outcome.reason = std::move(reason);
+        return outcome;
+    }
 };
 
 class RunRecorder;

@@ -67,7 +67,7 @@ TEST(RowJobTest, AFileWrittenAfterItsHashWasCutShortIsRecordedWithItsWholeHash)
         RunRecordFolder recorder(files, (root / ("Runs" + std::to_string(keepFormat))).string() + "/");
         recorder.runStarted();
         const std::string noBackups;
-        RowContext context{files, task, noBackups, std::get_if<CompiledTaskFinds>(&finds)};
+        RowContext context{files, task, noBackups, std::get_if<CompiledTaskFinds>(&finds), {}, nullptr, nullptr};
         context.recorder = &recorder;
         StopSeenElsewhereHost host;
         OneRowGate gate(files);
@@ -124,7 +124,7 @@ TEST(RowJobTest, AStopDuringTheBackupCopyLeavesTheFileAndNoCopy)
     StopOnceCopyingHost host;
     StopWhenCopyStarts files(host);
     const std::string backups = (root / "backups").string() + "/";
-    RowContext context{files, task, backups, std::get_if<CompiledTaskFinds>(&finds)};
+    RowContext context{files, task, backups, std::get_if<CompiledTaskFinds>(&finds), {}, nullptr, nullptr};
     OneRowGate gate(files);
 
     const RowOutcome outcome = ProcessRow(context, 0, path, host, gate);
