@@ -64,8 +64,9 @@ TEST_F(InPlaceCrashTest, AKillAtAnyStepLeavesTheOldOrNewContentOrTheNextSaveTher
             const std::vector<std::string> left = LeftoverNames(root / "tree");
             ASSERT_EQ(left.size(), 1u) << what << ": the journal stays";
             EXPECT_TRUE(IsJournalName(left[0])) << what;
-            if (!kill.touched)
+            if (!kill.touched) {
                 EXPECT_EQ(read("tree/a.txt"), old) << what;
+            }
 
             // The next save in that folder finishes the job before its own.
             LocalFileSystem next;

@@ -85,8 +85,9 @@ TEST_F(LocalSaveTest, AnOrdinaryUserReplacesOnlyFilesTheyMayWrite)
     };
     for (const Case& c : cases) {
         const std::string file = write(c.name, "old");
-        if (c.hardLinked)
+        if (c.hardLinked) {
             ASSERT_EQ(link(file.c_str(), path(std::string(c.name) + ".second").c_str()), 0);
+        }
         ASSERT_EQ(chown(file.c_str(), 0, c.group), 0);
         ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
         const int code = AsNobody([&] {
