@@ -104,17 +104,12 @@ int main(int argc, char** argv)
             std::cout << "quenbrook-cli 2.3\n";
             return kExitDone;
         }
+        RefuseOptionsThatClash(line);
         if (!line.undoRecord.empty()) {
-            if (line.hasTask || !line.steps.empty() || line.preview || line.dryRun || line.diff || !line.reportFile.empty())
-                throw UsageError("--undo takes no task, files or run options");
             LocalFileSystem files;
             return UndoCommand(files, line.undoRecord, RunsFolderOf(PrepareAppDataFolder(files, UserDataLocation())),
                                std::cout, std::cerr);
         }
-        if (!line.hasTask)
-            throw UsageError("--task FILE is required (see --help)");
-        if (line.preview && (line.dryRun || line.diff || !line.reportFile.empty()))
-            throw UsageError("--preview cannot be combined with --dry-run, --diff or --report");
         return Run(line);
     } catch (const UsageError& error) {
         std::cerr << "quenbrook-cli: " << error.what() << '\n';
