@@ -2,8 +2,8 @@
 
 #include "filelist/folder_scan.h"
 #include "platform/local_file_system.h"
-#include "tests/fakes/forwarding_file_system.h"
 #include "tests/fakes/unreachable_paths.h"
+#include "tests/fakes/watched_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -127,18 +127,6 @@ TEST_F(FolderScanProblems, ANameThatIsNoRegularFileIsAProblemNotARow)
     EXPECT_EQ(ScanProblemText(result.problems.at(0)), "not a regular file");
 }
 
-// Counts the looks the scan takes at single files.
-class CountedLooks final : public ForwardingFileSystem {
-public:
-    using ForwardingFileSystem::ForwardingFileSystem;
-    bool fileExists(const std::string& path) const override
-    {
-        looked.push_back(path);
-        return ForwardingFileSystem::fileExists(path);
-    }
-    mutable std::vector<std::string> looked;
-};
-
 TEST_F(FolderScanProblems, OnlyAFileWithALongPathIsLookedAtBeyondTheListing)
 {
     const std::string prefix = at("") + (at("").back() == '/' || at("").back() == '\\' ? "" : std::string(1, kScanSeparator));
@@ -148,15 +136,17 @@ TEST_F(FolderScanProblems, OnlyAFileWithALongPathIsLookedAtBeyondTheListing)
         names.push_back(std::string(length - prefix.size() - 4, 'n') + ".htm");
     makeFiles(names);
     LocalFileSystem local;
-    CountedLooks files(local);
+    WatchedFileSystem files(local);
+    std::vector<std::string> looked;
+    files.onFileLook = [&](const std::string& path) { looked.push_back(path); };
     FileList list;
     FolderScanObserver quiet;
     FolderScan(files, list, quiet).run(ProgramString(root_), allFiles());
     EXPECT_EQ(list.size(), 3u);
     std::vector<std::string> expected = {prefix + names[1], prefix + names[2]};
     std::sort(expected.begin(), expected.end());
-    std::sort(files.looked.begin(), files.looked.end());
-    EXPECT_EQ(files.looked, expected) << "the paths of 200 characters and more only";
+    std::sort(looked.begin(), looked.end());
+    EXPECT_EQ(looked, expected) << "the paths of 200 characters and more only";
 }
 
 TEST_F(FolderScanProblems, AnEmptyFolderIsNoProblemOnDisk)

@@ -1,7 +1,7 @@
 #include "filelist/extension_list.h"
 #include "filelist/folder_scan.h"
 #include "platform/temporary_name.h"
-#include "tests/fakes/forwarding_file_system.h"
+#include "tests/fakes/sorted_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -30,30 +30,6 @@ fs::path RelativePath(const std::string& relative)
 {
     return fs::path(std::u8string(relative.begin(), relative.end())).make_preferred();
 }
-
-// The local file system with each folder's entries sorted by name, so that the
-// order of a scan can be asserted; optionally blind to links, as a junction is.
-class SortedFileSystem final : public ForwardingFileSystem {
-public:
-    explicit SortedFileSystem(bool hideLinks = false) : hideLinks_(hideLinks) {}
-
-    std::vector<FolderEntry> listFolder(const std::string& folder) override
-    {
-        ++listings;
-        std::vector<FolderEntry> entries = ForwardingFileSystem::listFolder(folder);
-        std::sort(entries.begin(), entries.end(),
-                  [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
-        if (hideLinks_)
-            for (FolderEntry& e : entries)
-                e.isLink = false;
-        return entries;
-    }
-
-    int listings = 0;
-
-private:
-    bool hideLinks_;
-};
 
 class RecordingObserver final : public FolderScanObserver {
 public:
@@ -389,7 +365,7 @@ TEST_F(FolderScanTest, LinkBackUpTheTreeEnds)
     }
     // Links that look like plain folders (as junctions may) are caught by the folder's identity.
     {
-        SortedFileSystem files(/*hideLinks=*/true);
+        SortedFileSystem files(SortedFileSystem::Links::Hidden);
         FileList list;
         RecordingObserver observer;
         FolderScan scan(files, list, observer);

@@ -1,6 +1,6 @@
 #include "platform/local_file_system.h"
 #include "platform/sha256.h"
-#include "tests/fakes/forwarding_file_system.h"
+#include "tests/fakes/watched_file_system.h"
 #include "tests/run/hello_to_bye_task.h"
 #include "run/row_job.h"
 #include "records/run_record.h"
@@ -95,19 +95,6 @@ public:
     std::atomic<bool> stop = false;
 };
 
-class StopWhenCopyStarts final : public ForwardingFileSystem {
-public:
-    explicit StopWhenCopyStarts(StopOnceCopyingHost& host) : host_(host) {}
-    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {}) override
-    {
-        host_.stop = true;
-        return ForwardingFileSystem::copyFile(source, target, stopped);
-    }
-
-private:
-    StopOnceCopyingHost& host_;
-};
-
 TEST(RowJobTest, AStopDuringTheBackupCopyLeavesTheFileAndNoCopy)
 {
     const fs::path root = fs::temp_directory_path() / ("quenbrook-row-" + std::to_string(std::random_device{}()));
@@ -122,7 +109,8 @@ TEST(RowJobTest, AStopDuringTheBackupCopyLeavesTheFileAndNoCopy)
     task.save.MakeBackup = true;
     const auto finds = CompileTaskFinds(task);
     StopOnceCopyingHost host;
-    StopWhenCopyStarts files(host);
+    WatchedFileSystem files;
+    files.onCopyStart = [&host](const std::string&) { host.stop = true; };
     const std::string backups = (root / "backups").string() + "/";
     RowContext context{files, task, backups, std::get_if<CompiledTaskFinds>(&finds)};
     OneRowGate gate(files);

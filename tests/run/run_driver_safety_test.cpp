@@ -1,9 +1,9 @@
 #include "run/run_driver.h"
 #include "core/line_gate.h"
 #include "tests/fakes/faulty_file_system.h"
-#include "tests/fakes/forwarding_file_system.h"
 #include "tests/fakes/memory_file_system.h"
 #include "tests/fakes/recording_sink.h"
+#include "tests/fakes/watched_file_system.h"
 #include "tests/run/hello_to_bye_task.h"
 
 #include <gtest/gtest.h>
@@ -53,22 +53,6 @@ TEST(RunDriverSafety, AFileChangedDuringTheWalkIsNotOverwritten)
     EXPECT_EQ(files.bytesOf("/w/b.txt"), "bye\n") << "the answer No goes on with the next file";
 }
 
-// A file that shrinks under its mapping reads as zeros past its new end: one long line
-// without the find text, which the walk must pass over to its end and then fail the file.
-class ShrunkUnderItsMapping final : public ForwardingFileSystem {
-public:
-    using ForwardingFileSystem::ForwardingFileSystem;
-    IoStatus readDocument(const std::string& path, FileBytes& bytes) override
-    {
-        const IoStatus read = ForwardingFileSystem::readDocument(path, bytes);
-        auto cut = std::make_shared<std::string>(std::string(bytes.view()) + std::string(3 * kGateWindowBytes, '\0'));
-        bytes.data = std::shared_ptr<const char[]>(cut, cut->data());
-        bytes.size = cut->size();
-        bytes.cutShort = std::make_shared<const std::atomic<bool>>(true);
-        return read;
-    }
-};
-
 TEST(RunDriverSafety, AFileThatShrankWhileItWasReadIsWalkedToItsEndAndFails)
 {
     MemoryFileSystem memory;
@@ -77,7 +61,15 @@ TEST(RunDriverSafety, AFileThatShrankWhileItWasReadIsWalkedToItsEndAndFails)
     // text, so the walk goes on to the end before the change to the file is seen.
     const std::string content = std::string(10'000, 'x') + "\n";
     memory.addFile("/w/a.txt", content);
-    ShrunkUnderItsMapping files(memory);
+    // A file that shrinks under its mapping reads as zeros past its new end: one long line
+    // without the find text, which the walk must pass over to its end and then fail the file.
+    WatchedFileSystem files(memory);
+    files.onDocumentRead = [](const std::string&, FileBytes& bytes) {
+        auto cut = std::make_shared<std::string>(std::string(bytes.view()) + std::string(3 * kGateWindowBytes, '\0'));
+        bytes.data = std::shared_ptr<const char[]>(cut, cut->data());
+        bytes.size = cut->size();
+        bytes.cutShort = std::make_shared<const std::atomic<bool>>(true);
+    };
     RecordingSink sink;
     sink.answers = {Answer::No};
     RunDriver driver(files, sink, ShortDate);
