@@ -3,13 +3,13 @@
 
 #include "platform/local_file_system.h"
 #include "platform/temporary_name.h"
-#include "tests/platform/scratch_folder.h"
+#include "tests/platform/local_tree.h"
 
 namespace {
 
 using namespace platform_test;
 
-class InPlaceCrashTest : public ScratchFolder {
+class InPlaceCrashTest : public LocalTree {
 protected:
     // Saves the file in a child killed at the given step (at its nth time there, for the
     // steps a save passes several times).

@@ -2,7 +2,7 @@
 #ifndef _WIN32
 
 #include "platform/local_file_system.h"
-#include "tests/platform/scratch_folder.h"
+#include "tests/platform/local_tree.h"
 
 #include <fcntl.h>
 
@@ -10,11 +10,11 @@ namespace {
 
 using namespace platform_test;
 
-class LinkSwapTest : public ScratchFolder {
+class LinkSwapTest : public LocalTree {
 protected:
     void SetUp() override
     {
-        ScratchFolder::SetUp();
+        LocalTree::SetUp();
         write("tree/a.html", "tree's own");
         write("tree/sub/b.html", "tree's own");
         write("tree/real.html", "linked at the scan");

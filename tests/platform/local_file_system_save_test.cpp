@@ -2,7 +2,7 @@
 #ifndef _WIN32
 
 #include "platform/local_file_system.h"
-#include "tests/platform/scratch_folder.h"
+#include "tests/platform/local_tree.h"
 
 #include <sys/xattr.h>
 
@@ -19,7 +19,7 @@ std::string AttributeOf(const std::string& file, const char* name)
     return size < 0 ? std::string("(none)") : std::string(value, static_cast<std::size_t>(size));
 }
 
-class LocalSaveTest : public ScratchFolder {
+class LocalSaveTest : public LocalTree {
 protected:
     IoStatus save(const std::string& file, const std::string& bytes, const ReplaceGuard& guard = {})
     {

@@ -5,6 +5,7 @@
 #include "tests/fakes/recording_sink.h"
 #include "tests/fakes/watched_file_system.h"
 #include "tests/run/hello_to_bye_task.h"
+#include "tests/fakes/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -110,8 +111,8 @@ TEST(RunDriverSafety, OutOfMemoryForOneFileFailsThatFileOnly)
 // The Windows save still leaves its temporary when its content runs out of memory.
 TEST(RunDriverSafety, OutOfMemoryWhileSavingLeavesNoTemporaryAndTheOriginalWhole)
 {
-    const fs::path root = fs::temp_directory_path() / ("quenbrook-safety-" + std::to_string(std::random_device{}()));
-    fs::create_directories(root);
+    const scratch::ScratchFolder scratch;
+    const fs::path& root = scratch.root();
     const std::string file = (root / "a.txt").string();
     std::ofstream(file) << "hello\n";
     FaultyFileSystem files;
@@ -129,7 +130,6 @@ TEST(RunDriverSafety, OutOfMemoryWhileSavingLeavesNoTemporaryAndTheOriginalWhole
     for (const auto& entry : fs::directory_iterator(root))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"a.txt"});
-    fs::remove_all(root);
 }
 #endif
 
@@ -153,7 +153,8 @@ TEST(RunDriverSafety, APathTooLongIsReportedNotPassedOver)
 #ifndef _WIN32
 TEST(RunDriverSafety, ResultsAndPreviewsGrantNoMoreThanTheOriginal)
 {
-    const fs::path root = fs::temp_directory_path() / ("quenbrook-safety-" + std::to_string(std::random_device{}()));
+    const scratch::ScratchFolder scratch;
+    const fs::path& root = scratch.root();
     fs::create_directories(root / "out");
     const std::string file = (root / "secret.txt").string();
     std::ofstream(file) << "hello\n";
@@ -176,7 +177,6 @@ TEST(RunDriverSafety, ResultsAndPreviewsGrantNoMoreThanTheOriginal)
         ASSERT_EQ(stat(written.c_str(), &info), 0) << written;
         EXPECT_EQ(info.st_mode & 07777, 0600u) << written;
     }
-    fs::remove_all(root);
 }
 
 #endif
