@@ -8,9 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs="$(nproc)"
-# A warning fails the build once every file builds without one (run/row_job.cpp and
-# run/parallel_rows.cpp still warn).
-werror=-DQUENBROOK_WERROR=OFF
+# A warning fails every build here and the Windows one once every file builds without one
+# (run/row_job.cpp and run/parallel_rows.cpp still warn).
+export QUENBROOK_WERROR=OFF
+werror=-DQUENBROOK_WERROR=$QUENBROOK_WERROR
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUENBROOK_BUILD_TESTS=ON "$werror"
 cmake --build build -j"$jobs"
