@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace scratch {
 
@@ -71,8 +72,11 @@ public:
     void clear() const
     {
         std::error_code ignored;
+        std::vector<fs::path> held;  // listed whole first: a folder changed while read may skip names
         for (const fs::directory_entry& entry : fs::directory_iterator(root_, ignored))
-            RemoveAll(entry.path());
+            held.push_back(entry.path());
+        for (const fs::path& path : held)
+            RemoveAll(path);
     }
 
 private:
