@@ -135,3 +135,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     }
     return line;
 }
+
+void RefuseOptionsThatClash(const CommandLine& line)
+{
+    if (!line.undoRecord.empty()) {
+        if (line.hasTask || !line.steps.empty() || line.preview || line.dryRun || line.diff || !line.reportFile.empty())
+            throw UsageError("--undo takes no task, files or run options");
+        return;
+    }
+    if (!line.hasTask)
+        throw UsageError("--task FILE is required (see --help)");
+    if (line.preview && (line.dryRun || line.diff || !line.reportFile.empty()))
+        throw UsageError("--preview cannot be combined with --dry-run, --diff or --report");
+}

@@ -32,4 +32,9 @@ struct CommandLine {
 // Throws UsageError on an unknown option, a missing value or a bad number.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
+// Throws UsageError when the options of a line that asks for neither help nor the
+// version cannot go together: an undo with anything of a run, a run without a task,
+// a preview with what only a run gives.
+void RefuseOptionsThatClash(const CommandLine& line);
+
 extern const char* const kUsageText;

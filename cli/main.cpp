@@ -11,7 +11,6 @@
 #include "platform/local_file_system.h"
 #include "platform/short_date.h"
 #include "platform/stop_signals.h"
-#include "platform/separator_style.h"
 #include "run/run_driver.h"
 #include "records/run_record.h"
 #include "run/run_report.h"
@@ -39,12 +38,6 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitRefused = 2;
 
-// Where run records are kept; empty when the per-user data location is unknown.
-std::string RunsFolderOf(const std::string& appDataFolder)
-{
-    return appDataFolder.empty() ? std::string() : appDataFolder + "Runs" + SeparatorOf(NativeSeparatorStyle());
-}
-
 void WriteReport(FileSystem& files, const std::string& reportFile, const std::string& taskText,
                  const ReportingSink& seen, const FileList& list, const RunOutcome& outcome, bool dryRun)
 {
@@ -65,7 +58,7 @@ int Run(const CommandLine& line)
 
     const std::string appDataFolder = PrepareAppDataFolder(files, UserDataLocation());
     const std::string taskText = ReadInputFile(files, line.taskFile, "task file");
-    const EditTask task = ReadTaskJson(taskText, appDataFolder.empty() ? "" : appDataFolder + "Backups");
+    const EditTask task = ReadTaskJson(taskText, BackupsFolderOf(appDataFolder));
     PrintScanProblems(std::cerr, built.problems);
     // A path that gave no row fails the command as a file that could not be read does.
     const int done = built.problems.empty() ? kExitDone : kExitFailed;
@@ -116,17 +109,12 @@ int main(int argc, char** argv)
             std::cout << "quenbrook-cli 2.3\n";
             return kExitDone;
         }
+        RefuseOptionsThatClash(line);
         if (!line.undoRecord.empty()) {
-            if (line.hasTask || !line.steps.empty() || line.preview || line.dryRun || line.diff || !line.reportFile.empty())
-                throw UsageError("--undo takes no task, files or run options");
             LocalFileSystem files;
             return UndoCommand(files, line.undoRecord, RunsFolderOf(PrepareAppDataFolder(files, UserDataLocation())),
                                std::cout, std::cerr);
         }
-        if (!line.hasTask)
-            throw UsageError("--task FILE is required (see --help)");
-        if (line.preview && (line.dryRun || line.diff || !line.reportFile.empty()))
-            throw UsageError("--preview cannot be combined with --dry-run, --diff or --report");
         return Run(line);
     } catch (const UsageError& error) {
         std::cerr << "quenbrook-cli: " << error.what() << '\n';

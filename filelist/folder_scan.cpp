@@ -104,7 +104,7 @@ void FolderScan::scanFolder(const std::string& folder, const std::string& shownA
     observer_.folderStarted(shownAs);
     std::string prefix = folder;
     if (prefix.empty() || !IsScanSeparator(prefix.back()))
-        prefix += kScanSeparator;
+        prefix += kNativeSeparator;
 
     const std::vector<FolderEntry> entries = files_.listFolder(prefix);
     // A listing says nothing of why it is empty; the system is asked only then.
@@ -133,8 +133,8 @@ bool FolderScan::linkStaysInside(const std::string& link) const
     if (target == link)
         return false;  // dangling, or it cannot be resolved: nothing says where a write would go
     std::string inside = rootIdentity_;
-    if (inside.empty() || inside.back() != kScanSeparator)
-        inside += kScanSeparator;
+    if (inside.empty() || inside.back() != kNativeSeparator)
+        inside += kNativeSeparator;
     return target.starts_with(inside);
 }
 

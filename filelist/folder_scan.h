@@ -3,6 +3,7 @@
 #include "filelist/file_list.h"
 #include "filelist/scan_problem.h"
 #include "platform/file_system.h"
+#include "platform/separator_style.h"
 
 #include <array>
 #include <cstddef>
@@ -30,15 +31,10 @@ constexpr int NextScanProgress(int position)
     return position == kScanProgressMaximum ? 1 : position + 1;
 }
 
-#ifdef _WIN32
-inline constexpr char kScanSeparator = '\\';
-#else
-inline constexpr char kScanSeparator = '/';
-#endif
 // Windows takes "/" as well, so a folder typed with either ends in a separator.
 constexpr bool IsScanSeparator(char c)
 {
-    return c == kScanSeparator || (kScanSeparator == '\\' && c == '/');
+    return c == kNativeSeparator || (kNativeSeparator == '\\' && c == '/');
 }
 
 struct FolderScanSettings {

@@ -98,5 +98,5 @@ std::string NormalPathFromHere(std::string_view path)
 {
     std::error_code error;
     const std::filesystem::path here = std::filesystem::current_path(error);
-    return NormalPath(path, error ? std::string(1, SeparatorOf(NativeSeparatorStyle())) : here.string());
+    return NormalPath(path, error ? std::string(1, kNativeSeparator) : here.string());
 }

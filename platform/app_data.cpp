@@ -1,5 +1,7 @@
 #include "platform/app_data.h"
 
+#include "platform/separator_style.h"
+
 #include <cstdlib>
 
 #ifdef _WIN32
@@ -8,16 +10,10 @@
 
 namespace {
 
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
-
 std::string WithSeparator(std::string folder)
 {
-    if (!folder.empty() && folder.back() != kSeparator)
-        folder += kSeparator;
+    if (!folder.empty() && folder.back() != kNativeSeparator)
+        folder += kNativeSeparator;
     return folder;
 }
 
@@ -58,7 +54,7 @@ std::string UserDataLocation()
     if (const std::string xdg = AbsoluteFolder(Environment("XDG_DATA_HOME")); !xdg.empty())
         return WithSeparator(xdg);
     const std::string home = AbsoluteFolder(Environment("HOME"));
-    return home.empty() ? std::string() : WithSeparator(home) + ".local" + kSeparator + "share" + kSeparator;
+    return home.empty() ? std::string() : WithSeparator(home) + ".local" + kNativeSeparator + "share" + kNativeSeparator;
 #endif
 }
 
@@ -67,8 +63,8 @@ std::string PrepareAppDataFolder(FileSystem& files, const std::string& dataLocat
     if (dataLocation.empty())
         return {};
     // Windows always has the roaming folder; a fresh Linux account may lack ~/.local/share.
-    for (std::size_t at = dataLocation.find(kSeparator, 1); at != std::string::npos;
-         at = dataLocation.find(kSeparator, at + 1)) {
+    for (std::size_t at = dataLocation.find(kNativeSeparator, 1); at != std::string::npos;
+         at = dataLocation.find(kNativeSeparator, at + 1)) {
         const std::string level = dataLocation.substr(0, at);
         if (!files.folderExists(level))
             files.createFolder(level);
@@ -76,8 +72,18 @@ std::string PrepareAppDataFolder(FileSystem& files, const std::string& dataLocat
     std::string folder = WithSeparator(dataLocation) + "Tolvarin";
     if (!files.folderExists(folder))
         files.createFolder(folder);
-    folder += std::string(1, kSeparator) + "Quenbrook";
+    folder += std::string(1, kNativeSeparator) + "Quenbrook";
     if (!files.folderExists(folder))
         files.createFolder(folder);
-    return folder + kSeparator;
+    return folder + kNativeSeparator;
+}
+
+std::string RunsFolderOf(const std::string& appDataFolder)
+{
+    return appDataFolder.empty() ? std::string() : appDataFolder + "Runs" + kNativeSeparator;
+}
+
+std::string BackupsFolderOf(const std::string& appDataFolder)
+{
+    return appDataFolder.empty() ? std::string() : appDataFolder + "Backups";
 }

@@ -12,3 +12,10 @@ std::string UserDataLocation();
 // separator, created one level at a time when missing (failures are ignored).
 // Empty when the data location is unknown.
 std::string PrepareAppDataFolder(FileSystem& files, const std::string& dataLocation);
+
+// Where run records are kept inside the program's folder, with a trailing separator;
+// empty when that folder is.
+std::string RunsFolderOf(const std::string& appDataFolder);
+
+// The default folder for backups inside the program's folder; empty when that folder is.
+std::string BackupsFolderOf(const std::string& appDataFolder);

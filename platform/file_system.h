@@ -66,13 +66,13 @@ struct FileBytes {
     std::optional<FileStamp> stamp = std::nullopt;  // the file as it was read, when the file system knows it
     std::optional<unsigned> permissions = std::nullopt;  // its permission bits as read, likewise
     // Set when the file shrank under its mapping: the bytes past its new end read as zeros.
-    std::shared_ptr<const std::atomic<bool>> cutShort;
+    std::shared_ptr<const std::atomic<bool>> cutShort = nullptr;
     // Set for a mapping: lets the pages of a part of data go from the process's memory;
     // they are read from the file again if touched, so a big file need not stay resident.
     void (*forgetPages)(const char* begin, std::size_t size) = nullptr;
     // The file as read, still open where the file system keeps it so; for the row that read
     // it only (a copy kept longer would keep the file open).
-    std::shared_ptr<OpenedFile> opened;
+    std::shared_ptr<OpenedFile> opened = nullptr;
     std::string_view view() const { return {data.get(), size}; }
     bool wasCutShort() const { return cutShort && cutShort->load(); }
 };

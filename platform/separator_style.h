@@ -13,3 +13,6 @@ constexpr SeparatorStyle NativeSeparatorStyle()
 }
 
 constexpr char SeparatorOf(SeparatorStyle style) { return style == SeparatorStyle::Windows ? '\\' : '/'; }
+
+// The separator this system's paths are built with.
+inline constexpr char kNativeSeparator = SeparatorOf(NativeSeparatorStyle());

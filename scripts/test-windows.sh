@@ -9,7 +9,7 @@ started=$SECONDS
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
-  -DQUENBROOK_BUILD_UI=OFF -DQUENBROOK_BUILD_TESTS=ON "${launcher[@]}"
+  -DQUENBROOK_BUILD_UI=OFF -DQUENBROOK_BUILD_TESTS=ON -DQUENBROOK_WERROR="${QUENBROOK_WERROR:-OFF}" "${launcher[@]}"
 cmake --build "$build" -j"$(nproc)"
 built=$SECONDS
 

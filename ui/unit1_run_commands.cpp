@@ -1,3 +1,4 @@
+#include "platform/app_data.h"
 #include "ui/Unit1.h"
 
 #include "platform/separator_style.h"
@@ -88,7 +89,7 @@ bool TForm1::confirmRunWithoutUndo(const EditTask& task)
 
 std::string TForm1::runsFolder() const
 {
-    return AppDataFolder.empty() ? std::string() : AppDataFolder + "Runs" + SeparatorOf(NativeSeparatorStyle());
+    return RunsFolderOf(AppDataFolder);
 }
 
 void TForm1::jobEnded(const std::string& failure)

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int kStartupDelayMs = 200;
-const char* const kBackupsFolderName = "Backups";
 
 }  // namespace
 
@@ -30,7 +29,7 @@ void TForm1::Timer1Timer()
     // the backup box then stays empty and a run that backs up asks for a folder.
     AppDataFolder = PrepareAppDataFolder(services_.files, dataLocation);
     if (!AppDataFolder.empty())
-        saveOptions->showBackupFolder(AppDataFolder + kBackupsFolderName);
+        saveOptions->showBackupFolder(BackupsFolderOf(AppDataFolder));
 }
 
 void TForm1::FormCloseQuery(bool& CanClose)

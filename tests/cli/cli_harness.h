@@ -3,6 +3,7 @@
 // Runs the real quenbrook-cli over files in a fresh temporary folder.
 
 #include "cli_process.h"
+#include "tests/fakes/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -33,30 +34,10 @@ struct CliResult {
     std::string err;
 };
 
-inline std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The program's strings are UTF-8 on Windows and the system's bytes elsewhere, as u8string gives them.
-inline std::string ProgramString(const std::filesystem::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-// A path from a program string, "/" taken as the system's separator.
-inline std::filesystem::path PathOf(const std::string& text)
-{
-    return std::filesystem::path(std::u8string(text.begin(), text.end())).make_preferred();
-}
+using scratch::PathOf;
+using scratch::ProgramString;
+using scratch::ReadBytes;
+using scratch::WriteBytes;
 
 // The quenbrook-cli built with the tests; on Windows it stands beside them.
 inline std::filesystem::path CliProgram()
@@ -89,25 +70,13 @@ struct PageRefusal {
 // for the user's data location so that runs never touch the real one.
 class CliFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::random_device random;
-        root = std::filesystem::temp_directory_path() / ("quenbrook-cli-test-" + std::to_string(random()));
-        std::filesystem::create_directories(root / "data");
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::permissions(root, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                     ignored);
-        std::filesystem::remove_all(root, ignored);
-    }
+    void SetUp() override { std::filesystem::create_directories(root / "data"); }
 
     // relative is a program string with "/" between its parts; path() gives what the program prints.
-    std::filesystem::path file(const std::string& relative) const { return root / PathOf(relative); }
-    std::string path(const std::string& relative) const { return ProgramString(file(relative)); }
-    void write(const std::string& relative, const std::string& bytes) const { WriteBytes(file(relative), bytes); }
-    std::string read(const std::string& relative) const { return ReadBytes(file(relative)); }
+    std::filesystem::path file(const std::string& relative) const { return scratch_.file(relative); }
+    std::string path(const std::string& relative) const { return scratch_.path(relative); }
+    void write(const std::string& relative, const std::string& bytes) const { scratch_.write(relative, bytes); }
+    std::string read(const std::string& relative) const { return scratch_.read(relative); }
 
     // Runs quenbrook-cli in the working folder with the task JSON given as text.
     CliResult runCli(const std::string& taskJson, const std::vector<std::string>& arguments) const
@@ -171,7 +140,8 @@ protected:
         return result;
     }
 
-    std::filesystem::path root;
+    scratch::ScratchFolder scratch_;
+    const std::filesystem::path& root = scratch_.root();
 
 private:
     int editedFiles_ = 0;

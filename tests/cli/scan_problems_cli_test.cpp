@@ -21,17 +21,8 @@ using cli_test::CliResult;
 constexpr const char* kCatToDog =
     R"({"TaskKind":"Replace","ReplaceKind":"Word","OldWord1":"cat","NewWord1":"dog","MakeBackup":false})";
 
-class ScanProblemsCli : public CliFixture {
-protected:
-    void TearDown() override
-    {
-#ifndef _WIN32
-        // A tree past the path limit is beyond remove_all; rm walks it folder by folder.
-        (void)std::system(("rm -rf " + cli_test::ShellQuoted(root.string())).c_str());
-#endif
-        CliFixture::TearDown();
-    }
-};
+// The scratch folder removes a tree past the path limit too.
+using ScanProblemsCli = CliFixture;
 
 TEST_F(ScanProblemsCli, AGivenPathThatIsNoFileIsNamedAndNotCounted)
 {

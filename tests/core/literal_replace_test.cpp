@@ -63,8 +63,9 @@ TEST(LiteralReplace, AMeasuredTextIsWrittenIntoOneAllocationOfItsSize)
         std::string result;
         ASSERT_TRUE(ReplaceLiteral(std::string_view(text), std::string_view("ab"), std::string_view("ABC"), result));
         EXPECT_EQ(result, NaiveReplace(text, "ab", "ABC", true)) << length;
-        if (length >= kMeasureBeforeRewriteUnits)
+        if (length >= kMeasureBeforeRewriteUnits) {
             EXPECT_LT(result.capacity() - result.size(), 64u) << length << ": one allocation of the exact size";
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "diff/line_diff.h"
 #include "diff/unified_diff.h"
+#include "tests/fakes/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -210,10 +211,7 @@ protected:
     {
         if (std::system("patch --version >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "no patch program";
-        root = fs::temp_directory_path() / ("quenbrook-diff-" + std::to_string(std::random_device{}()));
-        fs::create_directories(root);
     }
-    void TearDown() override { fs::remove_all(root); }
 
     std::string patched(const std::string& before, const std::string& after)
     {
@@ -227,7 +225,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    fs::path root;
+    scratch::ScratchFolder scratch_;
+    const fs::path& root = scratch_.root();
 };
 
 TEST_F(PatchRoundTrip, EveryBreakKindEncodingAndFinalBreak)

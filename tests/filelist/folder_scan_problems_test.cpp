@@ -2,8 +2,9 @@
 
 #include "filelist/folder_scan.h"
 #include "platform/local_file_system.h"
-#include "tests/fakes/forwarding_file_system.h"
+#include "tests/fakes/scratch_folder.h"
 #include "tests/fakes/unreachable_paths.h"
+#include "tests/fakes/watched_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ProgramString(const fs::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
+using scratch::ProgramString;
 
 class ProblemObserver final : public FolderScanObserver {
 public:
@@ -39,32 +36,11 @@ public:
 
 class FolderScanProblems : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        root_ = fs::temp_directory_path() / ("quenbrook-scan-problems-" + std::to_string(std::random_device{}()));
-        fs::create_directories(root_);
-    }
-    void TearDown() override
-    {
-#ifndef _WIN32
-        // A tree past the path limit is beyond remove_all; rm walks it folder by folder.
-        (void)std::system(("rm -rf '" + root_.string() + "'").c_str());
-#endif
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-
-    std::string at(const std::string& relative) const
-    {
-        return ProgramString(root_ / fs::path(std::u8string(relative.begin(), relative.end())).make_preferred());
-    }
+    std::string at(const std::string& relative) const { return scratch_.path(relative); }
     void makeFiles(const std::vector<std::string>& relatives) const
     {
-        for (const std::string& relative : relatives) {
-            const fs::path path = root_ / fs::path(relative).make_preferred();
-            fs::create_directories(path.parent_path());
-            std::ofstream(path) << "x";
-        }
+        for (const std::string& relative : relatives)
+            scratch_.write(relative, "x");
     }
     static std::vector<std::string> rowPaths(const FileList& list)
     {
@@ -80,7 +56,8 @@ protected:
         return settings;
     }
 
-    fs::path root_;
+    scratch::ScratchFolder scratch_;
+    const fs::path& root_ = scratch_.root();
 };
 
 TEST_F(FolderScanProblems, AFolderThatCannotBeReadIsAProblemOfTheResult)
@@ -127,36 +104,26 @@ TEST_F(FolderScanProblems, ANameThatIsNoRegularFileIsAProblemNotARow)
     EXPECT_EQ(ScanProblemText(result.problems.at(0)), "not a regular file");
 }
 
-// Counts the looks the scan takes at single files.
-class CountedLooks final : public ForwardingFileSystem {
-public:
-    using ForwardingFileSystem::ForwardingFileSystem;
-    bool fileExists(const std::string& path) const override
-    {
-        looked.push_back(path);
-        return ForwardingFileSystem::fileExists(path);
-    }
-    mutable std::vector<std::string> looked;
-};
-
 TEST_F(FolderScanProblems, OnlyAFileWithALongPathIsLookedAtBeyondTheListing)
 {
-    const std::string prefix = at("") + (at("").back() == '/' || at("").back() == '\\' ? "" : std::string(1, kScanSeparator));
+    const std::string prefix = at("") + (at("").back() == '/' || at("").back() == '\\' ? "" : std::string(1, kNativeSeparator));
     ASSERT_LT(prefix.size() + 10, kLookAtPathsFrom);
     std::vector<std::string> names;
     for (std::size_t length : {kLookAtPathsFrom - 1, kLookAtPathsFrom, kLookAtPathsFrom + 1})
         names.push_back(std::string(length - prefix.size() - 4, 'n') + ".htm");
     makeFiles(names);
     LocalFileSystem local;
-    CountedLooks files(local);
+    WatchedFileSystem files(local);
+    std::vector<std::string> looked;
+    files.onFileLook = [&](const std::string& path) { looked.push_back(path); };
     FileList list;
     FolderScanObserver quiet;
     FolderScan(files, list, quiet).run(ProgramString(root_), allFiles());
     EXPECT_EQ(list.size(), 3u);
     std::vector<std::string> expected = {prefix + names[1], prefix + names[2]};
     std::sort(expected.begin(), expected.end());
-    std::sort(files.looked.begin(), files.looked.end());
-    EXPECT_EQ(files.looked, expected) << "the paths of 200 characters and more only";
+    std::sort(looked.begin(), looked.end());
+    EXPECT_EQ(looked, expected) << "the paths of 200 characters and more only";
 }
 
 TEST_F(FolderScanProblems, AnEmptyFolderIsNoProblemOnDisk)

@@ -1,7 +1,8 @@
 #include "filelist/extension_list.h"
 #include "filelist/folder_scan.h"
 #include "platform/temporary_name.h"
-#include "tests/fakes/forwarding_file_system.h"
+#include "tests/fakes/scratch_folder.h"
+#include "tests/fakes/sorted_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -18,42 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Program strings are UTF-8 on Windows and the system's bytes elsewhere, as u8string gives them.
-std::string ProgramString(const fs::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-// A relative path written with "/", in the system's separators.
-fs::path RelativePath(const std::string& relative)
-{
-    return fs::path(std::u8string(relative.begin(), relative.end())).make_preferred();
-}
-
-// The local file system with each folder's entries sorted by name, so that the
-// order of a scan can be asserted; optionally blind to links, as a junction is.
-class SortedFileSystem final : public ForwardingFileSystem {
-public:
-    explicit SortedFileSystem(bool hideLinks = false) : hideLinks_(hideLinks) {}
-
-    std::vector<FolderEntry> listFolder(const std::string& folder) override
-    {
-        ++listings;
-        std::vector<FolderEntry> entries = ForwardingFileSystem::listFolder(folder);
-        std::sort(entries.begin(), entries.end(),
-                  [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
-        if (hideLinks_)
-            for (FolderEntry& e : entries)
-                e.isLink = false;
-        return entries;
-    }
-
-    int listings = 0;
-
-private:
-    bool hideLinks_;
-};
+using scratch::ProgramString;
 
 class RecordingObserver final : public FolderScanObserver {
 public:
@@ -80,31 +46,13 @@ public:
 
 class FolderScanTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        static std::atomic<int> serial{0};
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() / ("quenbrook-scan-" + std::to_string(std::random_device{}()) + "-" +
-                                             std::to_string(serial++) + "-" + info->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-
     std::string root() const { return ProgramString(root_); }
-    std::string at(const std::string& relative) const { return ProgramString(root_ / RelativePath(relative)); }
+    std::string at(const std::string& relative) const { return scratch_.path(relative); }
 
     void makeFiles(const std::vector<std::string>& relatives) const
     {
-        for (const std::string& relative : relatives) {
-            const fs::path path = root_ / RelativePath(relative);
-            fs::create_directories(path.parent_path());
-            std::ofstream(path) << "x";
-        }
+        for (const std::string& relative : relatives)
+            scratch_.write(relative, "x");
     }
 
     std::vector<std::string> paths(const std::vector<std::string>& relatives) const
@@ -123,7 +71,8 @@ protected:
         return out;
     }
 
-    fs::path root_;
+    scratch::ScratchFolder scratch_;
+    const fs::path& root_ = scratch_.root();
 };
 
 FolderScanSettings settingsFor(int typeFilter, std::string nameFilter = "", std::string extensions = "")
@@ -210,14 +159,14 @@ TEST_F(FolderScanTest, DepthFirstWithOrWithoutSubfolders)
 TEST_F(FolderScanTest, TrailingSeparatorGivesTheSameRows)
 {
     makeFiles({"a.htm", "sub/b.htm"});
-    const std::string sub = std::string("sub") + kScanSeparator + "b.htm";
+    const std::string sub = std::string("sub") + kNativeSeparator + "b.htm";
 
     // Windows takes "/" as well as its own separator; the rows get the folder's normal spelling.
     struct Case { std::string folder; std::string prefix; };
     const Case cases[] = {
-        {root(), root() + kScanSeparator},
-        {root() + kScanSeparator, root() + kScanSeparator},
-        {root() + "/", root() + kScanSeparator},
+        {root(), root() + kNativeSeparator},
+        {root() + kNativeSeparator, root() + kNativeSeparator},
+        {root() + "/", root() + kNativeSeparator},
     };
     for (const auto& [folder, prefix] : cases) {
         SortedFileSystem files;
@@ -389,7 +338,7 @@ TEST_F(FolderScanTest, LinkBackUpTheTreeEnds)
     }
     // Links that look like plain folders (as junctions may) are caught by the folder's identity.
     {
-        SortedFileSystem files(/*hideLinks=*/true);
+        SortedFileSystem files(SortedFileSystem::Links::Hidden);
         FileList list;
         RecordingObserver observer;
         FolderScan scan(files, list, observer);

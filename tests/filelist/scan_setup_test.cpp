@@ -30,8 +30,9 @@ TEST(PrepareFolderScan, FolderFirstThenTheCleanedExtensionList)
         settings.ExtensionList = c.extensions;
         const ScanSetup setup = PrepareFolderScan(files, c.folder, settings);
         EXPECT_EQ(setup.refusal, c.refusal) << c.name;
-        if (c.refusal != ScanRefusal::NoValidFolder)
+        if (c.refusal != ScanRefusal::NoValidFolder) {
             EXPECT_EQ(setup.settings.ExtensionList, c.extensionsAfter) << c.name;
+        }
     }
     EXPECT_EQ(ScanRefusalText(ScanRefusal::NoExtension), "No extension is inputted");
 }

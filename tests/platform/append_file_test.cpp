@@ -1,4 +1,5 @@
 #include "platform/append_file.h"
+#include "tests/fakes/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,24 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using scratch::ReadBytes;
 
 class AppendFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("quenbrook-append-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
+    scratch::ScratchFolder scratch_;
+    const fs::path& folder = scratch_.root();
 };
 
 TEST_F(AppendFileTest, AddsAfterWhatTheFileHeldAndRefusesOnceClosed)
@@ -43,7 +32,7 @@ TEST_F(AppendFileTest, AddsAfterWhatTheFileHeldAndRefusesOnceClosed)
     ASSERT_TRUE(file.open(path.string()));
     EXPECT_TRUE(file.append("one\n"));
     EXPECT_TRUE(file.append(std::string("two\0\n", 5)));
-    EXPECT_EQ(ReadAll(path), std::string("kept\none\ntwo\0\n", 14)) << "each addition is there before append returns";
+    EXPECT_EQ(ReadBytes(path), std::string("kept\none\ntwo\0\n", 14)) << "each addition is there before append returns";
     file.close();
     EXPECT_FALSE(file.isOpen());
     EXPECT_FALSE(file.append("three\n"));
@@ -73,7 +62,7 @@ TEST_F(AppendFileTest, AdditionsFromManyThreadsAtOnceStayWhole)
     for (int thread = 0; thread < kThreads; ++thread)
         for (int i = 0; i < kLines; ++i)
             expected.push_back(lineOf(thread, i));
-    std::istringstream text(ReadAll(path));
+    std::istringstream text(ReadBytes(path));
     for (std::string line; std::getline(text, line);)
         found.push_back(line + "\n");
     std::sort(expected.begin(), expected.end());

@@ -3,13 +3,13 @@
 
 #include "platform/local_file_system.h"
 #include "platform/temporary_name.h"
-#include "tests/platform/scratch_folder.h"
+#include "tests/platform/local_tree.h"
 
 namespace {
 
 using namespace platform_test;
 
-class InPlaceCrashTest : public ScratchFolder {
+class InPlaceCrashTest : public LocalTree {
 protected:
     // Saves the file in a child killed at the given step (at its nth time there, for the
     // steps a save passes several times).
@@ -64,8 +64,9 @@ TEST_F(InPlaceCrashTest, AKillAtAnyStepLeavesTheOldOrNewContentOrTheNextSaveTher
             const std::vector<std::string> left = LeftoverNames(root / "tree");
             ASSERT_EQ(left.size(), 1u) << what << ": the journal stays";
             EXPECT_TRUE(IsJournalName(left[0])) << what;
-            if (!kill.touched)
+            if (!kill.touched) {
                 EXPECT_EQ(read("tree/a.txt"), old) << what;
+            }
 
             // The next save in that folder finishes the job before its own.
             LocalFileSystem next;

@@ -2,7 +2,7 @@
 #ifndef _WIN32
 
 #include "platform/local_file_system.h"
-#include "tests/platform/scratch_folder.h"
+#include "tests/platform/local_tree.h"
 
 #include <fcntl.h>
 
@@ -10,11 +10,11 @@ namespace {
 
 using namespace platform_test;
 
-class LinkSwapTest : public ScratchFolder {
+class LinkSwapTest : public LocalTree {
 protected:
     void SetUp() override
     {
-        ScratchFolder::SetUp();
+        LocalTree::SetUp();
         write("tree/a.html", "tree's own");
         write("tree/sub/b.html", "tree's own");
         write("tree/real.html", "linked at the scan");
@@ -105,8 +105,9 @@ TEST_F(LinkSwapTest, ASwapBetweenTheReadAndTheSaveFailsTheSave)
             EXPECT_EQ(read("out/sub/b.html"), fs::exists(root / "out/sub") ? "precious" : "") << c.name;
             if (c.reason != nullptr || !handedTheRead) {
                 EXPECT_FALSE(saved) << c.name << (handedTheRead ? ", handed the read" : "");
-                if (c.reason != nullptr)
+                if (c.reason != nullptr) {
                     EXPECT_EQ(saved.reason, c.reason) << c.name;
+                }
             } else {
                 EXPECT_TRUE(saved) << c.name;
                 EXPECT_EQ(read("moved-sub/b.html"), "run's edit") << "the file read, where it went";
@@ -128,8 +129,9 @@ TEST_F(LinkSwapTest, AWriterAppendingAfterTheLoadFailsTheSaveAndKeepsItsBytes)
         const int writer = open(file.c_str(), O_WRONLY | O_APPEND);
         ASSERT_GE(writer, 0);
         files.setSaveStepHook([&](SaveStep step) {
-            if (step == SaveStep::TemporaryWritten || step == SaveStep::JournalSynced)
+            if (step == SaveStep::TemporaryWritten || step == SaveStep::JournalSynced) {
                 ASSERT_EQ(::write(writer, "line two\n", 9), 9);
+            }
         });
         ReplaceGuard guard;
         guard.unchangedSince = bytes.stamp;

@@ -2,7 +2,7 @@
 #ifndef _WIN32
 
 #include "platform/local_file_system.h"
-#include "tests/platform/scratch_folder.h"
+#include "tests/platform/local_tree.h"
 
 #include <sys/xattr.h>
 
@@ -19,7 +19,7 @@ std::string AttributeOf(const std::string& file, const char* name)
     return size < 0 ? std::string("(none)") : std::string(value, static_cast<std::size_t>(size));
 }
 
-class LocalSaveTest : public ScratchFolder {
+class LocalSaveTest : public LocalTree {
 protected:
     IoStatus save(const std::string& file, const std::string& bytes, const ReplaceGuard& guard = {})
     {
@@ -85,8 +85,9 @@ TEST_F(LocalSaveTest, AnOrdinaryUserReplacesOnlyFilesTheyMayWrite)
     };
     for (const Case& c : cases) {
         const std::string file = write(c.name, "old");
-        if (c.hardLinked)
+        if (c.hardLinked) {
             ASSERT_EQ(link(file.c_str(), path(std::string(c.name) + ".second").c_str()), 0);
+        }
         ASSERT_EQ(chown(file.c_str(), 0, c.group), 0);
         ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
         const int code = AsNobody([&] {

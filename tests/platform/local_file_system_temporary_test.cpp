@@ -3,7 +3,7 @@
 
 #include "platform/local_file_system.h"
 #include "platform/temporary_name.h"
-#include "tests/platform/scratch_folder.h"
+#include "tests/platform/local_tree.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -37,7 +37,7 @@ TEST(TemporaryName, OnlyNamesThisProgramMakesAreRecognised)
         EXPECT_FALSE(IsTemporaryName(user)) << user;
 }
 
-class LocalTemporaryTest : public ScratchFolder {
+class LocalTemporaryTest : public LocalTree {
 protected:
     LocalFileSystem files;
 };

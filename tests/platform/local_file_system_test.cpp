@@ -2,6 +2,7 @@
 #ifndef _WIN32
 
 #include "platform/local_file_system.h"
+#include "tests/fakes/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,28 +24,9 @@ namespace {
 
 class LocalFileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root_ = fs::temp_directory_path() / ("quenbrook-platform-" + std::to_string(getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    std::string path(const std::string& name) const { return (root_ / name).string(); }
-
-    std::string write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(root_ / name, std::ios::binary) << bytes;
-        return path(name);
-    }
-
-    static std::string read(const std::string& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string path(const std::string& name) const { return scratch_.path(name); }
+    std::string write(const std::string& name, const std::string& bytes) const { return scratch_.write(name, bytes); }
+    static std::string read(const std::string& file) { return scratch::ReadBytes(scratch::PathOf(file)); }
 
     std::vector<std::string> names() const
     {
@@ -64,7 +46,8 @@ protected:
     }
 
     LocalFileSystem files;
-    fs::path root_;
+    scratch::ScratchFolder scratch_;
+    const fs::path& root_ = scratch_.root();
 };
 
 // Below a mebibyte a document is read into memory, from there on it is mapped;

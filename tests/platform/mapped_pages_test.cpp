@@ -2,7 +2,7 @@
 #ifndef _WIN32
 
 #include "platform/local_file_system.h"
-#include "tests/platform/scratch_folder.h"
+#include "tests/platform/local_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 namespace {
 
-using platform_test::ScratchFolder;
-using MappedPages = ScratchFolder;
+using platform_test::LocalTree;
+using MappedPages = LocalTree;
 
 std::string Patterned(std::size_t size)
 {

@@ -1,12 +1,13 @@
 #include "platform/local_file_system.h"
 #include "platform/native_path.h"
+#include "platform/separator_style.h"
+#include "tests/fakes/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -36,19 +37,7 @@ TEST(NativePath, ProgramStringsAndSystemPathsConvertBothWays)
 
 class LocalNames : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        root_ = fs::temp_directory_path() / ("quenbrook-names-" + std::to_string(std::random_device{}()));
-        fs::create_directories(root_);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::permissions(root_ / "ro.txt", fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(root_, ignored);
-    }
-
-    std::string at(const std::string& name) const { return ProgramPathOf(root_) + kSeparator + name; }
+    std::string at(const std::string& name) const { return ProgramPathOf(root_) + kNativeSeparator + name; }
 
     std::vector<std::string> listed(const std::string& folder)
     {
@@ -59,12 +48,8 @@ protected:
         return names;
     }
 
-#ifdef _WIN32
-    static constexpr char kSeparator = '\\';
-#else
-    static constexpr char kSeparator = '/';
-#endif
-    fs::path root_;
+    scratch::ScratchFolder scratch_;
+    const fs::path& root_ = scratch_.root();
     LocalFileSystem files_;
 };
 
@@ -74,7 +59,7 @@ TEST_F(LocalNames, EveryCallReachesNamesBeyondAscii)
     ASSERT_TRUE(files_.createFolder(folder));
     EXPECT_TRUE(files_.folderExists(folder));
     for (const std::string& name : kNames) {
-        const std::string path = folder + kSeparator + name;
+        const std::string path = folder + kNativeSeparator + name;
         ASSERT_TRUE(files_.replaceFile(path, "first " + name)) << name;
         ASSERT_TRUE(files_.replaceFile(path, "second " + name)) << name;
         EXPECT_TRUE(files_.fileExists(path)) << name;
@@ -94,8 +79,8 @@ TEST_F(LocalNames, EveryCallReachesNamesBeyondAscii)
     EXPECT_EQ(listed(folder), expected) << "every name is listed as written, and no temporary file is left";
 
     for (const std::string& name : kNames) {
-        files_.deleteFile(folder + kSeparator + name + ".bak");
-        EXPECT_FALSE(files_.fileExists(folder + kSeparator + name + ".bak")) << name;
+        files_.deleteFile(folder + kNativeSeparator + name + ".bak");
+        EXPECT_FALSE(files_.fileExists(folder + kNativeSeparator + name + ".bak")) << name;
     }
     EXPECT_EQ(listed(folder).size(), kNames.size());
 }
@@ -138,10 +123,10 @@ TEST_F(LocalNames, PathsLongerThanTheOldLimitOf260)
 {
     std::string folder = ProgramPathOf(root_);
     for (int level = 0; level < 6; ++level) {
-        folder += kSeparator + std::string(50, static_cast<char>('a' + level));
+        folder += kNativeSeparator + std::string(50, static_cast<char>('a' + level));
         ASSERT_TRUE(files_.createFolder(folder)) << folder.size();
     }
-    const std::string path = folder + kSeparator + kNames[2];
+    const std::string path = folder + kNativeSeparator + kNames[2];
     ASSERT_GT(path.size(), 300u);
     ASSERT_TRUE(files_.replaceFile(path, "one"));
     ASSERT_TRUE(files_.replaceFile(path, "two"));
@@ -161,7 +146,7 @@ TEST_F(LocalNames, MissingFilesAndFoldersFailWithAReason)
     EXPECT_FALSE(read);
     EXPECT_FALSE(read.reason.empty());
     EXPECT_FALSE(files_.copyFile(at("missing.txt"), at("copy.txt")));
-    const IoStatus written = files_.replaceFile(at("no folder") + kSeparator + "a.txt", "x");
+    const IoStatus written = files_.replaceFile(at("no folder") + kNativeSeparator + "a.txt", "x");
     EXPECT_FALSE(written);
     EXPECT_FALSE(written.reason.empty());
     EXPECT_TRUE(files_.listFolder(at("no folder")).empty());

@@ -99,8 +99,9 @@ TEST(Paths, ConflictAndBackupNamesKeepTheirNamesFamily)
         for (const int n : {2, 3, 10, 123, kMaxNameAttempts}) {
             const std::string conflict = ConflictNameWithin(name, n), backup = BackupName(name, n);
             EXPECT_EQ(NameFamily(conflict), family) << conflict;
-            if (backup.size() <= kNameFamilyBytes)
+            if (backup.size() <= kNameFamilyBytes) {
                 EXPECT_EQ(NameFamily(backup), family) << backup;
+            }
         }
     }
     EXPECT_EQ(NameFamily("a(2)(3).html"), "a.html");

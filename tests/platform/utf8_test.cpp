@@ -19,13 +19,6 @@ std::string Hex(std::string_view bytes)
     return out;
 }
 
-std::u16string DecodeAnsi(std::string_view bytes)
-{
-    std::u16string text(bytes.size(), u'\0');
-    text.resize(DecodeAnsiInto(text.data(), bytes));
-    return text;
-}
-
 // Bytes, the units they decode to, and back: a byte outside a valid sequence is
 // the unit U+DC00 + byte, and every row's bytes come back unchanged.
 struct Case {
@@ -105,6 +98,13 @@ TEST(Utf8, TextUtf8CannotHoldBecomesQuestionMarks)
 }
 
 #ifndef _WIN32
+std::u16string DecodeAnsi(std::string_view bytes)
+{
+    std::u16string text(bytes.size(), u'\0');
+    text.resize(DecodeAnsiInto(text.data(), bytes));
+    return text;
+}
+
 TEST(CodePage, IsUtf8KeepingEveryByte)
 {
     for (const Case& c : kCases) {

@@ -144,7 +144,7 @@ TEST_F(RunRecordTest, EachFilesLineIsWhatTheJsonWriterMakesOfIt)
 {
     const std::vector<RecordEntry> entries = {
         {"/tree/a \"quoted\"\\.txt", "/tree/a \"quoted\"\\.txt", "", Sha256Hex("a"), Sha256Hex("b"), false, 0, 0644},
-        {"/tree/\xFF\x01bad", "/results/\xFF\x01bad", "/backups/\xFF\x01bad", Sha256Hex("c"), Sha256Hex("d"), true, 1},
+        {"/tree/\xFF\x01" "bad", "/results/\xFF\x01" "bad", "/backups/\xFF\x01" "bad", Sha256Hex("c"), Sha256Hex("d"), true, 1},
         {"/tree/caf\xC3\xA9\t\xF0\x9F\x98\x80", "/tree/caf\xC3\xA9\t\xF0\x9F\x98\x80", "/b/\x7F", "", "", false, 2, 0},
     };
     RunRecordFolder recorder(files, runs());

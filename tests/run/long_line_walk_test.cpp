@@ -237,8 +237,9 @@ TEST(LongLineWalk, LinesPassedBeforeTheFirstChangeAreLetGoAndWrittenAsTheFilesBy
                 const std::size_t released = save.releasedBeforeChange;
                 EXPECT_TRUE(save.written == expected.saved) << before << " lines before the change";
                 // The change is on line before + 2; lines go 4,096 at a time.
-                if (task.ReplaceKind == ReplaceKind::Word)
+                if (task.ReplaceKind == ReplaceKind::Word) {
                     EXPECT_EQ(released, (before + 2) / 4096 * 4096) << before << " lines before the change";
+                }
             }
         }
     }

@@ -2,6 +2,7 @@
 #include "run/output_files.h"
 #include "tests/fakes/memory_file_system.h"
 #include "tests/fakes/racing_file_system.h"
+#include "tests/fakes/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,6 @@ class OutputLinksTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("quenbrook-output-" + std::to_string(std::random_device{}()));
         fs::create_directories(root / "in/site");
         fs::create_directories(root / "out");
         fs::create_directories(root / "elsewhere");
@@ -102,9 +102,8 @@ protected:
         save.OverwriteOriginal = false;
         save.ResultsFolder = (root / "out").string() + "/";
     }
-    void TearDown() override { fs::remove_all(root); }
-
-    fs::path root;
+    scratch::ScratchFolder scratch_;
+    const fs::path& root = scratch_.root();
     SaveSettings save;
     LocalFileSystem files;
 };
@@ -159,7 +158,8 @@ TEST_F(OutputLinksTest, BackupSubfolderThatIsALinkFailsTheBackup)
 // when another makes the same name between this one's look and its making.
 TEST(PrepareRunBackupFolder, RunsStartedTogetherNeverShareADatedFolder)
 {
-    const fs::path root = fs::temp_directory_path() / ("quenbrook-dated-" + std::to_string(std::random_device{}()));
+    const scratch::ScratchFolder scratch;
+    const fs::path& root = scratch.root();
     fs::create_directories(root / "backups");
     SaveSettings save;
     save.OverwriteOriginal = true;
@@ -198,7 +198,6 @@ TEST(PrepareRunBackupFolder, RunsStartedTogetherNeverShareADatedFolder)
     const IoStatus failed = PrepareRunBackupFolder(local, save, "1216", folder, SeparatorStyle::Posix);
     EXPECT_FALSE(failed);
     EXPECT_EQ(failed.reason, "cannot make the run's backup folder " + save.BackupFolder + "1216");
-    fs::remove_all(root);
 }
 
 }  // namespace

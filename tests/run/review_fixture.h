@@ -4,6 +4,7 @@
 
 #include "core/edit_task.h"
 #include "platform/local_file_system.h"
+#include "tests/fakes/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,6 @@ class TreeFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("quenbrook-review-" + std::to_string(std::random_device{}()));
         fs::create_directories(root / "tree");
         task.TaskKind = TaskKind::Replace;
         task.ReplaceKind = ReplaceKind::Word;
@@ -30,7 +30,6 @@ protected:
         task.word.NewWord1 = u"dog";
         task.save.BackupFolder = (root / "backups").string();
     }
-    void TearDown() override { fs::remove_all(root); }
 
     std::string write(const std::string& relative, const std::string& bytes) const
     {
@@ -78,7 +77,8 @@ protected:
         return paths;
     }
 
-    fs::path root;
+    scratch::ScratchFolder scratch_;
+    const fs::path& root = scratch_.root();
     EditTask task;
     LocalFileSystem files;
 };

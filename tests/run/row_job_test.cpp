@@ -1,9 +1,10 @@
 #include "platform/local_file_system.h"
 #include "platform/sha256.h"
-#include "tests/fakes/forwarding_file_system.h"
+#include "tests/fakes/watched_file_system.h"
 #include "tests/run/hello_to_bye_task.h"
 #include "run/row_job.h"
 #include "records/run_record.h"
+#include "tests/fakes/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,8 @@ private:
 
 TEST(RowJobTest, AFileWrittenAfterItsHashWasCutShortIsRecordedWithItsWholeHash)
 {
-    const fs::path root = fs::temp_directory_path() / ("quenbrook-row-" + std::to_string(std::random_device{}()));
-    fs::create_directories(root);
+    const scratch::ScratchFolder scratch;
+    const fs::path& root = scratch.root();
     std::string before, after;
     for (int i = 0; i < 300000; ++i) {
         before += "line " + std::to_string(i) + " hello world\n";
@@ -84,7 +85,6 @@ TEST(RowJobTest, AFileWrittenAfterItsHashWasCutShortIsRecordedWithItsWholeHash)
         const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         EXPECT_EQ(record->entries[0].after, Sha256Hex(written));
     }
-    fs::remove_all(root);
 }
 
 // A stop that comes once the original's backup copy has begun.
@@ -95,22 +95,10 @@ public:
     std::atomic<bool> stop = false;
 };
 
-class StopWhenCopyStarts final : public ForwardingFileSystem {
-public:
-    explicit StopWhenCopyStarts(StopOnceCopyingHost& host) : host_(host) {}
-    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {}) override
-    {
-        host_.stop = true;
-        return ForwardingFileSystem::copyFile(source, target, stopped);
-    }
-
-private:
-    StopOnceCopyingHost& host_;
-};
-
 TEST(RowJobTest, AStopDuringTheBackupCopyLeavesTheFileAndNoCopy)
 {
-    const fs::path root = fs::temp_directory_path() / ("quenbrook-row-" + std::to_string(std::random_device{}()));
+    const scratch::ScratchFolder scratch;
+    const fs::path& root = scratch.root();
     fs::create_directories(root / "backups");
     std::string before;
     for (int i = 0; i < 100000; ++i)
@@ -122,7 +110,8 @@ TEST(RowJobTest, AStopDuringTheBackupCopyLeavesTheFileAndNoCopy)
     task.save.MakeBackup = true;
     const auto finds = CompileTaskFinds(task);
     StopOnceCopyingHost host;
-    StopWhenCopyStarts files(host);
+    WatchedFileSystem files;
+    files.onCopyStart = [&host](const std::string&) { host.stop = true; };
     const std::string backups = (root / "backups").string() + "/";
     RowContext context{files, task, backups, std::get_if<CompiledTaskFinds>(&finds), {}, nullptr, nullptr};
     OneRowGate gate(files);
@@ -135,7 +124,6 @@ TEST(RowJobTest, AStopDuringTheBackupCopyLeavesTheFileAndNoCopy)
     }
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / "backups"))
         EXPECT_FALSE(entry.is_regular_file()) << entry.path() << ": no part of the copy, and no temporary, is left";
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 #include "run/status_keeping_sink.h"
 #include "core/line_gate.h"
 #include "tests/fakes/faulty_file_system.h"
-#include "tests/fakes/forwarding_file_system.h"
 #include "tests/fakes/memory_file_system.h"
 #include "tests/fakes/recording_sink.h"
+#include "tests/fakes/watched_file_system.h"
 #include "tests/run/hello_to_bye_task.h"
+#include "tests/fakes/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -70,22 +71,6 @@ TEST(RunDriverSafety, AFileChangedDuringTheWalkIsNotOverwritten)
     EXPECT_EQ(files.bytesOf("/w/b.txt"), "bye\n") << "the answer No goes on with the next file";
 }
 
-// A file that shrinks under its mapping reads as zeros past its new end: one long line
-// without the find text, which the walk must pass over to its end and then fail the file.
-class ShrunkUnderItsMapping final : public ForwardingFileSystem {
-public:
-    using ForwardingFileSystem::ForwardingFileSystem;
-    IoStatus readDocument(const std::string& path, FileBytes& bytes) override
-    {
-        const IoStatus read = ForwardingFileSystem::readDocument(path, bytes);
-        auto cut = std::make_shared<std::string>(std::string(bytes.view()) + std::string(3 * kGateWindowBytes, '\0'));
-        bytes.data = std::shared_ptr<const char[]>(cut, cut->data());
-        bytes.size = cut->size();
-        bytes.cutShort = std::make_shared<const std::atomic<bool>>(true);
-        return read;
-    }
-};
-
 TEST(RunDriverSafety, AFileThatShrankWhileItWasReadIsWalkedToItsEndAndFails)
 {
     MemoryFileSystem memory;
@@ -94,7 +79,15 @@ TEST(RunDriverSafety, AFileThatShrankWhileItWasReadIsWalkedToItsEndAndFails)
     // text, so the walk goes on to the end before the change to the file is seen.
     const std::string content = std::string(10'000, 'x') + "\n";
     memory.addFile("/w/a.txt", content);
-    ShrunkUnderItsMapping files(memory);
+    // A file that shrinks under its mapping reads as zeros past its new end: one long line
+    // without the find text, which the walk must pass over to its end and then fail the file.
+    WatchedFileSystem files(memory);
+    files.onDocumentRead = [](const std::string&, FileBytes& bytes) {
+        auto cut = std::make_shared<std::string>(std::string(bytes.view()) + std::string(3 * kGateWindowBytes, '\0'));
+        bytes.data = std::shared_ptr<const char[]>(cut, cut->data());
+        bytes.size = cut->size();
+        bytes.cutShort = std::make_shared<const std::atomic<bool>>(true);
+    };
     RecordingSink sink;
     sink.answers = {Answer::No};
     FileList list;
@@ -175,8 +168,8 @@ TEST(RunDriverSafety, APreviewFailsAsARunWouldWhereTheFileCannotBeHandled)
 // The Windows save still leaves its temporary when its content runs out of memory.
 TEST(RunDriverSafety, OutOfMemoryWhileSavingLeavesNoTemporaryAndTheOriginalWhole)
 {
-    const fs::path root = fs::temp_directory_path() / ("quenbrook-safety-" + std::to_string(std::random_device{}()));
-    fs::create_directories(root);
+    const scratch::ScratchFolder scratch;
+    const fs::path& root = scratch.root();
     const std::string file = (root / "a.txt").string();
     std::ofstream(file) << "hello\n";
     FaultyFileSystem files;
@@ -195,7 +188,6 @@ TEST(RunDriverSafety, OutOfMemoryWhileSavingLeavesNoTemporaryAndTheOriginalWhole
     for (const auto& entry : fs::directory_iterator(root))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"a.txt"});
-    fs::remove_all(root);
 }
 #endif
 
@@ -220,7 +212,8 @@ TEST(RunDriverSafety, APathTooLongIsReportedNotPassedOver)
 #ifndef _WIN32
 TEST(RunDriverSafety, ResultsAndPreviewsGrantNoMoreThanTheOriginal)
 {
-    const fs::path root = fs::temp_directory_path() / ("quenbrook-safety-" + std::to_string(std::random_device{}()));
+    const scratch::ScratchFolder scratch;
+    const fs::path& root = scratch.root();
     fs::create_directories(root / "out");
     const std::string file = (root / "secret.txt").string();
     std::ofstream(file) << "hello\n";
@@ -244,7 +237,6 @@ TEST(RunDriverSafety, ResultsAndPreviewsGrantNoMoreThanTheOriginal)
         ASSERT_EQ(stat(written.c_str(), &info), 0) << written;
         EXPECT_EQ(info.st_mode & 07777, 0600u) << written;
     }
-    fs::remove_all(root);
 }
 
 #endif

@@ -7,6 +7,7 @@
 #include "run/validate_edit_task.h"
 #include "tests/fakes/faulty_file_system.h"
 #include "tests/fakes/recording_sink.h"
+#include "tests/fakes/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,6 @@ class RunDriverTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("quenbrook-driver-" + std::to_string(std::random_device{}()));
-        fs::create_directories(root);
         task.TaskKind = TaskKind::Replace;
         task.ReplaceKind = ReplaceKind::Text;
         task.text.OldText = {u"hello"};
@@ -40,7 +39,6 @@ protected:
         task.save.BackupFolder = (root / "backups").string();
         task.save.Form = SaveForm::Plain;  // these cases check the classic plain form's bytes
     }
-    void TearDown() override { fs::remove_all(root); }
 
     std::string write(const std::string& name, const std::string& bytes)
     {
@@ -53,7 +51,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    fs::path root;
+    scratch::ScratchFolder scratch_;
+    const fs::path& root = scratch_.root();
     EditTask task;
     FaultyFileSystem files;
     RecordingSink sink;

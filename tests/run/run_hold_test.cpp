@@ -6,6 +6,7 @@
 #include "tests/fakes/gated_file_system.h"
 #include "tests/fakes/recording_sink.h"
 #include "tests/run/hello_to_bye_task.h"
+#include "tests/fakes/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -101,15 +102,7 @@ protected:
         std::size_t temporaries = 0;
     };
 
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() / ("quenbrook-hold-" + std::to_string(std::random_device{}()));
-    }
-    void TearDown() override
-    {
-        driver.setRecorder(nullptr);
-        fs::remove_all(root);
-    }
+    void TearDown() override { driver.setRecorder(nullptr); }
 
     // A fresh root with its files listed, and the task for the case.
     void prepare(const Case& c)
@@ -177,7 +170,8 @@ protected:
         return outcome;
     }
 
-    fs::path root;
+    scratch::ScratchFolder scratch_;
+    const fs::path& root = scratch_.root();
     LocalFileSystem real;  // the record's: its writes do not pass the gate
     FaultyFileSystem faulty;
     GatedFileSystem files{faulty};

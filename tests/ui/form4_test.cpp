@@ -58,7 +58,7 @@ public:
 private:
     static std::string withoutSeparator(std::string path)
     {
-        while (path.size() > 1 && path.back() == kScanSeparator)
+        while (path.size() > 1 && path.back() == kNativeSeparator)
             path.pop_back();
         return path;
     }
@@ -68,7 +68,7 @@ private:
 // A folder that no real disk holds, so the scan's folder identity leaves it as it is.
 const std::string kRoot = "/quenbrook-test-tree/data";
 
-std::string InRoot(const std::string& name) { return kRoot + kScanSeparator + name; }
+std::string InRoot(const std::string& name) { return kRoot + kNativeSeparator + name; }
 
 std::vector<FolderEntry> Files(const char* stem, int count, const char* extension)
 {
@@ -313,7 +313,7 @@ private slots:
         d.tree.addFolder(kRoot, {TreeFileSystem::file("a.cpp"), TreeFileSystem::file("b.PL"),
                                  TreeFileSystem::file("c.php"), TreeFileSystem::file("d.cpp.txt"),
                                  TreeFileSystem::file("tar.gz")});
-        const std::string typed = kRoot + kScanSeparator;
+        const std::string typed = kRoot + kNativeSeparator;
         d.load(typed, kTypeFilterOther, QStringLiteral(" cpp, *.PL; php "));
 
         QCOMPARE(d.form->Edit2->text(), QStringLiteral(".cpp,.PL,.php"));
@@ -391,13 +391,13 @@ private slots:
         d.tree.addFolder(sub, {TreeFileSystem::file("c.htm")});
         QStringList folders;
         d.events.onCall = [&](int) { folders << d.form->FolderPanel->text(); };
-        const std::string typed = kRoot + kScanSeparator;
+        const std::string typed = kRoot + kNativeSeparator;
         d.load(typed, kTypeFilterHtml);
 
         const QString top = QString::fromStdString(typed);
         const QString inner = QString::fromStdString(sub);
         QCOMPARE(folders, (QStringList{top, top, inner, inner}));
-        QCOMPARE(d.paths(), (std::vector<std::string>{InRoot("a.htm"), sub + kScanSeparator + "c.htm",
+        QCOMPARE(d.paths(), (std::vector<std::string>{InRoot("a.htm"), sub + kNativeSeparator + "c.htm",
                                                       InRoot("b.htm")}));
 
         // Without subfolders only the folder's own files count.
@@ -458,7 +458,7 @@ private slots:
         };
         d.load(kRoot, kTypeFilterHtml);
         // Back in the top folder, events are handled once more before its next entry is refused.
-        QCOMPARE(d.paths(), std::vector<std::string>{InRoot("sub") + kScanSeparator + "f0.htm"});
+        QCOMPARE(d.paths(), std::vector<std::string>{InRoot("sub") + kNativeSeparator + "f0.htm"});
         QCOMPARE(d.events.calls, 4);
     }
 

@@ -1,14 +1,14 @@
 #pragma once
 
-// A fresh folder under the system's temporary folder, removed afterwards, with
-// helpers for the real-tree tests of the local file system.
+// A scratch folder for the real-tree tests of the local file system, with the POSIX
+// helpers they share: a file's status, the leftovers of a save, a body run as another
+// user and a small disk.
+
+#include "tests/fakes/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -21,17 +21,8 @@
 namespace platform_test {
 
 namespace fs = std::filesystem;
-
-inline std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using scratch::ReadBytes;
+using scratch::WriteBytes;
 
 inline struct stat StatOf(const fs::path& path)
 {
@@ -65,29 +56,20 @@ int AsNobody(Body body)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class ScratchFolder : public ::testing::Test {
+class LocalTree : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() / ("quenbrook-platform-" + std::to_string(std::random_device{}()));
-        fs::create_directories(root);
-    }
+    // Leaves the folder empty, so that SetUp may start afresh within a test.
     void TearDown() override
     {
         if (!mounted.empty())
             umount2(mounted.c_str(), MNT_DETACH);
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
+        mounted.clear();
+        scratch_.clear();
     }
 
-    std::string path(const std::string& name) const { return (root / name).string(); }
-    std::string write(const std::string& name, const std::string& bytes) const
-    {
-        fs::create_directories((root / name).parent_path());
-        WriteBytes(root / name, bytes);
-        return path(name);
-    }
-    std::string read(const std::string& name) const { return ReadBytes(root / name); }
+    std::string path(const std::string& name) const { return scratch_.path(name); }
+    std::string write(const std::string& name, const std::string& bytes) const { return scratch_.write(name, bytes); }
+    std::string read(const std::string& name) const { return scratch_.read(name); }
 
     // A tmpfs of the given size at root/name, or false where the machine cannot mount one.
     bool mountSmallDisk(const std::string& name, const std::string& size)
@@ -99,7 +81,11 @@ protected:
         return true;
     }
 
-    fs::path root;
+private:
+    scratch::ScratchFolder scratch_;
+
+protected:
+    const fs::path& root = scratch_.root();
     std::string mounted;
 };
 

@@ -1,0 +1,152 @@
+#include "cli/task_json.h"
+#include "cli/usage_error.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kDefaultBackups = "/data/Backups";
+
+// The message of the UsageError the task text is refused with, or "" when it is read.
+std::string RefusalOf(const std::string& json)
+{
+    try {
+        ReadTaskJson(json, kDefaultBackups);
+    } catch (const UsageError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+TEST(ReadTaskJson, AnEmptyTaskKeepsEveryDefaultButTheBackupFolderItIsGiven)
+{
+    const EditTask task = ReadTaskJson("{}", kDefaultBackups);
+    const EditTask defaults;
+    EXPECT_EQ(task.TaskKind, defaults.TaskKind);
+    EXPECT_EQ(task.ReplaceKind, defaults.ReplaceKind);
+    EXPECT_EQ(task.save.BackupFolder, kDefaultBackups);
+    EXPECT_EQ(task.save.Form, defaults.save.Form);
+    EXPECT_EQ(task.line.LineBegin, defaults.line.LineBegin);
+    EXPECT_EQ(task.insert.InsertBefore, defaults.insert.InsertBefore);
+    EXPECT_TRUE(task.text.OldText.empty());
+    EXPECT_EQ(ReadTaskJson(R"({"BackupFolder":"/elsewhere"})", kDefaultBackups).save.BackupFolder, "/elsewhere");
+    EXPECT_EQ(ReadTaskJson(R"({"BackupFolder":""})", kDefaultBackups).save.BackupFolder, "");
+}
+
+// Each kind of value a key takes, at the ends of its range where it has one.
+TEST(ReadTaskJson, EachKindOfValueReachesItsSetting)
+{
+    using Lines = std::vector<std::u16string>;
+    struct Case {
+        const char* json;
+        std::function<bool(const EditTask&)> holds;
+    };
+    const Case cases[] = {
+        {R"({"TaskKind":"Insert"})", [](const EditTask& t) { return t.TaskKind == TaskKind::Insert; }},
+        {R"({"ReplaceKind":"Text"})", [](const EditTask& t) { return t.ReplaceKind == ReplaceKind::Text; }},
+        {R"({"TextMode":"ReplaceRangeMode"})", [](const EditTask& t) { return t.text.TextMode == TextMode::ReplaceRangeMode; }},
+        {R"({"InsertFrom":0})", [](const EditTask& t) { return t.insert.InsertFrom == InsertFrom::LineHead; }},
+        {R"({"InsertFrom":3})", [](const EditTask& t) { return t.insert.InsertFrom == InsertFrom::FileBottom; }},
+        {R"({"InsertFrom":"LineEnd"})", [](const EditTask& t) { return t.insert.InsertFrom == InsertFrom::LineEnd; }},
+        {R"({"LineJoin":1})", [](const EditTask& t) { return t.line.LineJoin == LineJoin::And; }},
+        {R"({"LineBegin":1})", [](const EditTask& t) { return t.line.LineBegin == 1; }},
+        {R"({"LineBegin":32000})", [](const EditTask& t) { return t.line.LineBegin == 32000; }},
+        {R"({"InsertPosition":32000})", [](const EditTask& t) { return t.insert.InsertPosition == 32000; }},
+        {R"({"MakeBackup":false})", [](const EditTask& t) { return !t.save.MakeBackup; }},
+        {R"({"WholeWord":true})", [](const EditTask& t) { return t.match.WholeWord; }},
+        {R"({"OldWord1":"caf\u00e9 \ud83d\ude00"})",
+         [](const EditTask& t) { return t.word.OldWord1 == u"caf\u00e9 \U0001F600"; }},
+        {R"({"AnchorWord":""})", [](const EditTask& t) { return t.insert.AnchorWord.empty(); }},
+        // A box splits at every kind of break; a final break adds no line.
+        {R"({"NewText":"a\r\nb\rc\n"})", [](const EditTask& t) { return t.text.NewText == Lines{u"a", u"b", u"c"}; }},
+        {R"({"InsertText":"\n"})", [](const EditTask& t) { return t.insert.InsertText == Lines{u""}; }},
+        {R"({"LineNewText":""})", [](const EditTask& t) { return t.line.LineNewText.empty(); }},
+        {R"({"ResultsFolder":"/out"})", [](const EditTask& t) { return t.save.ResultsFolder == "/out"; }},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(c.holds(ReadTaskJson(c.json, kDefaultBackups))) << c.json;
+}
+
+TEST(ReadTaskJson, SaveUnicodeAloneChoosesTheUnicodeFormOverTheDefaultKeepFormat)
+{
+    struct Case {
+        const char* json;
+        SaveForm form;
+    };
+    const Case cases[] = {
+        {R"({"SaveUnicode":true})", SaveForm::Unicode},
+        {R"({"SaveUnicode":true,"KeepFormat":false})", SaveForm::Unicode},
+        {R"({"SaveUnicode":false,"KeepFormat":false})", SaveForm::Plain},
+        {R"({"KeepFormat":true})", SaveForm::KeepFormat},
+        {R"({})", SaveForm::KeepFormat},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadTaskJson(c.json, kDefaultBackups).save.Form, c.form) << c.json;
+    EXPECT_EQ(RefusalOf(R"({"SaveUnicode":true,"KeepFormat":true})"),
+              "task keys \"KeepFormat\" and \"SaveUnicode\" cannot both be true");
+}
+
+TEST(ReadTaskJson, ARefusalNamesTheKeyAndWhatItTakes)
+{
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"[]", "the task file must hold one JSON object"},
+        {R"("x")", "the task file must hold one JSON object"},
+        {R"({"Oldtext":"x"})", "unknown task key \"Oldtext\""},
+        {R"({"MakeBackup":1})", "task key \"MakeBackup\": expected true or false"},
+        {R"({"OldText":5})", "task key \"OldText\": expected a string"},
+        {R"({"LineBegin":0})", "task key \"LineBegin\": expected a whole number from 1 to 32000"},
+        {R"({"LineBegin":32001})", "task key \"LineBegin\": expected a whole number from 1 to 32000"},
+        {R"({"LineCount":2.5})", "task key \"LineCount\": expected a whole number from 1 to 32000"},
+        {R"({"LineCount":"2"})", "task key \"LineCount\": expected a whole number from 1 to 32000"},
+        {R"({"InsertFrom":4})", "task key \"InsertFrom\": expected a whole number from 0 to 3"},
+        {R"({"InsertFrom":-1})", "task key \"InsertFrom\": expected a whole number from 0 to 3"},
+        {R"({"InsertFrom":true})", "task key \"InsertFrom\": expected an item index from 0 to 3 or an item name"},
+        {R"({"InsertFrom":"Top"})", "task key \"InsertFrom\": expected one of LineHead, LineEnd, FileTop, FileBottom"},
+        {R"({"TextMode":0})", "task key \"TextMode\": expected a string"},
+        {R"({"TextMode":"Range"})", "task key \"TextMode\": expected one of ReplaceTextMode, ReplaceRangeMode"},
+        {R"({"RangeFrom":"a\nb"})", "task key \"RangeFrom\": a one-line text may not hold a line break"},
+        {R"({"InsertLineText":"a\r"})", "task key \"InsertLineText\": a one-line text may not hold a line break"},
+        {R"({"OldText":"x","OldText":"y"})", "task key \"OldText\" is given twice"},
+        {R"({"RemoveEmptyLines":true,"SqueezeEmptyLines":true})",
+         "task keys \"RemoveEmptyLines\" and \"SqueezeEmptyLines\" cannot both be true"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RefusalOf(c.json), c.message) << c.json;
+    for (const char* broken : {"", "{", R"({"MakeBackup":true,})", "{} {}"}) {
+        const std::string refusal = RefusalOf(broken);
+        EXPECT_EQ(refusal.rfind("the task file is not valid JSON: ", 0), 0u) << broken << ": " << refusal;
+    }
+}
+
+#ifndef QUENBROOK_NO_PCRE2
+TEST(ReadTaskJson, ABadPatternIsRefusedByItsBoxsKeyWithItsPosition)
+{
+    struct Case {
+        const char* json;
+        const char* start;
+    };
+    const Case cases[] = {
+        {R"({"TaskKind":"Replace","ReplaceKind":"Text","RegularExpression":true,"OldText":"ab("})",
+         // Positions count from 1: the missing parenthesis is found past the third character.
+         "task key \"OldText\": the regular expression is not valid at position 4: "},
+        {R"j({"TaskKind":"Replace","RegularExpression":true,"OldWord1":"(a)","NewWord1":"$2"})j",
+         "task key \"NewWord1\": the new text is not valid at position "},
+    };
+    for (const Case& c : cases) {
+        const std::string refusal = RefusalOf(c.json);
+        EXPECT_EQ(refusal.rfind(c.start, 0), 0u) << refusal;
+    }
+    EXPECT_EQ(RefusalOf(R"({"TaskKind":"Replace","ReplaceKind":"Text","OldText":"ab("})"), "")
+        << "a literal find text is never a pattern";
+}
+#endif
+
+}  // namespace
