@@ -1,0 +1,195 @@
+// The scan's list held against git's own on repositories made for the case.
+
+#ifndef _WIN32
+
+#include "tests/filelist/git_oracle.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace git_oracle;
+
+namespace {
+
+class GitOracle : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!GitScratch::GitWorks())
+            GTEST_SKIP() << "git is not installed";
+        scratch.git(scratch.tree(), "init -q");
+    }
+
+    void expectGitsListing(const std::string& what)
+    {
+        EXPECT_EQ(scratch.scanListing(scratch.tree(), WithHidden()), scratch.gitListing(scratch.tree())) << what;
+        // Hidden files left out (the default), the rest as git has it.
+        EXPECT_EQ(scratch.scanListing(scratch.tree(), FolderScanSettings{}),
+                  WithoutHidden(scratch.gitListing(scratch.tree())))
+            << what << ", hidden left out";
+    }
+
+    GitScratch scratch;
+};
+
+TEST_F(GitOracle, NestedRulesNegationsAnchorsAndFolderPatterns)
+{
+    scratch.write(".gitignore",
+                  "# a comment\n"
+                  "*.log\n"
+                  "!keep.log\n"
+                  "/top-only.txt\n"
+                  "build/\n"
+                  "!build/rescued.txt\n"  // no use: build/ itself is left out
+                  "logs/*\n"
+                  "!logs/wanted.txt\n"    // works: logs/ itself is not
+                  "doc/**/draft-*.md\n"
+                  "**/cache\n"
+                  "a/**\n"
+                  "!a/b/\n"
+                  "name-only\n"
+                  "trail\\ \n"
+                  "spaces   \n"
+                  "\\#hash\n"
+                  "\\!bang\n"
+                  "[Tt]mp?.dat\n"
+                  "*.[!c]pp\n"
+                  "odd[\n");
+    scratch.write("sub/.gitignore", "!*.log\n/local.txt\nnested-only/\n*.tmp\n!important.tmp\n");
+    scratch.write("sub/deeper/.gitignore", "*.tmp\n");
+    for (const char* file :
+         {"a.log", "keep.log", "top-only.txt", "sub/top-only.txt", "build/x.c", "build/rescued.txt", "src/build/y.c",
+          "logs/old.txt", "logs/wanted.txt", "logs/deep/z.txt", "doc/draft-1.md", "doc/x/y/draft-2.md", "doc/final.md",
+          "cache/c.bin", "x/cache/d.bin", "x/cache", "a/one.txt", "a/b/two.txt", "a/c/three.txt", "name-only",
+          "deep/name-only", "deep/name-only-not", "trail ", "trail", "spaces", "#hash", "!bang", "hash", "tmp1.dat",
+          "Tmp2.dat", "tmp12.dat", "main.cpp", "main.hpp", "odd[", "odd", "sub/a.log", "sub/local.txt",
+          "sub/x/local.txt", "sub/nested-only/n.txt", "sub/b.tmp", "sub/important.tmp", "sub/deeper/important.tmp",
+          "sub/deeper/c.tmp", "caf\xC3\xA9 [1].txt", "with\ttab.txt", ".hidden/file.txt", ".dotfile"})
+        scratch.write(file);
+    expectGitsListing("nested rules");
+}
+
+TEST_F(GitOracle, TrackedFilesStayThoughIgnoredAndInfoExcludeAndGlobalFileApply)
+{
+    scratch.write("tracked.log");
+    scratch.write("vendor/lib/tracked.js");
+    scratch.write("vendor/lib/other.js");
+    scratch.write("vendor/untracked/u.js");
+    scratch.git(scratch.tree(), "add tracked.log vendor/lib/tracked.js");
+    scratch.git(scratch.tree(), "commit -q -m one");
+    scratch.write(".gitignore", "*.log\nvendor/\n");
+    scratch.write("new.log");
+    scratch.write("from-info.txt");
+    scratch.write("from-global.txt");
+    scratch.write("from-config.txt");
+    scratch.write("kept.txt");
+    GitScratch::Write(scratch.tree() / ".git/info/exclude", "from-info.txt\n");
+    GitScratch::Write(scratch.home() / ".config/git/ignore", "from-global.txt\n");
+    expectGitsListing("global file by default");
+
+    // core.excludesFile of the repository's config names another file, "~/" from the home.
+    GitScratch::Write(scratch.home() / "my-excludes", "from-config.txt\n");
+    scratch.git(scratch.tree(), "config core.excludesFile '~/my-excludes'");
+    expectGitsListing("core.excludesFile");
+    // info/exclude outranks the global file, and a .gitignore outranks both.
+    GitScratch::Write(scratch.tree() / ".git/info/exclude", "!from-config.txt\n*.txt\n");
+    scratch.write(".gitignore", "*.log\nvendor/\n!kept.txt\n");
+    expectGitsListing("precedence");
+}
+
+TEST_F(GitOracle, RepositoriesInsideHaveRulesOfTheirOwn)
+{
+    scratch.write(".gitignore", "*.o\ninner-ignored/\n");
+    scratch.write("outer.c");
+    scratch.write("outer.o");
+    const fs::path inner = scratch.tree() / "clone";
+    fs::create_directories(inner);
+    scratch.git(inner, "init -q");
+    GitScratch::Write(inner / ".gitignore", "*.c\n");
+    GitScratch::Write(inner / "inner.c", "x");
+    GitScratch::Write(inner / "inner.o", "x");  // the outer rule does not reach in
+    GitScratch::Write(inner / "inner.txt", "x");
+    const fs::path ignored = scratch.tree() / "inner-ignored";
+    fs::create_directories(ignored);
+    scratch.git(ignored, "init -q");
+    GitScratch::Write(ignored / "never.txt", "x");
+    // A submodule-like repository the outer one tracks as a gitlink.
+    const fs::path module = scratch.tree() / "module";
+    fs::create_directories(module);
+    scratch.git(module, "init -q");
+    GitScratch::Write(module / "m.txt", "x");
+    GitScratch::Write(module / "m.o", "x");
+    scratch.git(module, "add m.txt");
+    scratch.git(module, "commit -q -m m");
+    scratch.git(scratch.tree(), "add module outer.c");
+    expectGitsListing("repositories inside");
+    EXPECT_EQ(scratch.scanListing(scratch.tree(), WithHidden()).count("clone/inner.o"), 1u);
+}
+
+TEST_F(GitOracle, ASubfolderScanTakesTheRulesAboveIt)
+{
+    scratch.write(".gitignore", "*.tmp\n/site/generated/\nsite/assets/*.map\n");
+    scratch.write("site/.gitignore", "drafts/\n");
+    for (const char* file : {"site/a.html", "site/b.tmp", "site/generated/g.html", "site/assets/app.js",
+                             "site/assets/app.js.map", "site/drafts/d.html", "site/pages/drafts/e.html",
+                             "site/pages/p.html"})
+        scratch.write(file);
+    const fs::path site = scratch.tree() / "site";
+    EXPECT_EQ(scratch.scanListing(site, WithHidden()), scratch.gitListing(site));
+}
+
+// Random trees under random rules: every pattern form git knows, in any mix.
+TEST_F(GitOracle, RandomTreesAndRules)
+{
+    const std::vector<std::string> names = {"a", "b", "ab", "a.c", "b.c", "x.log", "Make", "build", "deep", "é.txt", "[x]"};
+    const std::vector<std::string> patterns = {
+        "a", "/a", "a/", "!a", "*.c", "!*.c", "b*", "deep/", "**/b", "deep/**", "deep/**/a", "!deep/a", "*/a",
+        "a/*", "!b/", "?.c", "[ab].c", "[!a]*", "build", "!build/a", "**", "/deep/a/", "x.*", "!x.log", "\\[x]",
+        "*[x]*", "a/**/b", "Make", "!/b", "d*/", "**/a/**", "[a-b]b", "b/a.c"};
+    std::mt19937 random(20250101);
+    for (int round = 0; round < 40; ++round) {
+        fs::remove_all(scratch.tree());
+        fs::create_directories(scratch.tree());
+        scratch.git(scratch.tree(), "init -q");
+        const auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+        for (int i = 0; i < 30; ++i) {
+            std::string path = pick(names);
+            for (int depth = static_cast<int>(random() % 4); depth > 0; --depth)
+                path = pick(names) + "/" + path;
+            std::error_code clash;  // a name already a file cannot be a folder, and back
+            fs::create_directories((scratch.tree() / path).parent_path(), clash);
+            if (!clash && !fs::is_directory(scratch.tree() / path))
+                GitScratch::Write(scratch.tree() / path, "x");
+        }
+        std::string description;
+        for (const char* folder : {"", "a/", "deep/", "b/deep/"}) {
+            if (!fs::is_directory(scratch.tree() / folder))
+                continue;
+            std::string rules;
+            for (int i = static_cast<int>(random() % 6); i > 0; --i)
+                rules += pick(patterns) + "\n";
+            GitScratch::Write(scratch.tree() / folder / ".gitignore", rules);
+            description += std::string(folder) + ".gitignore: " + rules;
+        }
+        EXPECT_EQ(scratch.scanListing(scratch.tree(), WithHidden()), scratch.gitListing(scratch.tree()))
+            << "round " << round << "\n" << description;
+    }
+}
+
+TEST_F(GitOracle, TheProjectsOwnCheckout)
+{
+    const fs::path checkout = fs::path(__FILE__).parent_path().parent_path().parent_path();
+    if (!fs::exists(checkout / ".git"))
+        GTEST_SKIP() << "not built from a checkout";
+    FolderScanResult result;
+    const std::set<std::string> scanned = scratch.scanListing(checkout, WithHidden(), &result);
+    EXPECT_EQ(scanned, scratch.gitListing(checkout));
+    EXPECT_GT(scanned.size(), 100u);
+    EXPECT_EQ(result.leftOut[LeftOutBy::VersionControl].files + result.leftOut[LeftOutBy::VersionControl].folders, 1u)
+        << "the checkout's own .git";
+}
+
+}  // namespace
+
+#endif
