@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 using namespace git_oracle;
@@ -175,6 +176,116 @@ TEST_F(GitOracle, RandomTreesAndRules)
         EXPECT_EQ(scratch.scanListing(scratch.tree(), WithHidden()), scratch.gitListing(scratch.tree()))
             << "round " << round << "\n" << description;
     }
+}
+
+// Every index form git writes keeps its tracked files listed: version 4's compressed
+// paths, version 3's extended entries (intent to add), a split index, SHA-256 ids.
+TEST_F(GitOracle, TrackedFilesOfEveryIndexForm)
+{
+    const auto fill = [&](const fs::path& tree) {
+        GitScratch::Write(tree / ".gitignore", "*.gen\nout/\n");
+        for (const char* file : {"a.gen", "src/b.gen", "src/long-folder-name/c.gen", "src/long-folder-name/d.gen",
+                                 "out/e.txt", "out/deeper/f.txt", "plain.txt", "later.gen"})
+            GitScratch::Write(tree / file, "x");
+        scratch.git(tree, "add -f a.gen src out/e.txt out/deeper/f.txt plain.txt");
+    };
+    struct Form { const char* name; const char* init; const char* after; };
+    const Form forms[] = {
+        {"version 2", "init -q", "update-index --index-version 2"},
+        {"version 4", "init -q", "update-index --index-version 4"},
+        {"intent to add", "init -q", "add -N -f later.gen"},
+        {"split index", "init -q", "update-index --split-index"},
+        {"sha256", "init -q --object-format=sha256", "update-index --index-version 4"},
+    };
+    for (const Form& form : forms) {
+        const fs::path tree = scratch.tree() / form.name;
+        fs::create_directories(tree);
+        scratch.git(tree, form.init);
+        fill(tree);
+        scratch.git(tree, form.after);
+        const std::set<std::string> listed = scratch.gitListing(tree);
+        EXPECT_EQ(scratch.scanListing(tree, WithHidden()), listed) << form.name;
+        EXPECT_EQ(listed.count("out/deeper/f.txt"), 1u) << form.name;
+    }
+}
+
+TEST_F(GitOracle, ALinkedWorkTreeReadsTheSharedRules)
+{
+    scratch.write("committed.txt");
+    scratch.git(scratch.tree(), "add committed.txt");
+    scratch.git(scratch.tree(), "commit -q -m one");
+    GitScratch::Write(scratch.tree() / ".git/info/exclude", "*.local\n");
+    const fs::path linked = scratch.tree().parent_path() / "linked";
+    scratch.git(scratch.tree(), "worktree add -q " + Quoted(ProgramString(linked)));
+    GitScratch::Write(linked / "mine.local", "x");
+    GitScratch::Write(linked / "mine.txt", "x");
+    const std::set<std::string> listed = scratch.gitListing(linked);
+    EXPECT_EQ(scratch.scanListing(linked, WithHidden()), listed);
+    EXPECT_EQ(listed.count("mine.local"), 0u);
+    fs::remove_all(linked);
+}
+
+// Each switch held against git's listing changed by what the switch means.
+TEST_F(GitOracle, EachSwitchOnItsOwn)
+{
+    scratch.write(".gitignore", "*.log\nnode_modules/\n");
+    for (const char* file : {"app.js", "app.min.js", "debug.log", "node_modules/dep/index.js", ".env", ".config/c.txt",
+                             "dist/bundle.js", "src/dist/inner.js", "big.bin"})
+        scratch.write(file);
+    scratch.write("big.bin", std::string(3 * 1024 * 1024, 'b'));
+    scratch.write("limit.bin", std::string(1024 * 1024, 'l'));
+    const std::set<std::string> git = scratch.gitListing(scratch.tree());
+    std::set<std::string> everything;
+    for (const auto& entry : fs::recursive_directory_iterator(scratch.tree()))
+        if (entry.is_regular_file()) {
+            const std::u8string relative = fs::relative(entry.path(), scratch.tree()).generic_u8string();
+            everything.insert(std::string(relative.begin(), relative.end()));
+        }
+    const auto without = [](std::set<std::string> paths, const std::function<bool(const std::string&)>& drop) {
+        std::erase_if(paths, drop);
+        return paths;
+    };
+    const auto inGit = [](const std::string& path) { return path.starts_with(".git/"); };
+
+    FolderScanResult result;
+    EXPECT_EQ(scratch.scanListing(scratch.tree(), FolderScanSettings{}, &result), WithoutHidden(git)) << "defaults";
+    EXPECT_EQ(result.leftOut[LeftOutBy::GitIgnore], (ScanLeftOut::Count{1, 1}));
+    EXPECT_EQ(result.leftOut[LeftOutBy::VersionControl], (ScanLeftOut::Count{0, 1}));
+    EXPECT_EQ(result.leftOut[LeftOutBy::Hidden], (ScanLeftOut::Count{2, 1}));
+
+    FolderScanSettings noIgnore = WithHidden();
+    noIgnore.Exclusions.GitIgnore = GitIgnoreRules::Disregard;
+    EXPECT_EQ(scratch.scanListing(scratch.tree(), noIgnore), without(everything, inGit)) << "Git's rules off, .git still out";
+
+    FolderScanSettings vcs = WithHidden();
+    vcs.Exclusions.VersionControlFolders = EntryChoice::Include;
+    std::set<std::string> gitAndItsFolder = git;
+    for (const std::string& path : everything)
+        if (inGit(path))
+            gitAndItsFolder.insert(path);
+    EXPECT_EQ(scratch.scanListing(scratch.tree(), vcs), gitAndItsFolder) << "version-control folders in";
+
+    // Version-control folders stay out when hidden ones are in, and come in when only they are asked for.
+    FolderScanSettings vcsOnly;
+    vcsOnly.Exclusions.VersionControlFolders = EntryChoice::Include;
+    const std::set<std::string> vcsListing = scratch.scanListing(scratch.tree(), vcsOnly);
+    EXPECT_EQ(vcsListing.count(".git/HEAD"), 1u);
+    EXPECT_EQ(vcsListing.count(".env"), 0u);
+
+    FolderScanSettings patterns = WithHidden();
+    patterns.Exclusions.ExcludePatterns = "*.min.js; dist/ ;";
+    EXPECT_EQ(scratch.scanListing(scratch.tree(), patterns, &result),
+              without(git, [](const std::string& p) { return p.ends_with(".min.js") || p.find("dist/") != std::string::npos; }))
+        << "exclude globs";
+    EXPECT_EQ(result.leftOut[LeftOutBy::ExcludePattern], (ScanLeftOut::Count{1, 2}));
+
+    FolderScanSettings sized = WithHidden();
+    sized.Exclusions.MaxFileMegabytes = 1;
+    EXPECT_EQ(scratch.scanListing(scratch.tree(), sized, &result), without(git, [](const std::string& p) { return p == "big.bin"; }))
+        << "a file of exactly the limit stays";
+    EXPECT_EQ(result.leftOut[LeftOutBy::Size], (ScanLeftOut::Count{1, 0}));
+    sized.Exclusions.MaxFileMegabytes = 0.99;
+    EXPECT_EQ(scratch.scanListing(scratch.tree(), sized).count("limit.bin"), 0u) << "just below the limit's size";
 }
 
 TEST_F(GitOracle, TheProjectsOwnCheckout)
