@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int kClientWidth = 401;
 constexpr int kClientHeight = 244;
+constexpr int kLargestSizeLimit = 1000000;  // megabytes
+constexpr int kDefaultSizeLimit = 10;
 constexpr int kCountPanelWidth = 60;
 constexpr int kGap = 6;
 constexpr int kLeastBoxWidth = 110;
@@ -104,6 +107,41 @@ void TForm4::buildLayout()
     filters->addWidget(ComboBox1, 1, 1, 1, 2, Qt::AlignLeft);
     filters->setColumnStretch(1, 1);
 
+    IncludeEdit = Named(new QLineEdit, "IncludeEdit");
+    IncludeEdit->setPlaceholderText(QStringLiteral("*.html;*.php;src/"));
+    IncludeEdit->setToolTip(QStringLiteral("Globs separated by \";\": a file must match one of them"));
+    ExcludeEdit = Named(new QLineEdit, "ExcludeEdit");
+    ExcludeEdit->setPlaceholderText(QStringLiteral("node_modules/;*.min.js;dist/"));
+    ExcludeEdit->setToolTip(QStringLiteral("Globs separated by \";\": matching files are left out, and "
+                                           "matching folders are not entered"));
+    auto* patterns = new QGridLayout;
+    patterns->setHorizontalSpacing(kGap);
+    patterns->addWidget(LabelFor("Include:", IncludeEdit), 0, 0);
+    patterns->addWidget(IncludeEdit, 0, 1);
+    patterns->addWidget(LabelFor("Exclude:", ExcludeEdit), 1, 0);
+    patterns->addWidget(ExcludeEdit, 1, 1);
+
+    GitIgnoreBox = Named(new QCheckBox(QStringLiteral("Leave out files Git ignores")), "GitIgnoreBox");
+    GitIgnoreBox->setChecked(true);
+    HiddenBox = Named(new QCheckBox(QStringLiteral("Include hidden files and folders")), "HiddenBox");
+    VcsBox = Named(new QCheckBox(QStringLiteral("Include version-control folders")), "VcsBox");
+    VcsBox->setToolTip(QStringLiteral(".git, .hg and .svn"));
+    SizeLimitBox = Named(new QCheckBox(QStringLiteral("Leave out files larger than")), "SizeLimitBox");
+    SizeLimitSpin = Named(new QSpinBox, "SizeLimitSpin");
+    SizeLimitSpin->setRange(1, kLargestSizeLimit);
+    SizeLimitSpin->setValue(kDefaultSizeLimit);
+    SizeLimitSpin->setSuffix(QStringLiteral(" MB"));
+    SizeLimitSpin->setEnabled(false);
+    auto* sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(SizeLimitBox);
+    sizeRow->addWidget(SizeLimitSpin);
+    sizeRow->addStretch(1);
+    LeftOutLabel = Named(new QLabel, "LeftOutLabel");
+    LeftOutLabel->setWordWrap(true);
+    LeftOutLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Room for a summary of two lines, so that the fixed dialog need not grow for it.
+    LeftOutLabel->setMinimumHeight(2 * LeftOutLabel->fontMetrics().lineSpacing());
+
     ProgressBar1 = Named(new QProgressBar, "ProgressBar1");
     ProgressBar1->setRange(0, kScanProgressMaximum);
     ProgressBar1->setValue(0);
@@ -124,6 +162,12 @@ void TForm4::buildLayout()
     body->addWidget(CheckBox1);
     body->addLayout(filters);
     body->addWidget(Panel2);
+    body->addLayout(patterns);
+    body->addWidget(GitIgnoreBox);
+    body->addWidget(HiddenBox);
+    body->addWidget(VcsBox);
+    body->addLayout(sizeRow);
+    body->addWidget(LeftOutLabel);
     body->addStretch(1);
     body->addLayout(buttonRow);
 
