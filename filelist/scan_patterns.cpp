@@ -56,8 +56,12 @@ std::vector<std::string> SplitPatternList(std::string_view typed)
 }
 
 ScanPatterns::ScanPatterns(std::string_view include, std::string_view exclude)
-    : include_(parsed(include, true), kFoldCase), exclude_(parsed(exclude, false), kFoldCase)
 {
+    std::vector<IgnorePattern> includes = parsed(include, true);
+    for (const IgnorePattern& pattern : includes)
+        includeChooses_ = includeChooses_ || !pattern.negated;
+    include_ = IgnoreRules(std::move(includes), kFoldCase);
+    exclude_ = IgnoreRules(parsed(exclude, false), kFoldCase);
 }
 
 bool ScanPatterns::excludes(std::string_view path, std::string_view name, bool isFolder) const
@@ -67,5 +71,10 @@ bool ScanPatterns::excludes(std::string_view path, std::string_view name, bool i
 
 bool ScanPatterns::includesFile(std::string_view path, std::string_view name) const
 {
-    return include_.empty() || include_.verdict(path, name, false) == RuleVerdict::Matched;
+    switch (include_.verdict(path, name, false)) {
+    case RuleVerdict::Matched: return true;
+    case RuleVerdict::TakenBack: return false;
+    case RuleVerdict::NoRule: return !includeChooses_;
+    }
+    return false;
 }

@@ -12,7 +12,8 @@ std::vector<std::string> SplitPatternList(std::string_view typed);
 // The scan's include and exclude lists. A glob without "/" meets the entry's name, one with
 // "/" its path below the scanned folder; a final "/" makes it meet folders only, and "!"
 // takes back what an earlier glob of the same list matched. An excluded folder is not
-// entered; include globs choose files, "src/" every file below a folder named src.
+// entered; include globs choose files, "src/" every file below a folder named src, and
+// an include list of "!" globs alone chooses every file but those.
 // Letter case counts where the file system's does.
 class ScanPatterns {
 public:
@@ -25,5 +26,6 @@ public:
 
 private:
     IgnoreRules include_;
+    bool includeChooses_ = false;  // the include list holds a glob without "!"
     IgnoreRules exclude_;
 };

@@ -59,6 +59,11 @@ TEST_F(GitOracle, NestedRulesNegationsAnchorsAndFolderPatterns)
                   "odd[\n");
     scratch.write("sub/.gitignore", "!*.log\n/local.txt\nnested-only/\n*.tmp\n!important.tmp\n");
     scratch.write("sub/deeper/.gitignore", "*.tmp\n");
+    // A byte-order mark, CR LF line ends, an escaped and an unescaped trailing space, no final line end.
+    scratch.write("crlf/.gitignore", "\xEF\xBB\xBF" "first.txt\r\nsecond.txt  \r\nthird\\ \r\n#not.txt\r\nlast.txt");
+    for (const char* file : {"crlf/first.txt", "crlf/second.txt", "crlf/third ", "crlf/third", "crlf/#not.txt",
+                             "crlf/last.txt", "crlf/other.txt"})
+        scratch.write(file);
     for (const char* file :
          {"a.log", "keep.log", "top-only.txt", "sub/top-only.txt", "build/x.c", "build/rescued.txt", "src/build/y.c",
           "logs/old.txt", "logs/wanted.txt", "logs/deep/z.txt", "doc/draft-1.md", "doc/x/y/draft-2.md", "doc/final.md",

@@ -36,7 +36,9 @@ TEST(ScanPatterns, IncludeGlobsChooseFilesByNameOrPath)
         {"lib/src/", "other/lib/src/x.txt", false},
         {"*.js;!*.min.js", "app.js", true},             // "!" takes back
         {"*.js;!*.min.js", "app.min.js", false},
-        {"!*.min.js", "app.js", false},                 // a list of take-backs alone chooses nothing
+        {"!*.min.js", "app.js", true},                  // take-backs alone choose every file but theirs
+        {"!*.min.js", "app.min.js", false},
+        {"*.js;!*.min.js", "page.html", false},
     };
     for (const Case& c : cases) {
         const ScanPatterns patterns(c.include, "");
