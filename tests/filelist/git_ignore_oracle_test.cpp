@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <random>
+#include <sstream>
 
 using namespace git_oracle;
 
@@ -291,6 +292,24 @@ TEST_F(GitOracle, EachSwitchOnItsOwn)
     EXPECT_EQ(result.leftOut[LeftOutBy::Size], (ScanLeftOut::Count{1, 0}));
     sized.Exclusions.MaxFileMegabytes = 0.99;
     EXPECT_EQ(scratch.scanListing(scratch.tree(), sized).count("limit.bin"), 0u) << "just below the limit's size";
+}
+
+// A folder the rules leave out, chosen itself, is scanned as rg walks it: the rules still
+// meet everything below it, but not the folder as a whole (git would list nothing there).
+TEST_F(GitOracle, AnIgnoredFolderChosenItselfListsWhatTheRulesBelowItLeave)
+{
+    if (!GitScratch::Works("rg --version"))
+        GTEST_SKIP() << "rg is not installed";
+    scratch.write(".gitignore", "build/\n*.o\nbuild/deep/**\n");
+    for (const char* file : {"build/a.txt", "build/b.o", "build/deep/c.txt", "build/sub/d.txt", "build/sub/e.o"})
+        scratch.write(file);
+    const fs::path build = scratch.tree() / "build";
+    std::set<std::string> rg;
+    std::istringstream lines(scratch.run(build, "rg --files --hidden"));
+    for (std::string line; std::getline(lines, line);)
+        rg.insert(line);
+    EXPECT_EQ(scratch.scanListing(build, WithHidden()), rg);
+    EXPECT_EQ(rg, (std::set<std::string>{"a.txt", "sub/d.txt"}));
 }
 
 TEST_F(GitOracle, TheProjectsOwnCheckout)

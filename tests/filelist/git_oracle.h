@@ -58,9 +58,10 @@ public:
     fs::path home() const { return root_ / "home"; }
     GitUserPlaces places() const { return {ProgramString(home()), ProgramString(home() / ".config")}; }
 
-    static bool GitWorks()
+    static bool GitWorks() { return Works("git --version"); }
+    static bool Works(const std::string& versionCommand)
     {
-        FILE* pipe = popen("git --version 2>/dev/null", "r");
+        FILE* pipe = popen((versionCommand + " 2>/dev/null").c_str(), "r");
         if (pipe == nullptr)
             return false;
         char buffer[64];
@@ -69,13 +70,16 @@ public:
     }
 
     // Runs git in a folder of the tree; its standard output, or a failure of the test.
-    std::string git(const fs::path& folder, const std::string& arguments) const
+    std::string git(const fs::path& folder, const std::string& arguments) const { return run(folder, "git " + arguments); }
+
+    // Runs a program in a folder of the tree with the scratch home.
+    std::string run(const fs::path& folder, const std::string& program) const
     {
         const std::string command = "cd " + Quoted(ProgramString(folder)) + " && HOME=" + Quoted(ProgramString(home())) +
                                     " XDG_CONFIG_HOME=" + Quoted(ProgramString(home() / ".config")) +
                                     " GIT_CONFIG_NOSYSTEM=1 GIT_AUTHOR_NAME=t GIT_AUTHOR_EMAIL=t@t"
-                                    " GIT_COMMITTER_NAME=t GIT_COMMITTER_EMAIL=t@t git " +
-                                    arguments + " 2>&1";
+                                    " GIT_COMMITTER_NAME=t GIT_COMMITTER_EMAIL=t@t " +
+                                    program + " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         std::string out;
         char buffer[4096];
