@@ -1,3 +1,4 @@
+#include "filelist/folder_scan.h"
 #include "filelist/git_repository.h"
 #include "filelist/scan_patterns.h"
 #include "filelist/scan_summary.h"
@@ -142,13 +143,14 @@ TEST(ReadGitConfig, TheKeysTheRulesNeed)
                                                  "[core \"sub\"]\n\texcludesfile = /not/this\n"
                                                  "[extensions]\n\tobjectFormat = SHA256\n",
                                                  "/home/me");
-    EXPECT_EQ(values.excludesFile, "/home/me/my ignore");
+    const std::string expanded = std::string("/home/me") + kScanSeparator + "my ignore";
+    EXPECT_EQ(values.excludesFile, expanded);
     EXPECT_EQ(values.ignoreCase, true);
     EXPECT_EQ(values.objectFormat, "sha256");
     // A later file wins over an earlier one.
     const GitConfigValues later = ReadGitConfig("[core]\nignoreCase = false\n", "/home/me", values);
     EXPECT_EQ(later.ignoreCase, false);
-    EXPECT_EQ(later.excludesFile, "/home/me/my ignore");
+    EXPECT_EQ(later.excludesFile, expanded);
 }
 
 }  // namespace
