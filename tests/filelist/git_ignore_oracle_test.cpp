@@ -2,6 +2,7 @@
 
 #ifndef _WIN32
 
+#include "tests/fakes/forwarding_file_system.h"
 #include "tests/filelist/git_oracle.h"
 
 #include <gtest/gtest.h>
@@ -310,6 +311,48 @@ TEST_F(GitOracle, AnIgnoredFolderChosenItselfListsWhatTheRulesBelowItLeave)
         rg.insert(line);
     EXPECT_EQ(scratch.scanListing(build, WithHidden()), rg);
     EXPECT_EQ(rg, (std::set<std::string>{"a.txt", "sub/d.txt"}));
+}
+
+// Looks beyond the listings: what finding the repository and reading its rules take,
+// however many files the tree holds.
+class LookCounter final : public ForwardingFileSystem {
+public:
+    bool fileExists(const std::string& path) const override { return ++looks, ForwardingFileSystem::fileExists(path); }
+    bool folderExists(const std::string& path) const override
+    {
+        return ++looks, ForwardingFileSystem::folderExists(path);
+    }
+    IoStatus readFile(const std::string& path, std::string& bytes) override
+    {
+        return ++looks, ForwardingFileSystem::readFile(path, bytes);
+    }
+    bool isLink(const std::string& path) const override { return ++looks, ForwardingFileSystem::isLink(path); }
+    std::optional<FileStamp> stampOf(const std::string& path) const override
+    {
+        return ++looks, ForwardingFileSystem::stampOf(path);
+    }
+    mutable int looks = 0;
+};
+
+TEST_F(GitOracle, TheRulesTakeNoLookPerFile)
+{
+    scratch.write(".gitignore", "*.o\n");
+    scratch.write("a/.gitignore", "!keep.o\n");
+    scratch.write("tracked.o");
+    scratch.git(scratch.tree(), "add -f tracked.o");
+    std::vector<int> looks;
+    for (int files : {10, 200}) {
+        for (int i = 0; i < files; ++i)
+            scratch.write((i % 2 ? "a/f" : "b/f") + std::to_string(i) + (i % 3 ? ".c" : ".o"));
+        LookCounter counter;
+        FileList list;
+        FolderScanObserver quiet;
+        const GitUserPlaces user = scratch.places();
+        FolderScan scan(counter, list, quiet, CanonicalFolder, ProbeOnDisk, [user] { return user; });
+        scan.run(ProgramString(scratch.tree()), WithHidden());
+        looks.push_back(counter.looks);
+    }
+    EXPECT_EQ(looks[0], looks[1]);
 }
 
 TEST_F(GitOracle, TheProjectsOwnCheckout)

@@ -227,8 +227,11 @@ private slots:
         TForm4& w = *d.form;
         d.tree.addFolder(kRoot, {TreeFileSystem::file("a.htm"), TreeFileSystem::file("b.js"),
                                  TreeFileSystem::file(".hidden.htm"), TreeFileSystem::folder("node_modules"),
-                                 TreeFileSystem::folder(".git"), TreeFileSystem::folder("src")});
+                                 TreeFileSystem::folder(".git"), TreeFileSystem::folder("src"),
+                                 TreeFileSystem::folder(".hg"), TreeFileSystem::folder(".svn")});
         d.tree.addFolder(InRoot("node_modules"), {TreeFileSystem::file("dep.htm")});
+        d.tree.addFolder(InRoot(".hg"), {TreeFileSystem::file("store.htm")});
+        d.tree.addFolder(InRoot(".svn"), {TreeFileSystem::file("entries.htm")});
         d.tree.addFolder(InRoot(".git"), {TreeFileSystem::file("HEAD")});
         d.tree.addFolder(InRoot("src"), {TreeFileSystem::file("c.htm"), TreeFileSystem::file("c.min.htm")});
         w.IncludeEdit->setText(QStringLiteral("*.htm"));
@@ -237,7 +240,7 @@ private slots:
         QCOMPARE(d.paths(), (std::vector<std::string>{InRoot("a.htm"), InRoot("src") + kScanSeparator + "c.htm"}));
         QCOMPARE(d.tree.listed, (std::vector<std::string>{kRoot, InRoot("src")}));
         QCOMPARE(w.LeftOutLabel->text(),
-                 QStringLiteral("Last load: 2 added; left out: 1 version-control folder, 1 hidden file, "
+                 QStringLiteral("Last load: 2 added; left out: 3 version-control folders, 1 hidden file, "
                                 "1 file and 1 folder excluded by pattern"));
 
         // Hidden files and version-control folders when asked for.
@@ -250,7 +253,9 @@ private slots:
         const std::string separator(1, kScanSeparator);
         QCOMPARE(d.paths(), (std::vector<std::string>{InRoot("a.htm"), InRoot("b.js"), InRoot(".hidden.htm"),
                                                       InRoot(".git") + separator + "HEAD",
-                                                      InRoot("src") + separator + "c.htm"}));
+                                                      InRoot("src") + separator + "c.htm",
+                                                      InRoot(".hg") + separator + "store.htm",
+                                                      InRoot(".svn") + separator + "entries.htm"}));
     }
 
     void theExclusionsAreRememberedFromLoadToTheNextDialog()
