@@ -17,6 +17,17 @@ const char* const kUsageText =
     "  --name-filter TEXT   only file names that hold TEXT (likewise)\n"
     "  --type-filter N      0 Html, 1 Php, 2 Text, 3 All files, 4 Other (likewise; default 0)\n"
     "  --extensions LIST    the extensions for --type-filter 4 (likewise)\n"
+    "  --include GLOBS      only files matching one of the \";\"-separated globs (likewise): a glob\n"
+    "                       meets the name, or with a \"/\" the path below DIR; \"src/\" takes every\n"
+    "                       file below a folder src; \"!GLOB\" takes an earlier glob back; the type\n"
+    "                       filter applies as well\n"
+    "  --exclude GLOBS      leave out the files and folders matching the globs (likewise), such as\n"
+    "                       \"node_modules/;*.min.js\"; an excluded folder is not entered\n"
+    "  --no-ignore          do not leave out what Git ignores (likewise; by default every .gitignore,\n"
+    "                       .git/info/exclude and the global excludes file apply, as git applies them)\n"
+    "  --hidden             list hidden files and folders too (likewise; a leading dot, or the hidden mark)\n"
+    "  --vcs-folders        enter .git, .hg and .svn folders too (likewise; never by default)\n"
+    "  --max-size MB        leave out files larger than MB megabytes (likewise; default no limit)\n"
     "  --uncheck PATH       clear the check mark of the row PATH\n"
     "  --select PATH        select the row PATH (a preview takes the first selected row)\n"
     "  --preview            preview one file instead of running over all checked files\n"
@@ -35,6 +46,8 @@ const char* const kUsageText =
     "other bytes, backslashes included, are printed as they are (--report has every path exactly).\n"
     "A path that gives no row (a folder that cannot be read, a missing file, a pipe, a path too\n"
     "long) is named on standard error with the reason; the run goes on and ends with exit code 1.\n"
+    "A --folder scan that left files out says how many, rule by rule, on standard error:\n"
+    "DIR: 3,120 added; left out: 41,006 files and 2 folders ignored by Git, 1 version-control folder.\n"
     "A refusal repeats only the start of a long key, value or argument, ending it with \"\xE2\x80\xA6\".\n"
     "\n"
     "Ctrl+C (SIGINT), SIGTERM and SIGHUP stop a run as the window's Stop does: no new file is\n"
@@ -50,6 +63,15 @@ int TypeFilterNumber(const std::string& text)
     if (text.size() == 1 && text[0] >= '0' && text[0] <= '4')
         return text[0] - '0';
     throw UsageError("--type-filter takes a number from 0 to 4");
+}
+
+double Megabytes(const std::string& text)
+{
+    double megabytes = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), megabytes);
+    if (error != std::errc() || end != text.data() + text.size() || !(megabytes > 0) || megabytes > 1e12)
+        throw UsageError("--max-size takes a number of megabytes above 0");
+    return megabytes;
 }
 
 std::size_t JobCount(const std::string& text)
@@ -102,6 +124,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             scan.TypeFilter = TypeFilterNumber(value());
         } else if (argument == "--extensions") {
             scan.ExtensionList = value();
+        } else if (argument == "--include") {
+            scan.Exclusions.IncludePatterns = value();
+        } else if (argument == "--exclude") {
+            scan.Exclusions.ExcludePatterns = value();
+        } else if (argument == "--no-ignore") {
+            scan.Exclusions.GitIgnore = GitIgnoreRules::Disregard;
+        } else if (argument == "--hidden") {
+            scan.Exclusions.HiddenEntries = EntryChoice::Include;
+        } else if (argument == "--vcs-folders") {
+            scan.Exclusions.VersionControlFolders = EntryChoice::Include;
+        } else if (argument == "--max-size") {
+            scan.Exclusions.MaxFileMegabytes = Megabytes(value());
         } else if (argument == "--uncheck") {
             addStep(ListStep::Kind::Uncheck, value());
         } else if (argument == "--select") {

@@ -59,7 +59,7 @@ void AddListFile(const std::string& listFile, FileList& list, FileSystem& files,
     }
 }
 
-void ScanFolder(const ListStep& step, FileList& list, FileSystem& files, std::vector<ScanProblem>& problems)
+void ScanFolder(const ListStep& step, FileList& list, FileSystem& files, BuiltList& built)
 {
     const ScanSetup setup = PrepareFolderScan(files, step.value, step.scan);
     if (setup.refusal)
@@ -67,8 +67,12 @@ void ScanFolder(const ListStep& step, FileList& list, FileSystem& files, std::ve
     FolderScanObserver quiet;
     FolderScan scan(files, list, quiet);
     FolderScanResult result = scan.run(NormalPathFromHere(step.value), setup.settings);
-    problems.insert(problems.end(), std::make_move_iterator(result.problems.begin()),
-                    std::make_move_iterator(result.problems.end()));
+    built.problems.insert(built.problems.end(), std::make_move_iterator(result.problems.begin()),
+                          std::make_move_iterator(result.problems.end()));
+    if (result.leftOut.any())
+        built.scanSummaries.push_back(
+            EscapeControls(step.value) + ": " +
+            ScanSummaryText(result.added, result.leftOut, setup.settings.Exclusions.MaxFileMegabytes));
 }
 
 std::size_t RowOf(const FileList& list, const std::string& option, const std::string& path)
@@ -89,7 +93,7 @@ BuiltList BuildFileList(const std::vector<ListStep>& steps, FileList& list, File
         switch (step.kind) {
         case ListStep::Kind::AddPath: AddPath(list, step.value, files, built.problems); break;
         case ListStep::Kind::AddList: AddListFile(step.value, list, files, built.problems); break;
-        case ListStep::Kind::ScanFolder: ScanFolder(step, list, files, built.problems); break;
+        case ListStep::Kind::ScanFolder: ScanFolder(step, list, files, built); break;
         case ListStep::Kind::Uncheck: list.setChecked(RowOf(list, "--uncheck", step.value), false); break;
         case ListStep::Kind::Select: {
             // Rows are only ever appended, so a row's index stays its place in the list.

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 // A folder scan that refused to start: its message is printed and nothing runs.
@@ -21,6 +22,8 @@ struct BuiltList {
     // Paths that gave no row: folders the scans could not read, and names (given or
     // found) that are no regular file. A run still runs over the rows there are.
     std::vector<ScanProblem> problems;
+    // "DIR: 3,120 added; left out: ..." for each --folder whose exclusions left something out.
+    std::vector<std::string> scanSummaries;
 };
 
 // Acts on the list-building steps in command-line order. Throws UsageError for a

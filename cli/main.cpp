@@ -59,6 +59,8 @@ int Run(const CommandLine& line)
     const std::string appDataFolder = PrepareAppDataFolder(files, UserDataLocation());
     const std::string taskText = ReadInputFile(files, line.taskFile, "task file");
     const EditTask task = ReadTaskJson(taskText, BackupsFolderOf(appDataFolder));
+    for (const std::string& summary : built.scanSummaries)
+        std::cerr << summary << '\n';
     PrintScanProblems(std::cerr, built.problems);
     // A path that gave no row fails the command as a file that could not be read does.
     const int done = built.problems.empty() ? kExitDone : kExitFailed;

@@ -59,8 +59,9 @@ std::string CanonicalFolder(const std::string& folder)
 }
 
 FolderScan::FolderScan(FileSystem& files, FileList& list, FolderScanObserver& observer, FolderIdentity identity,
-                       ScanProbe probe)
-    : files_(files), list_(list), observer_(observer), identity_(std::move(identity)), probe_(std::move(probe))
+                       ScanProbe probe, std::function<GitUserPlaces()> gitUser)
+    : files_(files), list_(list), observer_(observer), identity_(std::move(identity)), probe_(std::move(probe)),
+      gitUser_(std::move(gitUser))
 {
 }
 
@@ -72,6 +73,8 @@ FolderScanResult FolderScan::run(const std::string& folder, const FolderScanSett
     ScanAddedCount = 0;
     problems_.clear();
     filter_.emplace(settings);
+    rules_.emplace(settings.Exclusions, files_,
+                   settings.Exclusions.GitIgnore == GitIgnoreRules::Apply ? gitUser_() : GitUserPlaces{});
     includeSubfolders_ = settings.IncludeSubfolders;
     running_ = true;
     struct EndOfRun {
@@ -80,14 +83,15 @@ FolderScanResult FolderScan::run(const std::string& folder, const FolderScanSett
         {
             scan.running_ = false;
             scan.filter_.reset();
+            scan.rules_.reset();
             scan.visitedFolders_.clear();
         }
     } endOfRun{*this};
     // Rows get absolute, normal paths whatever spelling of the folder was given.
     const std::string normal = NormalPathFromHere(folder);
     rootIdentity_ = identity_(normal);
-    scanFolder(normal, folder);
-    return {ScanAddedCount, std::move(problems_)};
+    scanFolder(normal, folder, "", nullptr, GitVerdict::Listed);
+    return {ScanAddedCount, std::move(problems_), rules_->leftOut()};
 }
 
 void FolderScan::report(ScanProblem problem)
@@ -96,7 +100,8 @@ void FolderScan::report(ScanProblem problem)
     problems_.push_back(std::move(problem));
 }
 
-void FolderScan::scanFolder(const std::string& folder, const std::string& shownAs)
+void FolderScan::scanFolder(const std::string& folder, const std::string& shownAs, const std::string& below,
+                            const FolderEntry* entry, GitVerdict verdict)
 {
     // A second way into a folder already scanned (a junction, a bind mount) would repeat it, or loop.
     if (!visitedFolders_.insert(identity_(folder)).second)
@@ -111,18 +116,32 @@ void FolderScan::scanFolder(const std::string& folder, const std::string& shownA
     if (entries.empty())
         if (std::optional<ScanProblem> problem = probe_(folder, ProbedAs::Folder))
             report(std::move(*problem));
+    if (entry == nullptr)
+        rules_->enterTop(folder, entries);
+    else
+        rules_->enter(folder, *entry, verdict, entries);
+    scanEntries(prefix, below, entries);
+    rules_->leave();
+}
+
+void FolderScan::scanEntries(const std::string& prefix, const std::string& below,
+                             const std::vector<FolderEntry>& entries)
+{
     for (const FolderEntry& entry : entries) {
         observer_.beforeEntry();
         if (ScanStopRequested)
             return;
         if (entry.isFolder) {
             // A link may point back up the tree; the folder it names is scanned where it lives.
-            if (includeSubfolders_ && !entry.isLink)
-                scanFolder(prefix + entry.name, prefix + entry.name);
+            if (!includeSubfolders_ || entry.isLink)
+                continue;
+            const std::string path = below.empty() ? entry.name : below + '/' + entry.name;
+            if (const std::optional<GitVerdict> verdict = rules_->admitFolder(path, entry))
+                scanFolder(prefix + entry.name, prefix + entry.name, path, &entry, *verdict);
         } else if (IsTemporaryName(entry.name)) {
             continue;  // a save in progress, or the old content a crashed one left
         } else if (!entry.isLink || linkStaysInside(prefix + entry.name)) {
-            considerFile(prefix, entry);
+            considerFile(prefix, below, entry);
         }
     }
 }
@@ -138,10 +157,13 @@ bool FolderScan::linkStaysInside(const std::string& link) const
     return target.starts_with(inside);
 }
 
-void FolderScan::considerFile(const std::string& prefix, const FolderEntry& entry)
+void FolderScan::considerFile(const std::string& prefix, const std::string& below, const FolderEntry& entry)
 {
     const std::string& name = entry.name;
     if (!filter_->passes(name))
+        return;
+    const std::string path = below.empty() ? name : below + '/' + name;
+    if (!rules_->includesFile(path, name) || !rules_->admitFile(path, entry, prefix + name))
         return;
     // A pipe, a device or a name too long for the system would be a row no run can read.
     // The listing tells the first two; only a long path is looked at again.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filelist/file_list.h"
+#include "filelist/scan_entry_rules.h"
 #include "filelist/scan_problem.h"
 #include "platform/file_system.h"
 #include "platform/separator_style.h"
@@ -42,6 +43,7 @@ struct FolderScanSettings {
     std::string NameFilter;        // used as typed: a case-sensitive part of the file name
     int TypeFilter = kTypeFilterHtml;
     std::string ExtensionList;     // as CleanExtensionList returns it; used with kTypeFilterOther only
+    ScanExclusions Exclusions;     // include and exclude globs, Git's rules, hidden and large files
 };
 
 // The name test and the type test of one scan, with the extension list folded once.
@@ -82,6 +84,7 @@ inline constexpr std::size_t kLookAtPathsFrom = 200;
 struct FolderScanResult {
     std::size_t added = 0;
     std::vector<ScanProblem> problems;
+    ScanLeftOut leftOut;  // what the exclusions kept from the list
 };
 
 // A folder's identity, the same for every path that reaches it.
@@ -96,11 +99,13 @@ std::string CanonicalFolder(const std::string& folder);
 // temporary of a save. A row already listed under the same path (on Windows,
 // ignoring letter case) is not added again. Nothing is passed over unsaid: a folder
 // that cannot be read, and a passing name that is no regular file, are problems of
-// the result.
+// the result; what the exclusions leave out is counted, and a folder they leave out
+// is not entered.
 class FolderScan {
 public:
     FolderScan(FileSystem& files, FileList& list, FolderScanObserver& observer,
-               FolderIdentity identity = CanonicalFolder, ScanProbe probe = ProbeOnDisk);
+               FolderIdentity identity = CanonicalFolder, ScanProbe probe = ProbeOnDisk,
+               std::function<GitUserPlaces()> gitUser = GitUserPlacesFromEnvironment);
 
     // Clears ScanStopRequested and ScanAddedCount, then scans. A folder that cannot be read adds nothing.
     // Called again while a scan runs (a second Load during event handling), it does nothing.
@@ -113,8 +118,11 @@ public:
     std::size_t addedCount() const { return ScanAddedCount; }
 
 private:
-    void scanFolder(const std::string& folder, const std::string& shownAs);
-    void considerFile(const std::string& prefix, const FolderEntry& entry);
+    // below: the folder's path under the scanned one, "/"-separated; "" for the scanned one.
+    void scanFolder(const std::string& folder, const std::string& shownAs, const std::string& below,
+                    const FolderEntry* entry, GitVerdict verdict);
+    void scanEntries(const std::string& prefix, const std::string& below, const std::vector<FolderEntry>& entries);
+    void considerFile(const std::string& prefix, const std::string& below, const FolderEntry& entry);
     void report(ScanProblem problem);
     // Whether a file link leads to a file inside the scanned folder.
     bool linkStaysInside(const std::string& link) const;
@@ -124,8 +132,10 @@ private:
     FolderScanObserver& observer_;
     FolderIdentity identity_;
     ScanProbe probe_;
+    std::function<GitUserPlaces()> gitUser_;
 
     std::optional<ScanFileFilter> filter_;  // set for the length of run()
+    std::optional<ScanEntryRules> rules_;   // likewise
     bool includeSubfolders_ = true;
     std::unordered_set<std::string> visitedFolders_;
     std::string rootIdentity_;

@@ -93,6 +93,7 @@ struct FolderEntry {
     bool isFolder = false;
     bool isLink = false;  // the entry itself is a symbolic link
     bool isOther = false;  // neither a file nor a folder, itself or where its link leads (a pipe, a device)
+    bool isHidden = false;  // the system's hidden mark (Windows); a leading dot is told by the name
 };
 
 // Answers whether long work should end early.

@@ -332,6 +332,7 @@ std::vector<FolderEntry> LocalFileSystem::listFolder(const std::string& folder)
         // Symbolic links and junctions; other reparse points (cloud files, dedup) are plain entries.
         entry.isLink = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
                        (found.dwReserved0 == IO_REPARSE_TAG_SYMLINK || found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+        entry.isHidden = (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
         entries.push_back(std::move(entry));
     } while (FindNextFileW(search, &found));
     FindClose(search);

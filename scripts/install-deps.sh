@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev ripgrep libicu-dev patch perl
   xvfb xauth x11-utils xdotool shared-mime-info
   locales
+  git
   g++-mingw-w64-x86-64-posix wine wine64
   # Packaging: CPack's dependency scan (dpkg-shlibdeps, file), the icon renderer, and the
   # checks of the package and of what it installs.

@@ -8,8 +8,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QToolButton>
 
 TForm4::TForm4(FolderScanServices services, QWidget* parent) : QDialog(parent), services_(std::move(services))
@@ -24,6 +26,47 @@ TForm4::TForm4(FolderScanServices services, QWidget* parent) : QDialog(parent), 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(SizeLimitBox, &QCheckBox::toggled, SizeLimitSpin, &QWidget::setEnabled);
+    restoreExclusions();
+}
+
+void TForm4::restoreExclusions()
+{
+    SettingsStore& store = services_.settings;
+    const auto text = [&](const char* name, QLineEdit* edit) {
+        if (const auto value = store.readString(name))
+            edit->setText(QString::fromStdString(*value));
+    };
+    const auto flag = [&](const char* name, QCheckBox* box) {
+        if (const auto value = store.readString(name))
+            box->setChecked(*value == "1");
+    };
+    text(kScanIncludeSetting, IncludeEdit);
+    text(kScanExcludeSetting, ExcludeEdit);
+    flag(kScanGitIgnoreSetting, GitIgnoreBox);
+    flag(kScanHiddenSetting, HiddenBox);
+    flag(kScanVcsFoldersSetting, VcsBox);
+    if (const auto megabytes = store.readString(kScanMaxSizeSetting)) {
+        bool isNumber = false;
+        const int value = QString::fromStdString(*megabytes).toInt(&isNumber);
+        SizeLimitBox->setChecked(isNumber && value > 0);
+        if (isNumber && value > 0)
+            SizeLimitSpin->setValue(value);
+    }
+    SizeLimitSpin->setEnabled(SizeLimitBox->isChecked());
+}
+
+void TForm4::rememberExclusions(const ScanExclusions& exclusions)
+{
+    SettingsStore& store = services_.settings;
+    store.writeString(kScanIncludeSetting, exclusions.IncludePatterns);
+    store.writeString(kScanExcludeSetting, exclusions.ExcludePatterns);
+    store.writeString(kScanGitIgnoreSetting, exclusions.GitIgnore == GitIgnoreRules::Apply ? "1" : "0");
+    store.writeString(kScanHiddenSetting, exclusions.HiddenEntries == EntryChoice::Include ? "1" : "0");
+    store.writeString(kScanVcsFoldersSetting, exclusions.VersionControlFolders == EntryChoice::Include ? "1" : "0");
+    store.writeString(kScanMaxSizeSetting, exclusions.MaxFileMegabytes
+                                               ? std::to_string(static_cast<int>(*exclusions.MaxFileMegabytes))
+                                               : std::string());
 }
 
 TForm4::~TForm4() = default;
@@ -71,6 +114,14 @@ FolderScanSettings TForm4::readScanSettings() const
     settings.NameFilter = Edit3->text().toStdString();
     settings.TypeFilter = ComboBox1->currentIndex();
     settings.ExtensionList = Edit2->text().toStdString();
+    ScanExclusions& exclusions = settings.Exclusions;
+    exclusions.IncludePatterns = IncludeEdit->text().toStdString();
+    exclusions.ExcludePatterns = ExcludeEdit->text().toStdString();
+    exclusions.GitIgnore = GitIgnoreBox->isChecked() ? GitIgnoreRules::Apply : GitIgnoreRules::Disregard;
+    exclusions.HiddenEntries = HiddenBox->isChecked() ? EntryChoice::Include : EntryChoice::LeaveOut;
+    exclusions.VersionControlFolders = VcsBox->isChecked() ? EntryChoice::Include : EntryChoice::LeaveOut;
+    if (SizeLimitBox->isChecked())
+        exclusions.MaxFileMegabytes = SizeLimitSpin->value();
     return settings;
 }
 
@@ -91,6 +142,7 @@ void TForm4::Button1Click()
         return;
     }
     services_.settings.writeString(kLastFindFolderSetting, folder);
+    rememberExclusions(setup.settings.Exclusions);
     scanIntoList(folder, setup.settings);
     progress_->clear();
     accept();
@@ -111,7 +163,11 @@ void TForm4::scanIntoList(const std::string& folder, const FolderScanSettings& s
                 view.resumeRepaint(!list.empty());
         }
     } resume{view, services_.list};
-    showProblems(scan_->run(folder, settings).problems);
+    const FolderScanResult result = scan_->run(folder, settings);
+    LeftOutLabel->setText(QStringLiteral("Last load: ") +
+                          QString::fromStdString(
+                              ScanSummaryText(result.added, result.leftOut, settings.Exclusions.MaxFileMegabytes)));
+    showProblems(result.problems);
 }
 
 // What the scan could not use stands in the list as unchecked "Failed" rows with the

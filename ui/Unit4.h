@@ -23,11 +23,19 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QShowEvent;
+class QSpinBox;
 class QStatusBar;
 class QToolButton;
 class ScanProgressDisplay;
 
 inline constexpr const char* kLastFindFolderSetting = "LastFindfolder";
+// The scan's exclusions as the last Load had them.
+inline constexpr const char* kScanIncludeSetting = "ScanInclude";
+inline constexpr const char* kScanExcludeSetting = "ScanExclude";
+inline constexpr const char* kScanGitIgnoreSetting = "ScanGitIgnore";        // "1" or "0"
+inline constexpr const char* kScanHiddenSetting = "ScanHidden";              // likewise
+inline constexpr const char* kScanVcsFoldersSetting = "ScanVcsFolders";      // likewise
+inline constexpr const char* kScanMaxSizeSetting = "ScanMaxSize";            // megabytes; empty: no limit
 
 // The main window's list while a scan adds rows to its FileList behind its back.
 struct ScanListView {
@@ -65,6 +73,14 @@ public:
     QComboBox* ComboBox1 = nullptr;      // file type filter
     QWidget* Panel2 = nullptr;           // the extension box with its label and note
     QLineEdit* Edit2 = nullptr;          // the extensions of "Other Files"
+    QLineEdit* IncludeEdit = nullptr;    // ";"-separated globs a file must match
+    QLineEdit* ExcludeEdit = nullptr;    // ";"-separated globs of files and folders left out
+    QCheckBox* GitIgnoreBox = nullptr;   // "Leave out files Git ignores"
+    QCheckBox* HiddenBox = nullptr;      // "Include hidden files and folders"
+    QCheckBox* VcsBox = nullptr;         // "Include version-control folders"
+    QCheckBox* SizeLimitBox = nullptr;   // "Leave out files larger than"
+    QSpinBox* SizeLimitSpin = nullptr;   // its megabytes
+    QLabel* LeftOutLabel = nullptr;      // what the last Load added and left out
     QProgressBar* ProgressBar1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* FolderPanel = nullptr;       // first panel: the folder whose scan started last
@@ -97,9 +113,12 @@ private:
     // The name and type filters and the extension row (Panel2).
     QLayout* buildFilters();
     // The progress bar with Load and Cancel.
+    QLayout* buildExclusions();
     QLayout* buildButtonRow();
     void buildStatusStrip();
     FolderScanSettings readScanSettings() const;
+    void restoreExclusions();
+    void rememberExclusions(const ScanExclusions& exclusions);
     void scanIntoList(const std::string& folder, const FolderScanSettings& settings);
     void showProblems(const std::vector<ScanProblem>& problems);
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
@@ -26,6 +27,8 @@ namespace {
 
 constexpr int kClientWidth = 401;
 constexpr int kClientHeight = 244;
+constexpr int kLargestSizeLimit = 1000000;  // megabytes
+constexpr int kDefaultSizeLimit = 10;
 constexpr int kCountPanelWidth = 60;
 constexpr int kGap = 6;
 constexpr int kLeastBoxWidth = 110;
@@ -57,6 +60,7 @@ void TForm4::buildLayout()
     CheckBox1 = Named(new QCheckBox(QStringLiteral("Include all subfolders")), "CheckBox1");
     CheckBox1->setChecked(true);
     QLayout* filters = buildFilters();
+    QLayout* exclusions = buildExclusions();
     QLayout* buttonRow = buildButtonRow();
 
     auto* body = new QVBoxLayout;
@@ -66,6 +70,7 @@ void TForm4::buildLayout()
     body->addWidget(CheckBox1);
     body->addLayout(filters);
     body->addWidget(Panel2);
+    body->addLayout(exclusions);
     body->addStretch(1);
     body->addLayout(buttonRow);
     buildStatusStrip();
@@ -116,6 +121,54 @@ QLayout* TForm4::buildFilters()
     filters->addWidget(ComboBox1, 1, 1, 1, 2, Qt::AlignLeft);
     filters->setColumnStretch(1, 1);
     return filters;
+}
+
+QLayout* TForm4::buildExclusions()
+{
+    IncludeEdit = Named(new QLineEdit, "IncludeEdit");
+    IncludeEdit->setPlaceholderText(QStringLiteral("*.html;*.php;src/"));
+    IncludeEdit->setToolTip(QStringLiteral("Globs separated by \";\": a file must match one of them"));
+    ExcludeEdit = Named(new QLineEdit, "ExcludeEdit");
+    ExcludeEdit->setPlaceholderText(QStringLiteral("node_modules/;*.min.js;dist/"));
+    ExcludeEdit->setToolTip(QStringLiteral("Globs separated by \";\": matching files are left out, and "
+                                           "matching folders are not entered"));
+    auto* patterns = new QGridLayout;
+    patterns->setHorizontalSpacing(kGap);
+    patterns->addWidget(LabelFor("Include:", IncludeEdit), 0, 0);
+    patterns->addWidget(IncludeEdit, 0, 1);
+    patterns->addWidget(LabelFor("Exclude:", ExcludeEdit), 1, 0);
+    patterns->addWidget(ExcludeEdit, 1, 1);
+
+    GitIgnoreBox = Named(new QCheckBox(QStringLiteral("Leave out files Git ignores")), "GitIgnoreBox");
+    GitIgnoreBox->setChecked(true);
+    HiddenBox = Named(new QCheckBox(QStringLiteral("Include hidden files and folders")), "HiddenBox");
+    VcsBox = Named(new QCheckBox(QStringLiteral("Include version-control folders")), "VcsBox");
+    VcsBox->setToolTip(QStringLiteral(".git, .hg and .svn"));
+    SizeLimitBox = Named(new QCheckBox(QStringLiteral("Leave out files larger than")), "SizeLimitBox");
+    SizeLimitSpin = Named(new QSpinBox, "SizeLimitSpin");
+    SizeLimitSpin->setRange(1, kLargestSizeLimit);
+    SizeLimitSpin->setValue(kDefaultSizeLimit);
+    SizeLimitSpin->setSuffix(QStringLiteral(" MB"));
+    SizeLimitSpin->setEnabled(false);
+    auto* sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(SizeLimitBox);
+    sizeRow->addWidget(SizeLimitSpin);
+    sizeRow->addStretch(1);
+    LeftOutLabel = Named(new QLabel, "LeftOutLabel");
+    LeftOutLabel->setWordWrap(true);
+    LeftOutLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Room for a summary of two lines, so that the fixed dialog need not grow for it.
+    LeftOutLabel->setMinimumHeight(2 * LeftOutLabel->fontMetrics().lineSpacing());
+
+    auto* exclusions = new QVBoxLayout;
+    exclusions->setContentsMargins(0, 0, 0, 0);
+    exclusions->addLayout(patterns);
+    exclusions->addWidget(GitIgnoreBox);
+    exclusions->addWidget(HiddenBox);
+    exclusions->addWidget(VcsBox);
+    exclusions->addLayout(sizeRow);
+    exclusions->addWidget(LeftOutLabel);
+    return exclusions;
 }
 
 QLayout* TForm4::buildButtonRow()

@@ -118,7 +118,10 @@ TEST_F(FolderScanProblems, OnlyAFileWithALongPathIsLookedAtBeyondTheListing)
     files.onFileLook = [&](const std::string& path) { looked.push_back(path); };
     FileList list;
     FolderScanObserver quiet;
-    FolderScan(files, list, quiet).run(ProgramString(root_), allFiles());
+    // Git's rules look for a repository and the user's config once per scan, not per file.
+    FolderScanSettings settings = allFiles();
+    settings.Exclusions.GitIgnore = GitIgnoreRules::Disregard;
+    FolderScan(files, list, quiet).run(ProgramString(root_), settings);
     EXPECT_EQ(list.size(), 3u);
     std::vector<std::string> expected = {prefix + names[1], prefix + names[2]};
     std::sort(expected.begin(), expected.end());

@@ -75,9 +75,11 @@ protected:
     const fs::path& root_ = scratch_.root();
 };
 
+// The classic filters, which list hidden files as well.
 FolderScanSettings settingsFor(int typeFilter, std::string nameFilter = "", std::string extensions = "")
 {
     FolderScanSettings settings;
+    settings.Exclusions.HiddenEntries = EntryChoice::Include;
     settings.TypeFilter = typeFilter;
     settings.NameFilter = std::move(nameFilter);
     settings.ExtensionList = std::move(extensions);

@@ -75,7 +75,7 @@ done <<'CASES'
 --on-failure |continue stop 
 --type-filter |0 1 2 3 4 
 --dry|--dry-run 
---no|--no-record --no-subfolders 
+--no|--no-ignore --no-record --no-subfolders 
 --undo |data.json deck.txt dir1 last 
 --folder d|dir1 
 --task d|data.json dir1 

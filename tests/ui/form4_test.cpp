@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -34,6 +35,7 @@ public:
     }
     static FolderEntry file(std::string name) { return {std::move(name), false, false}; }
     static FolderEntry folder(std::string name) { return {std::move(name), true, false}; }
+    mutable std::vector<std::string> listed;  // every folder listed, in turn
 
     bool fileExists(const std::string&) const override { return false; }
     bool folderExists(const std::string& path) const override { return folders_.count(withoutSeparator(path)) > 0; }
@@ -51,6 +53,7 @@ public:
     }
     std::vector<FolderEntry> listFolder(const std::string& folder) override
     {
+        listed.push_back(withoutSeparator(folder));
         const auto found = folders_.find(withoutSeparator(folder));
         return found == folders_.end() ? std::vector<FolderEntry>() : found->second;
     }
@@ -196,6 +199,95 @@ private slots:
             if (child->isVisible())
                 QVERIFY2(w.rect().contains(QRect(child->mapTo(&w, QPoint(0, 0)), child->size())),
                          qPrintable(child->objectName()));
+    }
+
+    void exclusionFieldsStartAtTheirDefaults()
+    {
+        ScanDialog d;
+        TForm4& w = *d.form;
+        QVERIFY(w.IncludeEdit->text().isEmpty() && w.ExcludeEdit->text().isEmpty());
+        QVERIFY(w.GitIgnoreBox->isChecked());
+        QVERIFY(!w.HiddenBox->isChecked() && !w.VcsBox->isChecked() && !w.SizeLimitBox->isChecked());
+        QVERIFY(!w.SizeLimitSpin->isEnabled());
+        QTest::mouseClick(w.SizeLimitBox, Qt::LeftButton);
+        QVERIFY(w.SizeLimitSpin->isEnabled());
+        const QStringList labels = LabelTexts(w);
+        for (const char* text : {"Include:", "Exclude:"})
+            QVERIFY2(labels.contains(QString::fromLatin1(text)), text);
+        QCOMPARE(w.GitIgnoreBox->text(), QStringLiteral("Leave out files Git ignores"));
+        QCOMPARE(w.HiddenBox->text(), QStringLiteral("Include hidden files and folders"));
+        QCOMPARE(w.VcsBox->text(), QStringLiteral("Include version-control folders"));
+    }
+
+    // The dialog's fields reach the scan: an excluded folder is not even listed, and the
+    // summary names what each rule left out.
+    void theFieldsReachTheScanAndTheSummaryTellsWhatWasLeftOut()
+    {
+        ScanDialog d;
+        TForm4& w = *d.form;
+        d.tree.addFolder(kRoot, {TreeFileSystem::file("a.htm"), TreeFileSystem::file("b.js"),
+                                 TreeFileSystem::file(".hidden.htm"), TreeFileSystem::folder("node_modules"),
+                                 TreeFileSystem::folder(".git"), TreeFileSystem::folder("src"),
+                                 TreeFileSystem::folder(".hg"), TreeFileSystem::folder(".svn")});
+        d.tree.addFolder(InRoot("node_modules"), {TreeFileSystem::file("dep.htm")});
+        d.tree.addFolder(InRoot(".hg"), {TreeFileSystem::file("store.htm")});
+        d.tree.addFolder(InRoot(".svn"), {TreeFileSystem::file("entries.htm")});
+        d.tree.addFolder(InRoot(".git"), {TreeFileSystem::file("HEAD")});
+        d.tree.addFolder(InRoot("src"), {TreeFileSystem::file("c.htm"), TreeFileSystem::file("c.min.htm")});
+        w.IncludeEdit->setText(QStringLiteral("*.htm"));
+        w.ExcludeEdit->setText(QStringLiteral("node_modules/;*.min.htm"));
+        d.load(kRoot);
+        QCOMPARE(d.paths(), (std::vector<std::string>{InRoot("a.htm"), InRoot("src") + kNativeSeparator + "c.htm"}));
+        QCOMPARE(d.tree.listed, (std::vector<std::string>{kRoot, InRoot("src")}));
+        QCOMPARE(w.LeftOutLabel->text(),
+                 QStringLiteral("Last load: 2 added; left out: 3 version-control folders, 1 hidden file, "
+                                "1 file and 1 folder excluded by pattern"));
+
+        // Hidden files and version-control folders when asked for.
+        d.list.clear();
+        w.show();
+        w.HiddenBox->setChecked(true);
+        w.VcsBox->setChecked(true);
+        w.IncludeEdit->clear();
+        d.load(kRoot);
+        const std::string separator(1, kNativeSeparator);
+        QCOMPARE(d.paths(), (std::vector<std::string>{InRoot("a.htm"), InRoot("b.js"), InRoot(".hidden.htm"),
+                                                      InRoot(".git") + separator + "HEAD",
+                                                      InRoot("src") + separator + "c.htm",
+                                                      InRoot(".hg") + separator + "store.htm",
+                                                      InRoot(".svn") + separator + "entries.htm"}));
+    }
+
+    void theExclusionsAreRememberedFromLoadToTheNextDialog()
+    {
+        ScanDialog d;
+        TForm4& w = *d.form;
+        d.tree.addFolder(kRoot, {TreeFileSystem::file("a.htm")});
+        w.IncludeEdit->setText(QStringLiteral("*.htm;*.php"));
+        w.ExcludeEdit->setText(QStringLiteral("dist/"));
+        w.GitIgnoreBox->setChecked(false);
+        w.HiddenBox->setChecked(true);
+        w.VcsBox->setChecked(true);
+        w.SizeLimitBox->setChecked(true);
+        w.SizeLimitSpin->setValue(25);
+        d.load(kRoot);
+        QCOMPARE(d.settings.values[kScanMaxSizeSetting], std::string("25"));
+
+        TForm4 again(FolderScanServices{d.list, d.tree, d.settings, d.dialogs, d.folders, d.events, {}});
+        QCOMPARE(again.IncludeEdit->text(), QStringLiteral("*.htm;*.php"));
+        QCOMPARE(again.ExcludeEdit->text(), QStringLiteral("dist/"));
+        QVERIFY(!again.GitIgnoreBox->isChecked());
+        QVERIFY(again.HiddenBox->isChecked() && again.VcsBox->isChecked());
+        QVERIFY(again.SizeLimitBox->isChecked() && again.SizeLimitSpin->isEnabled());
+        QCOMPARE(again.SizeLimitSpin->value(), 25);
+
+        // A limit turned off is remembered as none; a value that is no number is no limit.
+        d.settings.values[kScanMaxSizeSetting] = "";
+        QVERIFY(!TForm4(FolderScanServices{d.list, d.tree, d.settings, d.dialogs, d.folders, d.events, {}})
+                     .SizeLimitBox->isChecked());
+        d.settings.values[kScanMaxSizeSetting] = "ten";
+        QVERIFY(!TForm4(FolderScanServices{d.list, d.tree, d.settings, d.dialogs, d.folders, d.events, {}})
+                     .SizeLimitBox->isChecked());
     }
 
     void showingFillsTheFolderFromLastFindfolder()
