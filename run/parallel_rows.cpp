@@ -129,7 +129,7 @@ void RunRowsInParallel(const RowContext& context, const std::vector<std::string>
                 try {
                     outcome = ProcessRow(context, *row, paths[*row], host, gate);
                 } catch (const std::exception& error) {
-                    outcome = {RowOutcome::Kind::Done, RowStatus::Failed, error.what()};
+                    outcome = {RowOutcome::Kind::Done, RowStatus::Failed, error.what(), {}};
                 }
             }
             schedule.finish(*row, std::move(outcome));

@@ -9,6 +9,13 @@ namespace {
 // while later rows are done.
 constexpr std::size_t kMostReportedAtOnce = 1024;
 
+RowOutcome Abandoned()
+{
+    RowOutcome outcome;
+    outcome.kind = RowOutcome::Kind::Abandoned;
+    return outcome;
+}
+
 }  // namespace
 
 ReportsInListOrder::ReportsInListOrder(std::size_t rows, RowBoardLock& board, std::atomic<bool>& stop,
@@ -41,13 +48,13 @@ bool ReportsInListOrder::mayWrite(std::size_t row, HoldPass& pass)
     return !stop_;
 }
 
-void ReportsInListOrder::begin(std::size_t row, const BoardHeld& held)
+void ReportsInListOrder::begin(std::size_t row, [[maybe_unused]] const BoardHeld& held)
 {
     assert(held.owns_lock());
     begun_[row] = true;
 }
 
-void ReportsInListOrder::finish(std::size_t row, RowOutcome outcome, const BoardHeld& held)
+void ReportsInListOrder::finish(std::size_t row, RowOutcome outcome, [[maybe_unused]] const BoardHeld& held)
 {
     assert(held.owns_lock());
     outcomes_[row] = std::move(outcome);
@@ -55,7 +62,7 @@ void ReportsInListOrder::finish(std::size_t row, RowOutcome outcome, const Board
         board_.reporter.notify_one();
 }
 
-bool ReportsInListOrder::questionOpenBefore(std::size_t row, const BoardHeld& held) const
+bool ReportsInListOrder::questionOpenBefore(std::size_t row, [[maybe_unused]] const BoardHeld& held) const
 {
     assert(held.owns_lock());
     return !asking_.empty() && *asking_.begin() < row;
@@ -94,7 +101,7 @@ void ReportsInListOrder::reportFinished(const RowReports& reports, std::size_t r
     // A run of one file after another takes no row after the one whose failure
     // stopped it; only a file already written here is reported as it is.
     if (stoppedAt && row > *stoppedAt && outcome.status != RowStatus::Changed)
-        outcome = {RowOutcome::Kind::Abandoned};
+        outcome = Abandoned();
     if (!started && outcome.kind == RowOutcome::Kind::Done)
         reports.started(row);
     reports.finished(row, outcome);
@@ -129,7 +136,7 @@ void ReportsInListOrder::reportWaited(const RowReports& reports, std::size_t row
     const std::optional<std::size_t> stoppedAt = stoppedAt_;
     lock.unlock();
     if (abandoned)
-        outcome = {RowOutcome::Kind::Abandoned};
+        outcome = Abandoned();
     reportFinished(reports, row, std::move(outcome), started, stoppedAt);
 }
 
