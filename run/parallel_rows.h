@@ -1,21 +1,13 @@
 #pragma once
 
+#include "run/reports_in_list_order.h"
 #include "run/row_job.h"
 #include "run/run_hold.h"
 
 #include <atomic>
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
-
-// What the rows' workers tell the thread that started them, always on that thread
-// and in list order: a row is reported once it and every row before it are done.
-struct RowReports {
-    std::function<void(std::size_t index)> started;
-    std::function<Answer(std::size_t index, const FileFailure& failure)> ask;
-    std::function<void(std::size_t index, const RowOutcome& outcome)> finished;
-};
 
 // Works through the files on several threads. Results and backups get the names a
 // run of one file after another would give; no new file starts while a failure
