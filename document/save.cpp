@@ -23,8 +23,7 @@ IoStatus SaveDocument(FileSystem& files, const std::string& path, const Document
 {
     return files.replaceFileWith(path, [&](const ByteSink& sink) {
         EncodeDocumentTo(document, form, Observed(sink, observer));
-        if (observer != nullptr)
-            observer->complete();
+        return observer != nullptr ? observer->complete() : IoStatus{};
     });
 }
 
@@ -33,7 +32,7 @@ bool SavesWhileWalking(const Document& document, SaveForm form)
     return form == SaveForm::KeepFormat && document.buffer.keepsBytes();
 }
 
-void WriteWhileWalking(Document& document, DocumentWalk& walk, const ByteSink& sink, std::size_t* edits)
+IoStatus WriteWhileWalking(Document& document, DocumentWalk& walk, const ByteSink& sink, std::size_t* edits)
 {
     KeepFormatWriter writer(document, sink);
     walk.toEnd(
@@ -43,20 +42,21 @@ void WriteWhileWalking(Document& document, DocumentWalk& walk, const ByteSink& s
         },
         DocumentWalk::Stops::BetweenSteps);
     if (walk.outcome().failed())
-        throw WalkFailed(walk.outcome().failure);
+        return IoStatus::Failed(walk.outcome().failure);
     if (walk.stopped())
-        throw WalkStopped();
+        return IoStatus::Stopped();
     writer.finish();
     if (edits != nullptr)
         *edits = writer.edits();
+    return {};
 }
 
 IoStatus SaveWhileWalking(FileSystem& files, const std::string& path, Document& document, DocumentWalk& walk,
                           const SaveObserver* observer, std::size_t* edits)
 {
     return files.replaceFileWith(path, [&](const ByteSink& sink) {
-        WriteWhileWalking(document, walk, Observed(sink, observer), edits);
-        if (observer != nullptr)
-            observer->complete();
+        if (IoStatus walked = WriteWhileWalking(document, walk, Observed(sink, observer), edits); !walked)
+            return walked;
+        return observer != nullptr ? observer->complete() : IoStatus{};
     });
 }

@@ -5,14 +5,14 @@
 
 #include <cstddef>
 #include <functional>
-#include <stdexcept>
 #include <string>
 
 // What a save tells its caller as it goes: every piece it writes, and the moment the
-// new content is whole, before it takes the file's place.
+// new content is whole, before it takes the file's place; a failed answer from complete
+// (Stopped, say) leaves the file as it was and is the save's answer.
 struct SaveObserver {
     ByteSink wrote;
-    std::function<void()> complete;
+    std::function<IoStatus()> complete;
 };
 
 IoStatus SaveDocument(FileSystem& files, const std::string& path, const Document& document, SaveForm form,
@@ -23,18 +23,13 @@ IoStatus SaveDocument(FileSystem& files, const std::string& path, const Document
 // the walk passes them, so that memory stays bounded whatever the file's size.
 bool SavesWhileWalking(const Document& document, SaveForm form);
 // Finishes the walk while its bytes in the Keep form go to sink, a few lines at a time.
-// A walk that fails throws WalkFailed; a stop asked for meanwhile throws WalkStopped.
-void WriteWhileWalking(Document& document, DocumentWalk& walk, const ByteSink& sink, std::size_t* edits = nullptr);
-// Finishes the walk while the file is written. A walk that fails
-// throws WalkFailed out of the save, and the file written so far is dropped.
-// A stop asked for meanwhile throws WalkStopped out of it: the file stays as it was.
+// Answers the walk's failure, or Stopped when a stop came first; what went to the sink
+// is then not the whole content.
+IoStatus WriteWhileWalking(Document& document, DocumentWalk& walk, const ByteSink& sink,
+                           std::size_t* edits = nullptr);
+// Finishes the walk while the file is written. A walk that fails or is stopped leaves the
+// file as it was and answers why (walk.outcome() tells a failed walk from a failed write).
 // edits, when given, learns how many stretches of lines the edit changed.
 IoStatus SaveWhileWalking(FileSystem& files, const std::string& path, Document& document, DocumentWalk& walk,
                           const SaveObserver* observer = nullptr, std::size_t* edits = nullptr);
 
-class WalkStopped : public std::exception {};
-
-class WalkFailed : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};

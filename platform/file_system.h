@@ -13,15 +13,18 @@
 struct IoStatus {
     bool ok = true;
     std::string reason;
+    bool stopped = false;  // a stop asked for, not a fault, ended the work
 
-    static IoStatus Failed(std::string why) { return {false, std::move(why)}; }
+    static IoStatus Failed(std::string why) { return {false, std::move(why), false}; }
+    static IoStatus Stopped() { return {false, "stopped", true}; }
     explicit operator bool() const { return ok; }
 };
 
 // Takes the pieces of a file's new content in order.
 using ByteSink = std::function<void(std::string_view piece)>;
-// Produces a file's new content into the sink it is given.
-using ContentWriter = std::function<void(const ByteSink& sink)>;
+// Produces a file's new content into the sink it is given. A failed answer (the content
+// could not be made, or a stop came first) drops what was written and is the save's answer.
+using ContentWriter = std::function<IoStatus(const ByteSink& sink)>;
 
 // Which file a path named and how it looked: a save compares it to catch a file
 // that was changed or replaced since it was read.
@@ -132,7 +135,10 @@ public:
     virtual bool isLink(const std::string& path) const;
     IoStatus replaceFile(const std::string& path, std::string_view bytes)
     {
-        return replaceFileWith(path, [bytes](const ByteSink& sink) { sink(bytes); });
+        return replaceFileWith(path, [bytes](const ByteSink& sink) {
+            sink(bytes);
+            return IoStatus{};
+        });
     }
     // The entries of a folder in the order the system gives, without "." and "..";
     // a folder that cannot be read has none.

@@ -145,7 +145,7 @@ private:
 IoStatus WriteAll(HANDLE file, const ContentWriter& writeContent)
 {
     DWORD writeError = ERROR_SUCCESS;
-    writeContent([&](std::string_view piece) {
+    const IoStatus made = writeContent([&](std::string_view piece) {
         while (writeError == ERROR_SUCCESS && !piece.empty()) {
             const DWORD step = static_cast<DWORD>(std::min<std::size_t>(piece.size(), 1u << 30));
             DWORD written = 0;
@@ -156,7 +156,7 @@ IoStatus WriteAll(HANDLE file, const ContentWriter& writeContent)
     });
     if (writeError != ERROR_SUCCESS)
         return IoStatus::Failed(SystemMessage(writeError));
-    return {};
+    return made;
 }
 
 // ReplaceFileW keeps the original's attributes, security and identity; it refuses a read-only

@@ -42,13 +42,13 @@ IoStatus WriteContent(int descriptor, const ContentWriter& writeContent, off_t& 
 {
     IoStatus status;
     size = 0;
-    writeContent([&](std::string_view piece) {
+    const IoStatus made = writeContent([&](std::string_view piece) {
         if (!status)
             return;
         status = WriteAll(descriptor, piece, offset + size);
         size += static_cast<off_t>(piece.size());
     });
-    return status;
+    return status ? made : status;
 }
 
 IoStatus CopyBytes(int from, off_t fromOffset, int to, off_t toOffset, off_t count, off_t& copied,

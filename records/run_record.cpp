@@ -26,7 +26,10 @@ IoStatus WriteRecordText(FileSystem& files, const std::string& recordPath, const
                          const std::vector<std::string_view>& entryLines)
 {
     const IoStatus written = files.replaceFileWith(
-        recordPath, [&](const ByteSink& sink) { WriteRecordPieces(record, entryLines, sink); });
+        recordPath, [&](const ByteSink& sink) {
+            WriteRecordPieces(record, entryLines, sink);
+            return IoStatus{};
+        });
     if (!written)
         return written;
     const std::string journal = JournalPathOf(recordPath);
@@ -36,6 +39,7 @@ IoStatus WriteRecordText(FileSystem& files, const std::string& recordPath, const
                 sink(line);
                 sink("\n");
             }
+            return IoStatus{};
         });
     if (files.fileExists(journal))
         files.deleteFile(journal);

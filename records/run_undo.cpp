@@ -75,12 +75,6 @@ UndoItem Judge(const UndoAccess& access, const RecordEntry& entry)
     return item;
 }
 
-// Ends a restore's write before the file is replaced: a backup that cannot be read whole,
-// or does not hash to the original, must not take the file's place.
-struct RestoreAbandoned {
-    std::string reason;
-};
-
 // Puts the original back through any link at its path, so links and the file's owner stay.
 // The backup is copied a piece at a time and hashed as it goes.
 IoStatus Restore(const UndoAccess& access, const RecordEntry& entry)
@@ -98,16 +92,13 @@ IoStatus Restore(const UndoAccess& access, const RecordEntry& entry)
             sink(piece);
         });
         if (!read)
-            throw RestoreAbandoned{read.reason};
+            return read;
         if (hash.hex() != entry.before)
-            throw RestoreAbandoned{kBadBackupReason};
+            return IoStatus::Failed(kBadBackupReason);
+        return IoStatus{};
     };
-    try {
-        if (IoStatus written = access.files.replaceFileGuarded(entry.path, copyBackup, guard); !written)
-            return written;
-    } catch (const RestoreAbandoned& abandoned) {
-        return IoStatus::Failed(abandoned.reason);
-    }
+    if (IoStatus written = access.files.replaceFileGuarded(entry.path, copyBackup, guard); !written)
+        return written;
     if (entry.permissions)
         SetPermissionBits(entry.path, *entry.permissions);
     else

@@ -136,20 +136,14 @@ RowOutcome Capture(RowWork& work)
     ChangeCollector collector(captures, work.path, work.document.bytes, CounterFor(work));
     const ByteSink collect = [&collector](std::string_view piece) { collector.add(piece); };
     std::optional<std::size_t> counted;
-    try {
-        if (work.streams) {
-            std::size_t edits = 0;
-            WriteWhileWalking(work.document, *work.walk, collect, &edits);
-            counted = edits;
-        } else if (collector.watches()) {
-            EncodeDocumentTo(work.document, work.form, collect);
-        }
-    } catch (const std::bad_alloc&) {
-        return work.outOfMemory();
-    } catch (const WalkFailed& failure) {
-        return work.fails(Question::FailedSave, work.path, failure.what());
-    } catch (const WalkStopped&) {
-        return Ended(RowOutcome::Kind::Abandoned);
+    if (work.streams) {
+        std::size_t edits = 0;
+        if (const IoStatus walked = WriteWhileWalking(work.document, *work.walk, collect, &edits); !walked)
+            return walked.stopped ? Ended(RowOutcome::Kind::Abandoned)
+                                  : work.fails(Question::FailedSave, work.path, walked.reason);
+        counted = edits;
+    } else if (collector.watches()) {
+        EncodeDocumentTo(work.document, work.form, collect);
     }
     if (work.streams && work.changedWhileRead())
         return work.fails(Question::FailedRead, work.path, CannotBeReadText(kChangedWhileReadReason));
@@ -234,6 +228,7 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
     std::optional<Sha256> afterHash;
     std::optional<HashOfOriginal> before;
     bool replacesExisting = false;
+    bool recordFailed = false;
     if (context.recorder) {
         replacesExisting = outputs.target != work.path && context.files.fileExists(outputs.target);
         afterHash.emplace();
@@ -247,14 +242,17 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
                                 },
                                 [&] {
                                     if (!work.gate.mayWrite())
-                                        throw WalkStopped();
+                                        return IoStatus::Stopped();
                                     // A file the record does not name could not be undone.
                                     if (context.recorder)
                                         if (const IoStatus noted = context.recorder->noted(
                                                 {work.path, outputs.target, outputs.backup, before->get(),
                                                  afterHash->hex(), replacesExisting, work.row, outputs.permissions});
-                                            !noted)
-                                            throw WalkFailed(RecordFailedText(noted.reason));
+                                            !noted) {
+                                            recordFailed = true;
+                                            return IoStatus::Failed(RecordFailedText(noted.reason));
+                                        }
+                                    return IoStatus{};
                                 }};
     if (!outputs.backup.empty())
         if (Stage ended = BackUp(work, outputs))
@@ -269,8 +267,12 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
         context.files.deleteFile(outputs.target);
         saved = IoStatus::Failed(kChangedWhileReadReason);
     }
+    if (saved.stopped)
+        return Ended(RowOutcome::Kind::Abandoned);
+    // A walk or a record that failed is the original's failure; a write, the target's.
     if (!saved)
-        return work.fails(Question::FailedSave, outputs.target, saved.reason);
+        return work.fails(Question::FailedSave,
+                          recordFailed || work.walk->outcome().failed() ? work.path : outputs.target, saved.reason);
     RowOutcome written = Done(RowStatus::Changed);
     written.output = outputs.target;
     if (collector) {
@@ -301,9 +303,5 @@ RowOutcome ProcessRow(const RowContext& context, std::size_t row, const std::str
         return WriteOutputs(work, outputs);
     } catch (const std::bad_alloc&) {
         return work.outOfMemory();
-    } catch (const WalkFailed& failure) {
-        return work.fails(Question::FailedSave, path, failure.what());
-    } catch (const WalkStopped&) {
-        return Ended(RowOutcome::Kind::Abandoned);
     }
 }

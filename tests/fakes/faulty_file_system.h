@@ -48,7 +48,7 @@ public:
     // The content is written, then its producer runs out of memory before the save ends.
     static ContentWriter OutOfMemoryAfterWriting(const ContentWriter& writeContent)
     {
-        return [writeContent](const ByteSink& sink) {
+        return [writeContent](const ByteSink& sink) -> IoStatus {
             writeContent(sink);
             throw std::bad_alloc();
         };
@@ -60,7 +60,7 @@ public:
             return writeContent;
         return [this, path, writeContent](const ByteSink& sink) {
             bool first = true;
-            writeContent([&](std::string_view piece) {
+            return writeContent([&](std::string_view piece) {
                 if (std::exchange(first, false))
                     onFirstBytes(path);
                 sink(piece);

@@ -65,7 +65,8 @@ public:
         if (!folders_.count(parentOf(path)) || folders_.count(path))
             return IoStatus::Failed("No such file or directory");
         std::string bytes;
-        writeContent([&bytes](std::string_view piece) { bytes += piece; });
+        if (IoStatus made = writeContent([&bytes](std::string_view piece) { bytes += piece; }); !made)
+            return made;
         addFile(path, std::move(bytes));
         return {};
     }

@@ -26,7 +26,10 @@ protected:
     }
     IoStatus save(const std::string& file, const std::string& bytes, const ReplaceGuard& guard = {})
     {
-        return files.replaceFileGuarded(file, [&](const ByteSink& sink) { sink(bytes); }, guard);
+        return files.replaceFileGuarded(file, [&](const ByteSink& sink) {
+            sink(bytes);
+            return IoStatus{};
+        }, guard);
     }
     // A file swapped for a link out of the tree, or a folder on its path swapped likewise.
     void swapFile() const

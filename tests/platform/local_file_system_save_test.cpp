@@ -23,7 +23,10 @@ class LocalSaveTest : public LocalTree {
 protected:
     IoStatus save(const std::string& file, const std::string& bytes, const ReplaceGuard& guard = {})
     {
-        return files.replaceFileGuarded(file, [&](const ByteSink& sink) { sink(bytes); }, guard);
+        return files.replaceFileGuarded(file, [&](const ByteSink& sink) {
+            sink(bytes);
+            return IoStatus{};
+        }, guard);
     }
     static ReplaceGuard ResultOf(const std::string& original)
     {

@@ -132,6 +132,7 @@ TEST_F(LocalFileSystemTest, SaveCreatesAMissingFileFromPieces)
         sink("one ");
         sink("");
         sink("two");
+        return IoStatus{};
     }));
     EXPECT_EQ(read(file), "one two");
     EXPECT_EQ(names(), std::vector<std::string>{"new.txt"});

@@ -61,8 +61,9 @@ private:
         if (!heldSaves_.count(path))
             return writeContent;
         return [this, &writeContent](const ByteSink& sink) {
-            writeContent(sink);
+            const IoStatus made = writeContent(sink);
             wait();
+            return made;
         };
     }
 
