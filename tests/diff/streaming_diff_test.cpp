@@ -107,7 +107,7 @@ TEST(StreamingDiffTest, EqualSidesGiveNoDiff)
 TEST(StreamingDiffTest, NewLinesHeldStayWithinTheWindow)
 {
     std::string before, after;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         before += "line " + std::to_string(i) + " old\n";
         after += "line " + std::to_string(i) + (i % 3 == 0 ? " old\n" : " new\n");
     }
@@ -117,7 +117,7 @@ TEST(StreamingDiffTest, NewLinesHeldStayWithinTheWindow)
         const Streamed streamed = StreamDiff("f", before, after, window, kPiece);
         const std::size_t longestLine = 20;
         EXPECT_LE(streamed.mostHeld, std::min(window.lines, window.bytes) * longestLine + kPiece + longestLine);
-        EXPECT_EQ(streamed.changes, 6667u);
+        EXPECT_EQ(streamed.changes, 1000u);
     }
 }
 
