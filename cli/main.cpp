@@ -64,7 +64,9 @@ int Run(const CommandLine& line)
 
     const std::string appDataFolder = PrepareAppDataFolder(files, UserDataLocation());
     const std::string taskText = ReadInputFile(files, line.taskFile, "task file");
-    const EditTask task = ReadTaskJson(taskText, appDataFolder.empty() ? "" : appDataFolder + "Backups");
+    EditTask task = ReadTaskJson(taskText, appDataFolder.empty() ? "" : appDataFolder + "Backups");
+    if (line.encoding)
+        task.save.Encoding = *line.encoding;
     PrintScanProblems(std::cerr, built.problems);
     // A path that gave no row fails the command as a file that could not be read does.
     const int done = built.problems.empty() ? kExitDone : kExitFailed;

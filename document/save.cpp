@@ -1,5 +1,6 @@
 #include "document/save.h"
 
+#include "document/charset_text.h"
 #include "document/encode.h"
 #include "document/keep_format_writer.h"
 
@@ -14,6 +15,24 @@ ByteSink Observed(const ByteSink& sink, const SaveObserver* observer)
         observer->wrote(piece);
         sink(piece);
     };
+}
+
+void WriteTextWhileWalking(Document& document, DocumentWalk& walk, const ByteSink& sink, std::size_t* edits)
+{
+    KeepFormatWriter writer(document, sink);
+    walk.toEnd(
+        [&](std::size_t passed) {
+            writer.write(passed);
+            document.buffer.releaseBefore(passed);
+        },
+        true);
+    if (walk.outcome().failed())
+        throw WalkFailed(walk.outcome().failure);
+    if (walk.stopped())
+        throw WalkStopped();
+    writer.finish();
+    if (edits != nullptr)
+        *edits = writer.edits();
 }
 
 }  // namespace
@@ -35,20 +54,8 @@ bool SavesWhileWalking(const Document& document, SaveForm form)
 
 void WriteWhileWalking(Document& document, DocumentWalk& walk, const ByteSink& sink, std::size_t* edits)
 {
-    KeepFormatWriter writer(document, sink);
-    walk.toEnd(
-        [&](std::size_t passed) {
-            writer.write(passed);
-            document.buffer.releaseBefore(passed);
-        },
-        true);
-    if (walk.outcome().failed())
-        throw WalkFailed(walk.outcome().failure);
-    if (walk.stopped())
-        throw WalkStopped();
-    writer.finish();
-    if (edits != nullptr)
-        *edits = writer.edits();
+    WriteInEncodingOf(document, sink,
+                      [&](const ByteSink& text) { WriteTextWhileWalking(document, walk, text, edits); });
 }
 
 IoStatus SaveWhileWalking(FileSystem& files, const std::string& path, Document& document, DocumentWalk& walk,

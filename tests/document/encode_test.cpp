@@ -80,9 +80,10 @@ TEST(Encode, KeepFormatEncodesOnlyEditedLines)
     Document marked = Decoded("\xEF\xBB\xBFx\n");
     marked.buffer.setLine(0, u"\u00e9\xDCFF");
     EXPECT_EQ(EncodeDocument(marked, SaveForm::KeepFormat), "\xEF\xBB\xBF\xC3\xA9\xFF\n");
-    if (code_page_text::Known())
+    if (code_page_text::Known()) {
         EXPECT_EQ(EncodeDocument(marked, SaveForm::Plain), code_page_text::Bytes("\xC3\xA9\xFF\r\n", "\xE9?\r\n"))
             << "the classic forms stay as they were";
+    }
 }
 
 TEST(Encode, AUtf16FilesLoneLastByteIsWrittenBackLastInEveryForm)
