@@ -114,8 +114,16 @@ std::optional<std::string> DetectedCharset(std::string_view sample)
         if (ucsdet_getConfidence(matches[i], &error) < kConfidentDetection || U_FAILURE(error))
             return std::nullopt;
         std::string_view name = ucsdet_getName(matches[i], &error);
-        if (name == "ISO-8859-8-I")  // Hebrew in logical order: the same bytes as ISO-8859-8
+        // Hebrew in logical order has the same bytes as ISO-8859-8. Text named ISO-8859-1 or -9
+        // is read as the Windows code page that gives their C1 controls letters and signs (the
+        // detector names the Windows one only when such a byte is there), so that a new "€"
+        // can be written; both read the other bytes alike.
+        if (name == "ISO-8859-8-I")
             name = "ISO-8859-8";
+        else if (name == "ISO-8859-1")
+            name = "windows-1252";
+        else if (name == "ISO-8859-9")
+            name = "windows-1254";
         if (const std::optional<std::string_view> listed = NamedEncoding(name))
             return std::string(*listed);
     }

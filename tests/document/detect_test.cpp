@@ -124,7 +124,7 @@ TEST(Detect, DetectionLooksAtItsSampleAlone)
     EXPECT_EQ(ReadingOf(file, {}, 100 + 5).kind, Kind::CodePage) << "the first byte beyond ASCII is not enough";
     const UnmarkedReading all = ReadingOf(file, {}, file.size());
     EXPECT_EQ(all.kind, Kind::Charset);
-    EXPECT_EQ(all.charset, "ISO-8859-1");
+    EXPECT_EQ(all.charset, "windows-1252");
     EXPECT_TRUE(all.detected);
     const std::string tiny = "Gr\xF6\xDF" "e";
     ASSERT_LT(tiny.size(), kLeastDetectionBytes);
@@ -143,9 +143,9 @@ TEST(Detect, TheDetectorsAnswerForRealTextsInEachEncoding)
         const char* detected;  // nullptr: not confident
     };
     const Case cases[] = {
-        {"de.txt", "ISO-8859-1", "ISO-8859-1"},
-        {"de.txt", "windows-1252", "ISO-8859-1"},  // the same bytes where the text has no euro, quote or dash
-        {"fr.txt", "ISO-8859-15", "ISO-8859-1"},
+        {"de.txt", "ISO-8859-1", "windows-1252"},  // which reads every byte of ISO-8859-1 text alike
+        {"de.txt", "windows-1252", "windows-1252"},
+        {"fr.txt", "ISO-8859-15", "windows-1252"},  // the same bytes where the text has no euro or œ
         {"cs.txt", "ISO-8859-2", "ISO-8859-2"},
         {"cs.txt", "windows-1250", "windows-1250"},
         {"pl.txt", "ISO-8859-2", "ISO-8859-2"},
@@ -160,7 +160,7 @@ TEST(Detect, TheDetectorsAnswerForRealTextsInEachEncoding)
         {"zh-tw.txt", "BIG5", "Big5"},
         {"ko.txt", "EUC-KR", "EUC-KR"},
         {"el.txt", "ISO-8859-7", "ISO-8859-7"},
-        {"tr.txt", "ISO-8859-9", "ISO-8859-9"},
+        {"tr.txt", "ISO-8859-9", "windows-1254"},
     };
     for (const Case& c : cases) {
         const std::optional<std::string> file = Iconv(RealText(c.text), "UTF-8", c.encoding);

@@ -68,9 +68,11 @@ TEST(Encodings, EditsInOtherEncodingsAreWhatIconvAndSedMakeOfThem)
         const char* find;
         const char* replace;
         const char* label;
+        const char* writtenIn = nullptr;  // the encoding the result is in, when not the file's
     };
     const Case cases[] = {
-        {"de.txt", "ISO-8859-1", {}, "Größe", "Maß", "ISO-8859-1 (detected)"},
+        {"de.txt", "ISO-8859-1", {}, "Größe", "Maß", "windows-1252 (detected)"},
+        {"de.txt", "ISO-8859-1", {}, "Kaffee", "Café für 3 €", "windows-1252 (detected)", "windows-1252"},
         {"de.txt", "ISO-8859-1", Named("ISO-8859-1"), "Gäste", "Gästé", "ISO-8859-1"},
         {"de.txt", "windows-1252", Named("windows-1252"), "Kaffee", "Café für 3 €", "windows-1252"},
         {"cs.txt", "ISO-8859-2", {}, "kůň", "kůň a myš", "ISO-8859-2 (detected)"},
@@ -92,7 +94,7 @@ TEST(Encodings, EditsInOtherEncodingsAreWhatIconvAndSedMakeOfThem)
         const std::string utf8 = RealText(c.text);
         const std::optional<std::string> file = Iconv(utf8, "UTF-8", c.encoding);
         const std::optional<std::string> expected =
-            Iconv(Sed(utf8, std::string("s/") + c.find + "/" + c.replace + "/g"), "UTF-8", c.encoding);
+            Iconv(Sed(utf8, std::string("s/") + c.find + "/" + c.replace + "/g"), "UTF-8", c.writtenIn ? c.writtenIn : c.encoding);
         ASSERT_TRUE(file && expected) << name;
         ASSERT_NE(*expected, *file) << name << ": the oracle changes nothing (test defect)";
         for (const bool whileWalking : {false, true}) {
@@ -208,6 +210,7 @@ TEST(Encodings, TheListNamesEachFilesEncodingAndLineBreaks)
         std::string bytes;
         EncodingChoice choice;
         const char* label;
+        const char* writtenIn = nullptr;  // the encoding the result is in, when not the file's
     };
     const Case cases[] = {
         {"a\nb\n", {}, kCodePageIsUtf8 ? "UTF-8, LF" : "ANSI code page, LF"},
