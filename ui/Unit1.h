@@ -86,6 +86,7 @@ public:
     QCheckBox* CheckBox7 = nullptr;
     QCheckBox* CheckBox10 = nullptr;
     QCheckBox* CheckBoxKeepFormat = nullptr;  // "Keep format": the default save form
+    QComboBox* ComboBoxEncoding = nullptr;  // what files without a mark are: Automatic, UTF-8, then kNamedEncodings
 
     // "Regular expression", "Match case" and "Whole word" of one task page, and its "?" button.
     struct MatchOptionBoxes {

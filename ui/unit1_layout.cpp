@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -155,7 +156,12 @@ QWidget* TForm1::buildFilesPage()
     CheckBox10->setEnabled(false);
     CheckBox7->hide();
     CheckBox6->hide();
-    column->addLayout(Row({Label("Save Options:"), CheckBox11, CheckBox4, CheckBox7, CheckBoxKeepFormat, CheckBox10, CheckBox6}));
+    ComboBoxEncoding = ComboBox("ComboBoxEncoding", {"Automatic", "UTF-8"});
+    for (const std::string_view name : kNamedEncodings)
+        ComboBoxEncoding->addItem(QString::fromLatin1(name.data(), static_cast<int>(name.size())));
+    ComboBoxEncoding->setToolTip("What a file without a byte-order mark is read and written in");
+    column->addLayout(Row({Label("Save Options:"), CheckBox11, CheckBox4, CheckBox7, CheckBoxKeepFormat, CheckBox10, CheckBox6,
+                           LabelFor("Files without a mark are:", ComboBoxEncoding), ComboBoxEncoding}));
 
     const QIcon chooseIcon = ChooseFolderIcon();
     const QIcon openIcon = OpenFolderIcon();
