@@ -1,6 +1,7 @@
 #include "core/encoding_choice.h"
 #include "document/charset.h"
 #include "document/charset_text.h"
+#include "document/decode.h"
 #include "iconv_oracle.h"
 #include "platform/utf8.h"
 
@@ -12,6 +13,7 @@
 
 namespace {
 
+#ifndef _WIN32
 bool IsMultiByte(std::string_view name)
 {
     return name == "Shift_JIS" || name == "EUC-JP" || name == "GB18030" || name == "Big5" || name == "EUC-KR";
@@ -40,7 +42,6 @@ bool IsOnePrintableCharacter(const std::string& utf8)
     return (text.size() == 1 || pair) && !(text[0] < 0x20 || (text[0] >= 0x7F && text[0] < 0xA0));
 }
 
-#ifndef _WIN32
 // The multibyte encodings' tables differ from the C library's in a few vendor choices
 // (ICU's Shift_JIS reads 0x5C as a backslash, as Windows does, where glibc reads a yen
 // sign; the wave dash; GB18030's characters once in the private use area); each of the
@@ -78,6 +79,41 @@ TEST(Charset, EveryPrintableCharacterReadsAsIconvReadsItAndWritesBackTheSameByte
             EXPECT_LE(differ * 100, compared * 2) << name << ": " << differ << " of " << compared << "; " << firstDifference;
         else
             EXPECT_EQ(differ, 0u) << name << ": " << firstDifference;
+    }
+}
+#endif
+
+#ifdef _WIN32
+// This build converts through the system's code pages. A byte one reads that does not write
+// back as itself keeps a file that holds it from being read in the encoding; an encoding the
+// system has no code page for (wine has none for ISO-8859-10, -14 and -16, GB18030 and
+// EUC-KR) refuses every file without a mark.
+TEST(Charset, EveryByteAWindowsCodePageReadsWritesBackTheSame)
+{
+    for (const std::string_view name : kNamedEncodings) {
+        const std::unique_ptr<CharsetConverter> charset = OpenCharset(name);
+        if (!charset) {
+            FileBytes file;
+            const auto text = std::make_shared<const std::string>("text\n");
+            file.data = std::shared_ptr<const char[]>(text, text->data());
+            file.size = text->size();
+            EXPECT_EQ(DecodeAs(file, {EncodingRule::Named, std::string(name)}).refusal,
+                      "this build cannot convert " + std::string(name));
+            continue;
+        }
+        std::size_t ascii = 0;
+        for (int byte = 0x20; byte <= 0xFF; ++byte) {
+            const std::string bytes(1, static_cast<char>(byte));
+            std::u16string text;
+            std::string back;
+            if (!charset->decode(bytes, text))
+                continue;
+            ascii += byte < 0x7F;
+            if (charset->encode(text, back) || back != bytes) {
+                EXPECT_FALSE(CharsetToUtf8(bytes, *charset)) << name << ": " << byte;
+            }
+        }
+        EXPECT_EQ(ascii, 0x7Fu - 0x20u) << name << " reads ASCII";
     }
 }
 #endif

@@ -1,5 +1,6 @@
 #include "document/detect.h"
 #include "iconv_oracle.h"
+#include "platform/code_page.h"
 
 #include <gtest/gtest.h>
 
@@ -98,8 +99,10 @@ TEST(Detect, TheChoiceDecidesBeforeAnyDetection)
     const std::string latin1 = "Die Gr\xF6\xDF" "e des Gartens \xFC" "berraschte alle G\xE4ste.\n";
     const EncodingChoice utf8{EncodingRule::Utf8, {}};
     const EncodingChoice koi8{EncodingRule::Named, "KOI8-R"};
-    EXPECT_EQ(ReadingOf(latin1, utf8).kind, Kind::CodePage);
-    EXPECT_EQ(ReadingOf(Utf16(u"hello\n", false), utf8).kind, Kind::CodePage) << "no UTF-16 by NULs either";
+    // UTF-8 is the code page here, and on Windows a codec of its own.
+    const Kind utf8Kind = kCodePageIsUtf8 ? Kind::CodePage : Kind::Utf8;
+    EXPECT_EQ(ReadingOf(latin1, utf8).kind, utf8Kind);
+    EXPECT_EQ(ReadingOf(Utf16(u"hello\n", false), utf8).kind, utf8Kind) << "no UTF-16 by NULs either";
     const UnmarkedReading named = ReadingOf("plain ASCII", koi8);
     EXPECT_EQ(named.kind, Kind::Charset);
     EXPECT_EQ(named.charset, "KOI8-R");

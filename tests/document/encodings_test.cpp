@@ -38,6 +38,7 @@ EditTask ReplaceEvery(const std::string& find, const std::string& with)
     return task;
 }
 
+#ifndef _WIN32
 // The Keep form of the file after the edit: written while walking, or walked and then encoded.
 std::string Edited(Document& document, const EditTask& task, bool whileWalking)
 {
@@ -55,6 +56,8 @@ std::string Edited(Document& document, const EditTask& task, bool whileWalking)
     EXPECT_FALSE(walk.outcome().failed()) << walk.outcome().failure;
     return saved;
 }
+
+#endif
 
 EncodingChoice Named(const char* name) { return {EncodingRule::Named, name}; }
 
@@ -183,8 +186,9 @@ TEST(Encodings, UTF8AndMarkedFilesReadAsBefore)
             const Document before = Decoded(bytes);
             DecodeOutcome read = DecodeAs(BytesOf(bytes), choice);
             const bool marked = before.encoding != TextEncoding::CodePage;
-            if (choice.rule == EncodingRule::Named && !marked)
-                continue;  // a file without a mark is KOI8-R then
+            // A file without a mark is KOI8-R then, and on Windows UTF-8 is not the code page.
+            if (!marked && (choice.rule == EncodingRule::Named || (choice.rule == EncodingRule::Utf8 && !kCodePageIsUtf8)))
+                continue;
             EXPECT_EQ(read.document.encoding, before.encoding) << testing::PrintToString(bytes);
             EXPECT_EQ(read.document.buffer.lines(), before.buffer.lines()) << testing::PrintToString(bytes);
             for (const SaveForm form : {SaveForm::KeepFormat, SaveForm::Plain, SaveForm::Unicode})
