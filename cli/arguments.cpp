@@ -39,6 +39,10 @@ const char* const kUsageText =
     "                       whose record cannot be made is refused before any file is written (exit 2)\n"
     "  --on-failure stop|continue   the answer to a failed backup or save (default stop)\n"
     "  --jobs N                     files worked on at once (default: the number of cores; 1 runs them in turn)\n"
+    "  --encoding auto|utf-8|NAME   what files without a byte-order mark are read and written in, in place\n"
+    "                               of the task's \"Encoding\": auto (default) detects it, utf-8 never does,\n"
+    "                               NAME is one of windows-1250 ... windows-1258, ISO-8859-1 ... ISO-8859-16,\n"
+    "                               KOI8-R, KOI8-U, Shift_JIS, EUC-JP, GB18030, Big5, EUC-KR\n"
     "  --help, --version\n"
     "\n"
     "Status lines are STATUS<TAB>PATH, one per row. A control character in a path printed there\n"
@@ -81,6 +85,14 @@ std::size_t JobCount(const std::string& text)
     if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > 1024)
         throw UsageError("--jobs takes a whole number from 1 to 1024");
     return jobs;
+}
+
+EncodingChoice EncodingOption(const std::string& text)
+{
+    if (const std::optional<EncodingChoice> choice = EncodingChoiceNamed(text))
+        return *choice;
+    throw UsageError("--encoding takes auto, utf-8 or an encoding name (see --help), not " +
+                     EscapeControls(CutForEcho(text)));
 }
 
 }  // namespace
@@ -158,6 +170,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
                 throw UsageError("--undo needs a run record or last");
         } else if (argument == "--jobs") {
             line.jobs = JobCount(value());
+        } else if (argument == "--encoding") {
+            line.encoding = EncodingOption(value());
         } else if (argument == "--on-failure") {
             const std::string& answer = value();
             if (answer != "stop" && answer != "continue")

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/encoding_choice.h"
 #include "filelist/folder_scan.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ struct CommandLine {
     bool stopOnFailure = true;
     bool hasTask = false;
     std::size_t jobs = 0;  // 0: as many as the machine has cores
+    std::optional<EncodingChoice> encoding;  // in place of the task's "Encoding"
     std::string taskFile;  // "-" is standard input
     std::vector<ListStep> steps;
 };

@@ -58,7 +58,9 @@ int Run(const CommandLine& line)
 
     const std::string appDataFolder = PrepareAppDataFolder(files, UserDataLocation());
     const std::string taskText = ReadInputFile(files, line.taskFile, "task file");
-    const EditTask task = ReadTaskJson(taskText, BackupsFolderOf(appDataFolder));
+    EditTask task = ReadTaskJson(taskText, BackupsFolderOf(appDataFolder));
+    if (line.encoding)
+        task.save.Encoding = *line.encoding;
     for (const std::string& summary : built.scanSummaries)
         std::cerr << summary << '\n';
     PrintScanProblems(std::cerr, built.problems);

@@ -148,6 +148,16 @@ Setter Mode(Group EditTask::*group, Enum Group::*field, std::vector<std::pair<co
     };
 }
 
+EncodingChoice Encoding(const Json& value, const std::string& key)
+{
+    if (const std::optional<EncodingChoice> choice = EncodingChoiceNamed(String(value, key)))
+        return *choice;
+    std::string names;
+    for (const std::string_view name : kNamedEncodings)
+        names += std::string(", ") + std::string(name);
+    Refuse(key, "expected \"auto\", \"utf-8\" or an encoding name" + names);
+}
+
 // A key whose value is checked as it comes and read later, with the keys it goes with.
 template <typename Value>
 Setter CheckedOnly(Value (*convert)(const Json&, const std::string&))
@@ -255,6 +265,7 @@ const std::map<std::string, Setter>& Setters()
         // The save form's two keys are read together once every key is known.
         {"SaveUnicode", CheckedOnly(Flag)},
         {"KeepFormat", CheckedOnly(Flag)},
+        {"Encoding", Member(save, &S::Encoding, Encoding)},
         {"SaveToSubfolders", Member(save, &S::SaveToSubfolders, Flag)},
         {"RenameConflict", Member(save, &S::RenameConflict, Flag)},
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/encoding_choice.h"
 #include "core/match_options.h"
 
 #include <string>
@@ -88,6 +89,7 @@ struct SaveSettings {
     std::string BackupFolder;
     std::string ResultsFolder;
     SaveForm Form = SaveForm::KeepFormat;
+    EncodingChoice Encoding;  // what files without a byte-order mark are read and written in
     bool SaveToSubfolders = true;
     bool RenameConflict = true;
 };

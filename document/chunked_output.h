@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,12 @@ public:
     // The buffer grows to a chunk only for a document that needs it: a megabyte
     // taken up front for every small file costs more than writing the file.
     explicit ChunkedOutput(const ByteSink& sink) : sink_(sink) {}
-    ~ChunkedOutput() { flush(); }
+    // A write that failed is not written on as the stack unwinds: the sink may fail again.
+    ~ChunkedOutput()
+    {
+        if (std::uncaught_exceptions() == unwinding_)
+            flush();
+    }
     ChunkedOutput(const ChunkedOutput&) = delete;
     ChunkedOutput& operator=(const ChunkedOutput&) = delete;
 
@@ -50,4 +56,5 @@ public:
 private:
     const ByteSink& sink_;
     std::string buffer_;
+    int unwinding_ = std::uncaught_exceptions();
 };

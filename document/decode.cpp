@@ -1,11 +1,16 @@
 #include "document/decode.h"
 
+#include "document/charset.h"
+#include "document/charset_text.h"
+#include "document/detect.h"
 #include "platform/code_page.h"
 #include "platform/memory_block.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -70,6 +75,74 @@ LineBuffer DecodeUtf16(std::string_view bytes, bool bigEndian, std::size_t markL
     return LineBuffer::Wide(std::move(text), std::move(lines), endsWithBreak, firstBreak, markLength);
 }
 
+void DecodeWide(Document& document, std::string_view text, std::size_t markLength)
+{
+    document.buffer = DecodeUtf16(text, IsBigEndian(document.encoding), markLength);
+    if (text.size() % 2 != 0)
+        document.oddTail = text.substr(text.size() - 1);
+}
+
+// An 8-bit file's lines stay its own bytes; each is decoded only when an edit looks at it.
+void DecodeBytes(Document& document, const FileBytes& bytes, std::size_t markLength)
+{
+    const LineCodec codec = document.encoding == TextEncoding::CodePage
+                                ? LineCodec{DecodeAnsiInto, AppendUtf16AsAnsi, kCodePageIsUtf8}
+                                : LineCodec{DecodeUtf8Into, AppendUtf16AsUtf8, true};
+    document.buffer = LineBuffer::Bytes(bytes.data, bytes.size, markLength, codec, bytes.forgetPages);
+}
+
+void DecodeMarked(Document& document, const FileBytes& bytes)
+{
+    const std::size_t markLength = MarkOf(document.encoding).size();
+    if (IsUtf16(document.encoding))
+        DecodeWide(document, bytes.view().substr(markLength), markLength);
+    else
+        DecodeBytes(document, bytes, markLength);
+}
+
+// A file in a named encoding is edited as its text in UTF-8; answers why it cannot be.
+std::string DecodeCharset(Document& document, const FileBytes& bytes, const UnmarkedReading& reading)
+{
+    const std::unique_ptr<CharsetConverter> charset = OpenCharset(reading.charset);
+    std::optional<std::string> utf8;
+    if (charset)
+        utf8 = CharsetToUtf8(bytes.view(), *charset);
+    if (!utf8) {
+        document.encoding = TextEncoding::CodePage;
+        DecodeBytes(document, bytes, 0);
+        if (reading.detected)
+            return {};
+        return charset ? "its bytes do not read and write back the same in " + reading.charset
+                       : "this build cannot convert " + reading.charset;
+    }
+    document.encoding = TextEncoding::Charset;
+    auto text = std::make_shared<const std::string>(std::move(*utf8));
+    document.charset = {reading.charset, reading.detected, text};
+    document.buffer = LineBuffer::Bytes(std::shared_ptr<const char[]>(text, text->data()), text->size(), 0,
+                                        {DecodeUtf8Into, AppendUtf16AsUtf8, true});
+    return {};
+}
+
+std::string DecodeUnmarked(Document& document, const FileBytes& bytes, const UnmarkedReading& reading)
+{
+    using Kind = UnmarkedReading::Kind;
+    switch (reading.kind) {
+    case Kind::Utf16LittleEndian:
+    case Kind::Utf16BigEndian:
+        document.encoding = reading.kind == Kind::Utf16BigEndian ? TextEncoding::Utf16BigEndianUnmarked
+                                                                 : TextEncoding::Utf16LittleEndianUnmarked;
+        DecodeWide(document, bytes.view(), 0);
+        return {};
+    case Kind::Utf8:
+    case Kind::CodePage:
+        document.encoding = reading.kind == Kind::Utf8 ? TextEncoding::Utf8 : TextEncoding::CodePage;
+        DecodeBytes(document, bytes, 0);
+        return {};
+    case Kind::Charset: return DecodeCharset(document, bytes, reading);
+    }
+    return {};
+}
+
 }  // namespace
 
 bool LooksBinary(std::string_view bytes)
@@ -79,39 +152,44 @@ bool LooksBinary(std::string_view bytes)
     return bytes.substr(0, 8000).find('\0') != std::string_view::npos;
 }
 
+bool LooksBinary(std::string_view bytes, const EncodingChoice& choice)
+{
+    if (!LooksBinary(bytes))
+        return false;
+    return choice.rule != EncodingRule::Automatic || EncodingByMark(bytes) != TextEncoding::CodePage ||
+           !Utf16ByNuls(bytes);
+}
+
+DecodeOutcome DecodeAs(FileBytes bytes, const EncodingChoice& choice)
+{
+    DecodeOutcome outcome;
+    Document& document = outcome.document;
+    document.encoding = EncodingByMark(bytes.view());
+    if (document.encoding == TextEncoding::CodePage)
+        outcome.refusal = DecodeUnmarked(document, bytes, ReadingOf(bytes.view(), choice));
+    else
+        DecodeMarked(document, bytes);
+    document.bytes = std::move(bytes);
+    return outcome;
+}
+
 Document DecodeDocument(FileBytes bytes)
 {
     Document document;
-    const std::string_view view = bytes.view();
-    document.encoding = EncodingByMark(view);
-    const std::size_t markLength = MarkOf(document.encoding).size();
-    const std::string_view text = view.substr(markLength);
-    switch (document.encoding) {
-    case TextEncoding::Utf16LittleEndian:
-    case TextEncoding::Utf16BigEndian:
-        document.buffer = DecodeUtf16(text, document.encoding == TextEncoding::Utf16BigEndian, markLength);
-        if (text.size() % 2 != 0)
-            document.oddTail = text.substr(text.size() - 1);
-        break;
-    // An 8-bit file's lines stay its own bytes; each is decoded only when an edit looks at it.
-    case TextEncoding::Utf8WithMark:
-        document.buffer = LineBuffer::Bytes(bytes.data, bytes.size, markLength, {DecodeUtf8Into, AppendUtf16AsUtf8, true},
-                                            bytes.forgetPages);
-        break;
-    case TextEncoding::CodePage:
-        document.buffer = LineBuffer::Bytes(bytes.data, bytes.size, markLength,
-                                            {DecodeAnsiInto, AppendUtf16AsAnsi, kCodePageIsUtf8}, bytes.forgetPages);
-        break;
-    }
+    document.encoding = EncodingByMark(bytes.view());
+    if (document.encoding == TextEncoding::CodePage)
+        DecodeBytes(document, bytes, 0);
+    else
+        DecodeMarked(document, bytes);
     document.bytes = std::move(bytes);
     return document;
 }
 
 LineBuffer DecodeDocument(std::string_view bytes)
 {
-    auto copy = std::make_shared<std::string>(bytes);
-    FileBytes held;
-    held.data = std::shared_ptr<const char[]>(copy, copy->data());
-    held.size = copy->size();
-    return DecodeDocument(std::move(held)).buffer;
+    const auto copy = std::make_shared<const std::string>(bytes);
+    FileBytes file;
+    file.data = std::shared_ptr<const char[]>(copy, copy->data());
+    file.size = copy->size();
+    return DecodeDocument(std::move(file)).buffer;
 }

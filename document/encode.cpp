@@ -1,6 +1,7 @@
 #include "document/encode.h"
 
 #include "core/line_walk.h"
+#include "document/charset_text.h"
 #include "document/chunked_output.h"
 #include "document/keep_format_writer.h"
 #include "platform/code_page.h"
@@ -53,12 +54,12 @@ std::string_view SourceLine(const Document& document, std::size_t i, std::size_t
 
 void AppendEdited(std::string& out, TextEncoding encoding, std::u16string_view text)
 {
-    switch (encoding) {
-    case TextEncoding::Utf16LittleEndian: AppendUtf16(out, text, false); return;
-    case TextEncoding::Utf16BigEndian: AppendUtf16(out, text, true); return;
-    case TextEncoding::Utf8WithMark: AppendUtf16AsUtf8(out, text); return;
-    case TextEncoding::CodePage: AppendUtf16AsAnsi(out, text); return;
-    }
+    if (IsUtf16(encoding))
+        AppendUtf16(out, text, IsBigEndian(encoding));
+    else if (encoding == TextEncoding::CodePage)
+        AppendUtf16AsAnsi(out, text);
+    else
+        AppendUtf16AsUtf8(out, text);
 }
 
 // The Keep form of a buffer that holds UTF-16 lines: untouched ones are copied from the file.
@@ -78,8 +79,7 @@ void EncodeWideKeepingFormat(const Document& document, const ByteSink& sink)
         if (i + 1 < buffer.count() || buffer.EndsWithBreak()) {
             const std::string_view lineBreak = BreakText(buffer.lineBreak(i));
             if (wide)
-                AppendUtf16(out, std::u16string(lineBreak.begin(), lineBreak.end()),
-                            encoding == TextEncoding::Utf16BigEndian);
+                AppendUtf16(out, std::u16string(lineBreak.begin(), lineBreak.end()), IsBigEndian(encoding));
             else
                 out += lineBreak;
         }
@@ -123,9 +123,11 @@ void EncodeDocumentTo(const Document& document, SaveForm form, const ByteSink& s
         if (!document.oddTail.empty())
             sink(document.oddTail);
     } else if (document.buffer.keepsBytes()) {
-        KeepFormatWriter writer(document, sink);
-        writer.write(kEveryLine);
-        writer.finish();
+        WriteInEncodingOf(document, sink, [&](const ByteSink& text) {
+            KeepFormatWriter writer(document, text);
+            writer.write(kEveryLine);
+            writer.finish();
+        });
     } else {
         EncodeWideKeepingFormat(document, sink);
     }

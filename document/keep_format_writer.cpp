@@ -33,7 +33,7 @@ public:
         }
         if (buffer.EndsWithBreak() || buffer.hasLine(i + 1)) {
             const std::string_view lineBreak = BreakText(buffer.lineBreak(i));
-            if (open_ && document_.bytes.view().substr(to_, lineBreak.size()) == lineBreak) {
+            if (open_ && document_.source().substr(to_, lineBreak.size()) == lineBreak) {
                 to_ += lineBreak.size();
             } else {
                 end();
@@ -57,7 +57,7 @@ public:
     void end()
     {
         if (open_) {
-            const std::string_view bytes = document_.bytes.view();
+            const std::string_view bytes = document_.source();
             output_.append(bytes.substr(from_, to_ - from_));
             // The walk is past these bytes and the sink has them: a big file's pages go
             // once a chunk of them is written, so it need not stay in memory whole.
@@ -74,7 +74,7 @@ public:
         end();
         output_.flush();
         // Lines removed at the end are one more stretch changed.
-        if (!diverged_ && nextSource_ < document_.bytes.size)
+        if (!diverged_ && nextSource_ < document_.source().size())
             ++edits_;
     }
 

@@ -1,5 +1,6 @@
 #include "document/save.h"
 
+#include "document/charset_text.h"
 #include "document/encode.h"
 #include "document/keep_format_writer.h"
 
@@ -16,23 +17,19 @@ ByteSink Observed(const ByteSink& sink, const SaveObserver* observer)
     };
 }
 
-}  // namespace
-
-IoStatus SaveDocument(FileSystem& files, const std::string& path, const Document& document, SaveForm form,
-                      const SaveObserver* observer)
+// A charset writer meets a character its encoding lacks deep inside the writing; the
+// save answers it here, before it could leave through the file system.
+IoStatus Encoded(const std::function<void()>& write)
 {
-    return files.replaceFileWith(path, [&](const ByteSink& sink) {
-        EncodeDocumentTo(document, form, Observed(sink, observer));
-        return observer != nullptr ? observer->complete() : IoStatus{};
-    });
+    try {
+        write();
+    } catch (const CannotEncode& failure) {
+        return IoStatus::Failed(failure.what());
+    }
+    return {};
 }
 
-bool SavesWhileWalking(const Document& document, SaveForm form)
-{
-    return form == SaveForm::KeepFormat && document.buffer.keepsBytes();
-}
-
-IoStatus WriteWhileWalking(Document& document, DocumentWalk& walk, const ByteSink& sink, std::size_t* edits)
+IoStatus WriteTextWhileWalking(Document& document, DocumentWalk& walk, const ByteSink& sink, std::size_t* edits)
 {
     KeepFormatWriter writer(document, sink);
     walk.toEnd(
@@ -49,6 +46,38 @@ IoStatus WriteWhileWalking(Document& document, DocumentWalk& walk, const ByteSin
     if (edits != nullptr)
         *edits = writer.edits();
     return {};
+}
+
+}  // namespace
+
+IoStatus WriteDocument(const Document& document, SaveForm form, const ByteSink& sink)
+{
+    return Encoded([&] { EncodeDocumentTo(document, form, sink); });
+}
+
+IoStatus SaveDocument(FileSystem& files, const std::string& path, const Document& document, SaveForm form,
+                      const SaveObserver* observer)
+{
+    return files.replaceFileWith(path, [&](const ByteSink& sink) {
+        if (IoStatus written = WriteDocument(document, form, Observed(sink, observer)); !written)
+            return written;
+        return observer != nullptr ? observer->complete() : IoStatus{};
+    });
+}
+
+bool SavesWhileWalking(const Document& document, SaveForm form)
+{
+    return form == SaveForm::KeepFormat && document.buffer.keepsBytes();
+}
+
+IoStatus WriteWhileWalking(Document& document, DocumentWalk& walk, const ByteSink& sink, std::size_t* edits)
+{
+    IoStatus walked;
+    const IoStatus encoded = Encoded([&] {
+        WriteInEncodingOf(document, sink,
+                          [&](const ByteSink& text) { walked = WriteTextWhileWalking(document, walk, text, edits); });
+    });
+    return walked ? encoded : walked;
 }
 
 IoStatus SaveWhileWalking(FileSystem& files, const std::string& path, Document& document, DocumentWalk& walk,

@@ -15,6 +15,9 @@ struct SaveObserver {
     std::function<IoStatus()> complete;
 };
 
+// The bytes of a save in the given form to sink; fails when a new text holds a character
+// the file's encoding cannot hold (what went to the sink is then not the whole content).
+IoStatus WriteDocument(const Document& document, SaveForm form, const ByteSink& sink);
 IoStatus SaveDocument(FileSystem& files, const std::string& path, const Document& document, SaveForm form,
                       const SaveObserver* observer = nullptr);
 
@@ -23,8 +26,8 @@ IoStatus SaveDocument(FileSystem& files, const std::string& path, const Document
 // the walk passes them, so that memory stays bounded whatever the file's size.
 bool SavesWhileWalking(const Document& document, SaveForm form);
 // Finishes the walk while its bytes in the Keep form go to sink, a few lines at a time.
-// Answers the walk's failure, or Stopped when a stop came first; what went to the sink
-// is then not the whole content.
+// Answers the walk's failure, a new text the encoding cannot hold, or Stopped when a stop
+// came first; what went to the sink is then not the whole content.
 IoStatus WriteWhileWalking(Document& document, DocumentWalk& walk, const ByteSink& sink,
                            std::size_t* edits = nullptr);
 // Finishes the walk while the file is written. A walk that fails or is stopped leaves the
@@ -32,4 +35,3 @@ IoStatus WriteWhileWalking(Document& document, DocumentWalk& walk, const ByteSin
 // edits, when given, learns how many stretches of lines the edit changed.
 IoStatus SaveWhileWalking(FileSystem& files, const std::string& path, Document& document, DocumentWalk& walk,
                           const SaveObserver* observer = nullptr, std::size_t* edits = nullptr);
-

@@ -51,6 +51,12 @@ void CheckRoundTrip(std::string_view bytes)
     auto copy = std::make_shared<std::string>(bytes);
     const Document loaded = DecodeDocument(FileBytes{std::shared_ptr<const char[]>(copy, copy->data()), copy->size()});
     Require(EncodeDocument(loaded, SaveForm::KeepFormat) == bytes, "a Keep-format save of an unedited file gives back its bytes");
+    // Whatever detection makes of the file, and in an encoding named for it, an unedited save is the file.
+    for (const EncodingChoice& choice : {EncodingChoice{}, EncodingChoice{EncodingRule::Named, "Shift_JIS"}}) {
+        const DecodeOutcome read = DecodeAs(FileBytes{std::shared_ptr<const char[]>(copy, copy->data()), copy->size()}, choice);
+        Require(EncodeDocument(read.document, SaveForm::KeepFormat) == bytes,
+                "a Keep-format save of an unedited file read in any encoding gives back its bytes");
+    }
 
     const LineBuffer document = DecodeDocument(bytes);
     const std::vector<std::u16string> lines = document.lines();

@@ -14,16 +14,22 @@
 #include <new>
 #include <optional>
 
-LoadResult LoadText(FileSystem& files, const std::string& path, Document& document, std::string& reason)
+LoadResult LoadText(FileSystem& files, const std::string& path, Document& document, std::string& reason,
+                    const EncodingChoice& encoding)
 {
     FileBytes bytes;
     if (IoStatus read = files.readDocument(path, bytes); !read) {
         reason = read.reason;
         return LoadResult::Failed;
     }
-    if (LooksBinary(bytes.view()))
+    if (LooksBinary(bytes.view(), encoding))
         return LoadResult::Binary;
-    document = DecodeDocument(std::move(bytes));
+    DecodeOutcome decoded = DecodeAs(std::move(bytes), encoding);
+    document = std::move(decoded.document);
+    if (!decoded.refusal.empty()) {
+        reason = std::move(decoded.refusal);
+        return LoadResult::Refused;
+    }
     return LoadResult::Text;
 }
 
@@ -90,12 +96,14 @@ Stage Load(RowWork& work)
     std::string reason;
     // A file gone since the list was made is asked after only when its read fails:
     // one look less for every file that is there.
-    const LoadResult loaded = LoadText(work.files, work.path, work.document, reason);
+    const LoadResult loaded = LoadText(work.files, work.path, work.document, reason, work.context.task.save.Encoding);
     if (loaded == LoadResult::Failed && !work.context.files.fileExists(work.path))
         return Ended(RowOutcome::Kind::Missing);
     work.gate.started();
     switch (loaded) {
     case LoadResult::Failed: return work.fails(Question::FailedRead, work.path, CannotBeReadText(reason));
+    // A file the chosen encoding would not read and write back the same is left as it is.
+    case LoadResult::Refused: return work.fails(Question::FailedRead, work.path, reason);
     case LoadResult::Binary: return RowOutcome::done(RowStatus::Skipped, kBinaryFileReason);
     case LoadResult::Text: break;
     }
@@ -142,8 +150,8 @@ RowOutcome Capture(RowWork& work)
             return walked.stopped ? Ended(RowOutcome::Kind::Abandoned)
                                   : work.fails(Question::FailedSave, work.path, walked.reason);
         counted = edits;
-    } else if (collector.watches()) {
-        EncodeDocumentTo(work.document, work.form, collect);
+    } else if (const IoStatus written = WriteDocument(work.document, work.form, collect); !written) {
+        return work.fails(Question::FailedSave, work.path, written.reason);
     }
     if (work.streams && work.changedWhileRead())
         return work.fails(Question::FailedRead, work.path, CannotBeReadText(kChangedWhileReadReason));

@@ -77,9 +77,11 @@ struct RowContext {
     const std::map<std::string, std::string>* expectedContent = nullptr;
 };
 
-enum class LoadResult { Text, Binary, Failed };
-// Reads a file for editing; a binary file is recognised before any of it is decoded.
-LoadResult LoadText(FileSystem& files, const std::string& path, Document& document, std::string& reason);
+enum class LoadResult { Text, Binary, Failed, Refused };
+// Reads a file for editing in the encoding chosen for files without a mark; a binary file is
+// recognised before any of it is decoded. Refused: the encoding would not give its bytes back.
+LoadResult LoadText(FileSystem& files, const std::string& path, Document& document, std::string& reason,
+                    const EncodingChoice& encoding);
 
 // Whether a file changed while its mapped bytes were read (they may then hold zeros or a mix).
 bool ChangedWhileRead(const FileSystem& files, const std::string& path, const FileBytes& bytes);

@@ -9,5 +9,8 @@
 inline Document Decoded(const std::string& bytes)
 {
     auto copy = std::make_shared<std::string>(bytes);
-    return DecodeDocument(FileBytes{std::shared_ptr<const char[]>(copy, copy->data()), copy->size()});
+    FileBytes file;
+    file.data = std::shared_ptr<const char[]>(copy, copy->data());
+    file.size = copy->size();
+    return DecodeDocument(std::move(file));
 }

@@ -165,7 +165,8 @@ EDITS = [
          must_change=NO_WORDS + ["assets/js/chunk-5.utf16le.js"], must_keep=["docs/empty.md", "docs/mark only.md"]),
 ]
 
-SAVE_IN_PLACE = {"OverwriteOriginal": True, "MakeBackup": False}
+# The oracles edit a file without a mark as its bytes: no encoding is detected.
+SAVE_IN_PLACE = {"OverwriteOriginal": True, "MakeBackup": False, "Encoding": "utf-8"}
 
 
 def is_binary(data):

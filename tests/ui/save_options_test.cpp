@@ -2,6 +2,7 @@
 #include "tests/ui/ui_test_registry.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -63,6 +64,21 @@ private slots:
         task = w.ReadEditTask();
         QVERIFY2(task.save.Form == SaveForm::KeepFormat && !w.saveOptions->CheckBox10->isChecked(), "checking it clears Unicode");
         QCOMPARE(f.settings.values["KeepFormat"], std::string("1"));
+    }
+
+    void theEncodingListGivesTheTasksEncoding()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        QVERIFY(w.ReadEditTask().save.Encoding == EncodingChoice{});
+        QCOMPARE(w.saveOptions->ComboBoxEncoding->count(), static_cast<int>(kNamedEncodings.size()) + 2);
+        w.saveOptions->ComboBoxEncoding->setCurrentIndex(1);
+        QVERIFY(w.ReadEditTask().save.Encoding.rule == EncodingRule::Utf8);
+        for (const char* name : {"windows-1250", "EUC-KR"}) {
+            w.saveOptions->ComboBoxEncoding->setCurrentText(name);
+            const EncodingChoice chosen = w.ReadEditTask().save.Encoding;
+            QVERIFY(chosen.rule == EncodingRule::Named && chosen.name == name);
+        }
     }
 
     void clearingCoverWithAnEmptyResultsBoxOpensTheChooserAtOnce()

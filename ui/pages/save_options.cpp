@@ -3,6 +3,7 @@
 #include "ui/folder_choice.h"
 #include "ui/window_services.h"
 
+#include <QComboBox>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -56,6 +57,9 @@ SaveSettings SaveOptions::read() const
     save.Form = CheckBoxKeepFormat->isChecked() ? SaveForm::KeepFormat
                 : CheckBox10->isChecked()       ? SaveForm::Unicode
                                                 : SaveForm::Plain;
+    const int encoding = ComboBoxEncoding->currentIndex();  // Automatic, UTF-8, then the named ones
+    save.Encoding = encoding < 2 ? EncodingChoice{encoding == 0 ? EncodingRule::Automatic : EncodingRule::Utf8, {}}
+                                 : EncodingChoice{EncodingRule::Named, std::string(kNamedEncodings[encoding - 2])};
     save.SaveToSubfolders = CheckBox6->isChecked();
     save.RenameConflict = CheckBox7->isChecked();
     return save;

@@ -8,6 +8,7 @@
 #include <string>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QToolButton;
 struct WindowServices;
@@ -31,6 +32,7 @@ public:
     QCheckBox* CheckBoxKeepFormat = nullptr;  // "Keep format": the default save form
     QCheckBox* CheckBox10 = nullptr;          // "Unicode": results saved as Unicode, off while the format is kept
     QCheckBox* CheckBox6 = nullptr;           // results keep their subfolders; shown without CheckBox11
+    QComboBox* ComboBoxEncoding = nullptr;    // files without a mark are: Automatic, UTF-8, then kNamedEncodings
     QWidget* Panel11 = nullptr;               // the backup folder's row
     QLineEdit* Edit44 = nullptr;              // the backup folder
     QToolButton* BitBtn1 = nullptr;           // chooses the backup folder

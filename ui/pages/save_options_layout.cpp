@@ -3,6 +3,7 @@
 #include "ui/form_widgets.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -26,8 +27,12 @@ void SaveOptions::buildRows()
     CheckBox10->setEnabled(false);
     CheckBox7->hide();
     CheckBox6->hide();
+    ComboBoxEncoding = ComboBox("ComboBoxEncoding", {"Automatic", "UTF-8"});
+    for (const std::string_view name : kNamedEncodings)
+        ComboBoxEncoding->addItem(QString::fromLatin1(name.data(), static_cast<int>(name.size())));
+    ComboBoxEncoding->setToolTip("What a file without a byte-order mark is read and written in");
     column->addLayout(Row({Label("Save Options:"), CheckBox11, CheckBox4, CheckBox7, CheckBoxKeepFormat, CheckBox10,
-                           CheckBox6}));
+                           CheckBox6, LabelFor("Files without a mark are:", ComboBoxEncoding), ComboBoxEncoding}));
 
     const QIcon chooseIcon = ChooseFolderIcon();
     const QIcon openIcon = OpenFolderIcon();
