@@ -222,6 +222,8 @@ bool StreamingUnifiedDiff::matchWindow(bool final)
         oldLines.clear(), newLines.clear();
         restOfBoth = windowLines(tryLines_, oldLines, newLines) && final;
     }
+    if (!restOfBoth && ShortChange(oldLines, newLines))
+        return true;
     const std::vector<ChangeBlock> blocks = DiffLines(oldLines, newLines);
     std::size_t take = blocks.size();
     if (!restOfBoth) {
@@ -244,6 +246,27 @@ bool StreamingUnifiedDiff::matchWindow(bool final)
             removed();
         for (std::size_t j = blocks[b].afterStart; j < blocks[b].afterEnd; ++j)
             added();
+    }
+    tryLines_ = std::min(kFirstTryLines, std::max<std::size_t>(window_.lines, 1));
+    return true;
+}
+
+// A line added, removed or replaced by one, the edits a file meets most, where the sides
+// meet again at once: told without a search of the window.
+bool StreamingUnifiedDiff::ShortChange(const std::vector<std::string_view>& oldLines,
+                                       const std::vector<std::string_view>& newLines)
+{
+    if (oldLines.size() < 2 || newLines.size() < 2)
+        return false;
+    if (oldLines[1] == newLines[1]) {
+        removed();
+        added();
+    } else if (oldLines[0] == newLines[1]) {
+        added();
+    } else if (oldLines[1] == newLines[0]) {
+        removed();
+    } else {
+        return false;
     }
     tryLines_ = std::min(kFirstTryLines, std::max<std::size_t>(window_.lines, 1));
     return true;

@@ -40,6 +40,7 @@ private:
     // Matches what the new lines held so far allow; final once every new byte is in.
     void pump(bool final);
     bool matchWindow(bool final);
+    bool ShortChange(const std::vector<std::string_view>& oldLines, const std::vector<std::string_view>& newLines);
     std::size_t newLinesHeld() const { return afterEnds_.size(); }
     std::string_view newLine(std::size_t i) const;
     std::string_view oldLineAt(std::size_t at) const;
