@@ -62,7 +62,11 @@ void MatchWindow(const std::vector<std::string_view>& before, const std::vector<
     if (a.empty() || b.empty())
         return;
     dtl::Diff<LineId, std::vector<LineId>> diff(a, b);
-    diff.enableHuge();
+    // Huge mode only reserves room for the longest path dtl allows, 48 MB: worth it for a
+    // big search, and far too much for each small window of a streamed diff.
+    constexpr std::size_t kHugeFrom = std::size_t(1) << 16;
+    if (a.size() + b.size() >= kHugeFrom)
+        diff.enableHuge();
     diff.compose();
     // A search whose path outgrows dtl's limit restarts from where a partial path ended,
     // and the pairs it reports after that can go backwards or pair unequal lines. Only
