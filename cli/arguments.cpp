@@ -4,6 +4,7 @@
 #include "cli/usage_error.h"
 
 #include <charconv>
+#include <functional>
 
 const char* const kUsageText =
     "Usage: quenbrook-cli --task FILE [OPTIONS] [PATH ...]\n"
@@ -95,6 +96,35 @@ EncodingChoice EncodingOption(const std::string& text)
                      EscapeControls(CutForEcho(text)));
 }
 
+// The options that set how the --folder options after them scan; false for any other.
+bool ScanOption(const std::string& argument, const std::function<const std::string&()>& value,
+                FolderScanSettings& scan)
+{
+    if (argument == "--no-subfolders")
+        scan.IncludeSubfolders = false;
+    else if (argument == "--name-filter")
+        scan.NameFilter = value();
+    else if (argument == "--type-filter")
+        scan.TypeFilter = TypeFilterNumber(value());
+    else if (argument == "--extensions")
+        scan.ExtensionList = value();
+    else if (argument == "--include")
+        scan.Exclusions.IncludePatterns = value();
+    else if (argument == "--exclude")
+        scan.Exclusions.ExcludePatterns = value();
+    else if (argument == "--no-ignore")
+        scan.Exclusions.GitIgnore = GitIgnoreRules::Disregard;
+    else if (argument == "--hidden")
+        scan.Exclusions.HiddenEntries = EntryChoice::Include;
+    else if (argument == "--vcs-folders")
+        scan.Exclusions.VersionControlFolders = EntryChoice::Include;
+    else if (argument == "--max-size")
+        scan.Exclusions.MaxFileMegabytes = Megabytes(value());
+    else
+        return false;
+    return true;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
@@ -128,26 +158,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             addStep(ListStep::Kind::AddList, value());
         } else if (argument == "--folder") {
             addStep(ListStep::Kind::ScanFolder, value());
-        } else if (argument == "--no-subfolders") {
-            scan.IncludeSubfolders = false;
-        } else if (argument == "--name-filter") {
-            scan.NameFilter = value();
-        } else if (argument == "--type-filter") {
-            scan.TypeFilter = TypeFilterNumber(value());
-        } else if (argument == "--extensions") {
-            scan.ExtensionList = value();
-        } else if (argument == "--include") {
-            scan.Exclusions.IncludePatterns = value();
-        } else if (argument == "--exclude") {
-            scan.Exclusions.ExcludePatterns = value();
-        } else if (argument == "--no-ignore") {
-            scan.Exclusions.GitIgnore = GitIgnoreRules::Disregard;
-        } else if (argument == "--hidden") {
-            scan.Exclusions.HiddenEntries = EntryChoice::Include;
-        } else if (argument == "--vcs-folders") {
-            scan.Exclusions.VersionControlFolders = EntryChoice::Include;
-        } else if (argument == "--max-size") {
-            scan.Exclusions.MaxFileMegabytes = Megabytes(value());
+        } else if (ScanOption(argument, value, scan)) {
+            // taken into the scan settings of the folders that follow
         } else if (argument == "--uncheck") {
             addStep(ListStep::Kind::Uncheck, value());
         } else if (argument == "--select") {
