@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,7 +24,13 @@ protected:
 
 TEST_F(EncodingCli, TheTaskKeyAndTheOptionTakeAutoUtf8OrAListedName)
 {
-    for (const char* name : {"auto", "utf-8", "UTF-8", "windows-1252", "iso-8859-2", "ISO-8859-16", "Shift_JIS", "koi8-u"}) {
+    std::vector<const char*> names = {"auto", "utf-8", "UTF-8", "windows-1252", "iso-8859-2", "Shift_JIS", "koi8-u"};
+#ifndef _WIN32
+    // The Windows build converts through the system's code pages, and wine, where it is
+    // tested, has none for ISO-8859-16.
+    names.push_back("ISO-8859-16");
+#endif
+    for (const char* name : names) {
         const CliResult fromTask = edit(std::string(R"(,"Encoding":")") + name + "\"");
         EXPECT_EQ(fromTask.exitCode, 0) << name << "\n" << fromTask.err;
         EXPECT_EQ(read("doc.txt"), "bye\n") << name;
