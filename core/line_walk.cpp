@@ -41,8 +41,8 @@ private:
 }  // namespace
 
 DocumentWalk::DocumentWalk(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled,
-                           std::size_t gateWindowBytes)
-    : buffer_(buffer), task_(task), host_(host), step_(StepFor(task)), gate_(buffer, task, gateWindowBytes)
+                           const GateSettings& gate)
+    : buffer_(buffer), task_(task), host_(host), step_(StepFor(task)), gate_(buffer, task, gate)
 {
     over_ = step_ == nullptr;
     if (over_)
@@ -132,9 +132,9 @@ void DocumentWalk::toEnd(const std::function<void(std::size_t)>& passed, Stops s
 }
 
 WalkOutcome WalkDocument(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled,
-                         std::size_t gateWindowBytes)
+                         const GateSettings& gate)
 {
-    DocumentWalk walk(buffer, task, host, compiled, gateWindowBytes);
+    DocumentWalk walk(buffer, task, host, compiled, gate);
     walk.toEnd();
     return walk.outcome();
 }

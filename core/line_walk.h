@@ -28,9 +28,8 @@ struct WalkOutcome {
 class DocumentWalk {
 public:
     // compiled holds the run's compiled find texts; without it they are compiled here.
-    // gateWindowBytes is for tests, which make the gate's window small.
     DocumentWalk(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled = nullptr,
-                 std::size_t gateWindowBytes = kGateWindowBytes);
+                 const GateSettings& gate = {});
 
     // Walks until a step has changed the document, or to the end. With Released, the
     // lines it passes unchanged are let go as it goes (a save while walking writes them
@@ -70,7 +69,7 @@ private:
 
 // The whole walk, for a caller that needs no pause.
 WalkOutcome WalkDocument(LineBuffer& buffer, const EditTask& task, WalkHost& host,
-                         const CompiledTaskFinds* compiled = nullptr, std::size_t gateWindowBytes = kGateWindowBytes);
+                         const CompiledTaskFinds* compiled = nullptr, const GateSettings& gate = {});
 
 // The same walk, answering whether the document was changed; a failed walk counts
 // as unchanged.
