@@ -19,15 +19,20 @@ FindScan::FindScan(std::string_view bytes, std::vector<std::string> needles, con
       mostPerChunk_(std::max<std::size_t>(settings.mostPerChunk, 1)),
       chunkCount_((bytes.size() + chunkBytes_ - 1) / chunkBytes_)
 {
-    // The walk's thread is one of the file's threads; the others search.
-    const std::size_t workers = std::clamp<std::size_t>(settings.threads - 1, 1, chunkCount_ == 0 ? 1 : chunkCount_);
+    // The walk's thread is one of the file's threads; the others may search.
+    mostWorkers_ = std::clamp<std::size_t>(settings.threads - 1, 1, std::max<std::size_t>(chunkCount_, 1));
     // Two chunks per worker: each has the next one to take while the walk reads one.
-    slots_.resize(std::max<std::size_t>(2 * workers, 2) + 1);
+    slots_.resize(2 * mostWorkers_ + 1);
     for (Slot& slot : slots_)
         slot.places.resize(needles_.size());
-    workers_.reserve(workers);
-    for (std::size_t i = 0; i < workers; ++i)
-        workers_.emplace_back([this] { work(); });
+    cursors_.resize(needles_.size());
+    workers_.reserve(mostWorkers_);
+    addWorker();
+}
+
+void FindScan::addWorker()
+{
+    workers_.emplace_back([this] { work(); });
 }
 
 FindScan::~FindScan()
@@ -96,23 +101,45 @@ FindScan::Answer FindScan::next(std::size_t needle, std::size_t from)
     const std::size_t chunk = from / chunkBytes_;
     if (chunk >= chunkCount_)
         return {};
+    if (chunk != current_) {
+        if (!take(chunk))
+            return {};
+        current_ = chunk;
+        std::fill(cursors_.begin(), cursors_.end(), 0);
+    }
+    const Places& places = slotOf(chunk).places[needle];
+    if (from >= places.coveredTo)
+        return {.crowded = true};
+    // Asked about ascending places, mostly: the search goes on from the last answer.
+    const std::size_t start = chunk * chunkBytes_;
+    const auto offset = static_cast<std::uint32_t>(from - start);
+    auto first = places.offsets.begin() + static_cast<std::ptrdiff_t>(cursors_[needle]);
+    if (first != places.offsets.begin() && *(first - 1) >= offset)
+        first = places.offsets.begin();
+    first = std::lower_bound(first, places.offsets.end(), offset);
+    cursors_[needle] = static_cast<std::size_t>(first - places.offsets.begin());
+    if (first != places.offsets.end())
+        return {.known = true, .found = true, .at = start + *first};
+    return {.known = true, .to = places.coveredTo};
+}
+
+bool FindScan::take(std::size_t chunk)
+{
     std::unique_lock lock(mutex_);
     if (chunk < oldestKept_)
-        return {};
+        return false;
     // One chunk behind stays, for a second find text asked about the same line.
     if (chunk > oldestKept_ + 1) {
         oldestKept_ = chunk - 1;
         changed_.notify_all();
     }
     Slot& slot = slotOf(chunk);
+    // Most finds are searched many times faster than the walk reads lines, so one worker
+    // keeps ahead; another starts only when the walk caught up with the workers (its chunk
+    // not even begun). Idle threads would cost the walk: each one takes faults of the
+    // same mapping, and each page let go is flushed from every core they ran on.
+    if (chunk >= nextChunk_ && workers_.size() < mostWorkers_)
+        addWorker();
     changed_.wait(lock, [&] { return slot.chunk == chunk && slot.ready; });
-    lock.unlock();
-    const Places& places = slot.places[needle];
-    if (from >= places.coveredTo)
-        return {};
-    const std::size_t start = chunk * chunkBytes_;
-    const auto first = std::lower_bound(places.offsets.begin(), places.offsets.end(), from - start);
-    if (first != places.offsets.end())
-        return {true, true, start + *first, 0};
-    return {true, false, 0, places.coveredTo};
+    return true;
 }

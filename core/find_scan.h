@@ -15,9 +15,10 @@
 inline constexpr std::size_t kFindScanChunkBytes = std::size_t{1} << 20;
 // Below this a file is searched as its walk goes: starting threads would cost more.
 inline constexpr std::size_t kFindScanFromBytes = std::size_t{8} << 20;
-// The places of one find text kept for one chunk; past it, the rest of the chunk is
-// searched as the walk goes, so that a text on every line costs bounded memory.
-inline constexpr std::size_t kFindScanMostPerChunk = std::size_t{1} << 15;
+// The places of one find text kept for one chunk: memory stays bounded whatever the file
+// holds. A chunk with more is crowded: the walk meets the text on nearly every line, and
+// searching it on other threads costs the walk more than it saves (see LineGate).
+inline constexpr std::size_t kFindScanMostPerChunk = kFindScanChunkBytes / 1024;
 
 struct FindScanSettings {
     std::size_t threads = 1;  // of the run's workers, those given to this file; 1: no scan
@@ -40,9 +41,10 @@ public:
 
     // What the scan knows of the first occurrence of needles[needle] at or after from:
     // either it is at `at`, or no occurrence starts in [from, to). Not known for a chunk
-    // already let go (the walk went back) nor past a chunk's kept places.
+    // already let go (the walk went back) nor past a crowded chunk's kept places.
     struct Answer {
         bool known = false;
+        bool crowded = false;  // not known: the chunk held more places than it keeps
         bool found = false;
         std::size_t at = 0;
         std::size_t to = 0;
@@ -61,6 +63,9 @@ private:
         bool busy = false;  // a worker is searching its chunk
         std::vector<Places> places;  // one per needle
     };
+    // Waits until chunk is searched; false when it was let go.
+    bool take(std::size_t chunk);
+    void addWorker();
     void work();
     void searchChunk(std::size_t chunk, Slot& slot) const;
     Slot& slotOf(std::size_t chunk) { return slots_[chunk % slots_.size()]; }
@@ -77,5 +82,10 @@ private:
     std::size_t nextChunk_ = 0;   // the next chunk a worker takes
     std::size_t oldestKept_ = 0;  // chunks before it are let go
     bool ending_ = false;
-    std::vector<std::thread> workers_;
+    // The walk's: the chunk it reads (kept until it asks about a later one) and where
+    // each needle's last answer lay in it.
+    std::size_t current_ = SIZE_MAX;
+    std::vector<std::size_t> cursors_;
+    std::size_t mostWorkers_ = 1;
+    std::vector<std::thread> workers_;  // started and joined by the walk's thread
 };

@@ -128,6 +128,10 @@ void LineGate::searchOn(Search& find, std::string_view bytes)
                 find.to = answer.to;
             return;
         }
+        // A find on nearly every line is met as soon as it is searched for here; the scan's
+        // threads would only take the file's pages and the cache from the walk.
+        if (answer.crowded)
+            scan_.reset();
     }
     // A match may start in the window and end past it, so the window's last
     // needle.size() - 1 bytes are searched as part of it.

@@ -41,7 +41,8 @@ public:
     // then stopped(): what it wrote is dropped).
     enum class Stops { InSteps, BetweenSteps };
     // Walks to the end. Once a step is done, passed(n) says that lines before n are final:
-    // no later step looks at them or changes them; at the end n is kEveryLine.
+    // no later step looks at them or changes them; at the end n is kEveryLine. Lines no
+    // step looked at may be told in batches.
     void toEnd(const std::function<void(std::size_t)>& passed = {}, Stops stops = Stops::InSteps);
     const WalkOutcome& outcome() const { return outcome_; }
     // Whether a stop ended a finishing walk before its end: what it wrote must be dropped.
@@ -62,6 +63,7 @@ private:
     TaskMatchers matchers_;
     WalkState state_;
     LineGate gate_;
+    bool stepRan_ = false;  // the gate let the last step look at its line
     bool over_ = false;
     bool stopped_ = false;
     WalkOutcome outcome_;

@@ -147,7 +147,7 @@ inline FuzzedWalk Walk(const Lines& before, bool endsWithBreak, const EditTask& 
         std::size_t bytes;
         std::size_t mostPlaces;
     };
-    for (const Chunks chunks : std::initializer_list<Chunks>{{1, 1}, {2, 1}, {3, 2}, {7, 1}, {16, 4}}) {
+    for (const Chunks chunks : std::initializer_list<Chunks>{{1, 1024}, {2, 1024}, {3, 2}, {7, 1024}, {16, 1}}) {
         const FindScanSettings scan{3, 0, chunks.bytes, chunks.mostPlaces};
         RequireTheFileWalkAgrees(before, endsWithBreak, task, outcome, GateSettings{kGateWindowBytes, scan});
     }

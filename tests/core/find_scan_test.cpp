@@ -15,11 +15,12 @@ namespace {
 // Asks the scan about every offset in turn, as a walk does, and checks each answer
 // against the oracle; answers how many were not known.
 std::size_t ExpectAnswersAgree(const std::string& bytes, const std::vector<std::string>& needles,
-                               const FindScanSettings& settings, const std::string& name)
+                               const FindScanSettings& settings, const std::string& name, bool backwards = false)
 {
     FindScan scan(bytes, needles, settings);
     std::size_t unknown = 0;
-    for (std::size_t from = 0; from < bytes.size(); ++from) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::size_t from = backwards ? bytes.size() - 1 - i : i;
         for (std::size_t n = 0; n < needles.size(); ++n) {
             const FindScan::Answer answer = scan.next(n, from);
             const std::size_t first = std::string_view(bytes).find(needles[n], from);
@@ -58,6 +59,8 @@ TEST(FindScan, AnswersAsFindDoesOverChunksOfEverySizeAroundTheFileAndTheNeedle)
                 << name << ": with room for every place, every answer is known";
         }
     }
+    // Back through one chunk, as a walk does where a line is looked at again.
+    EXPECT_EQ(ExpectAnswersAgree(file, needles, Chunks(file.size()), "backwards", true), 0u);
 }
 
 TEST(FindScan, PlacesPastAChunksRoomAreLeftToTheWalk)
