@@ -21,16 +21,19 @@ import time
 
 CONTOSO = {"TaskKind": "Replace", "ReplaceKind": "Word", "OldWord1": "Contoso", "NewWord1": "Fabrikam",
            "MakeBackup": False}
+# The same word after a space: a search for it stops at every space of the file.
+SPACE_CONTOSO = dict(CONTOSO, OldWord1=" Contoso", NewWord1=" Fabrikam")
 REMOVE_EMPTY = {"TaskKind": "Replace", "ReplaceKind": "Line", "LineMode": "LineModeNone", "RemoveEmptyLines": True,
                 "MakeBackup": False}
 CAPTURE = {"TaskKind": "Replace", "ReplaceKind": "Word", "OldWord1": r"(\w+)@(\w+)\.example",
            "NewWord1": "$2 at $1", "RegularExpression": True, "MakeBackup": False}
 
 
-def write_lines(path, size, make_line):
+def write_lines(path, size, make_line, count_lines=False):
+    """Lines up to size bytes, or size lines."""
     with open(path, "wb") as out:
         written, i, chunk = 0, 0, []
-        while written < size:
+        while (i if count_lines else written) < size:
             line = make_line(i)
             chunk.append(line)
             written += len(line)
@@ -62,11 +65,13 @@ def addresses(i):
 
 SED_CAPTURE = ["sed", "-E", "-i", r"s/([[:alnum:]_]+)@([[:alnum:]_]+)\.example/\2 at \1/g"]
 CASES = {
-    # name: (line maker, task, peer command taking the file last)
-    "word-one-line-in-35": (one_in(35), CONTOSO, ["sed", "-i", "s/Contoso/Fabrikam/"]),
-    "word-every-line": (one_in(1), CONTOSO, ["sed", "-i", "s/Contoso/Fabrikam/"]),
-    "remove-empty-lines": (every_third_empty, REMOVE_EMPTY, ["sd", "(?m)^\n", ""]),
-    "capture-group-regex": (addresses, CAPTURE, SED_CAPTURE),
+    # name: (line maker, task, peer command taking the file last, lines instead of bytes)
+    "word-one-line-in-35": (one_in(35), CONTOSO, ["sed", "-i", "s/Contoso/Fabrikam/"], False),
+    "space-word-one-line-in-35": (one_in(35), SPACE_CONTOSO, ["sed", "-i", "s/ Contoso/ Fabrikam/"], False),
+    "word-every-line": (one_in(1), CONTOSO, ["sed", "-i", "s/Contoso/Fabrikam/"], False),
+    # 2,000,000 lines at 100 MB.
+    "remove-empty-lines": (every_third_empty, REMOVE_EMPTY, ["sd", "(?m)^\n", ""], True),
+    "capture-group-regex": (addresses, CAPTURE, SED_CAPTURE, False),
 }
 
 
@@ -123,7 +128,7 @@ def main():
     parser.add_argument("--only", default="")
     options = parser.parse_args()
     options.cli = os.path.abspath(options.cli)
-    for name, (make_line, task, peer) in CASES.items():
+    for name, (make_line, task, peer, by_lines) in CASES.items():
         if options.only and options.only != name:
             continue
         if not shutil.which(peer[0]):
@@ -131,7 +136,8 @@ def main():
             continue
         with tempfile.TemporaryDirectory(prefix="quenbrook-bench-") as work:
             source = os.path.join(work, "source.txt")
-            write_lines(source, options.megabytes * 2**20, make_line)
+            size = options.megabytes * 20000 if by_lines else options.megabytes * 2**20
+            write_lines(source, size, make_line, by_lines)
             compare(name, work, source, task, peer, options)
 
 
