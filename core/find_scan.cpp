@@ -15,12 +15,14 @@ bool FindScanPays(std::size_t fileBytes, const FindScanSettings& settings)
 }
 
 FindScan::FindScan(std::string_view bytes, std::vector<std::string> needles, const FindScanSettings& settings)
-    : bytes_(bytes), needles_(std::move(needles)), chunkBytes_(std::clamp<std::size_t>(settings.chunkBytes, 1, kLargestChunk)),
+    : bytes_(bytes), needles_(std::move(needles)),
+      chunkBytes_(std::clamp<std::size_t>(settings.chunkBytes, 1, kLargestChunk)),
       mostPerChunk_(std::max<std::size_t>(settings.mostPerChunk, 1)),
       chunkCount_((bytes.size() + chunkBytes_ - 1) / chunkBytes_)
 {
     // The walk's thread is one of the file's threads; the others may search.
-    mostWorkers_ = std::clamp<std::size_t>(settings.threads - 1, 1, std::max<std::size_t>(chunkCount_, 1));
+    const std::size_t others = std::max<std::size_t>(settings.threads, 2) - 1;
+    mostWorkers_ = std::clamp<std::size_t>(others, 1, std::max<std::size_t>(chunkCount_, 1));
     // Two chunks per worker: each has the next one to take while the walk reads one.
     slots_.resize(2 * mostWorkers_ + 1);
     for (Slot& slot : slots_)

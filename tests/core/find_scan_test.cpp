@@ -68,12 +68,14 @@ TEST(FindScan, PlacesPastAChunksRoomAreLeftToTheWalk)
     // Every byte starts a find: a chunk of 8 keeps at most its room, and answers past it are not known.
     const std::string file(40, 'a');
     for (std::size_t most : {1, 2, 7, 8, 9}) {
-        const std::size_t unknown = ExpectAnswersAgree(file, {"a", "aa"}, Chunks(8, most), "room " + std::to_string(most));
+        const std::string name = "room " + std::to_string(most);
+        const std::size_t unknown = ExpectAnswersAgree(file, {"a", "aa"}, Chunks(8, most), name);
         EXPECT_EQ(unknown > 0, most < 8) << "room " << most;
     }
     FindScan scan(file, {"a"}, Chunks(8, 2));
     EXPECT_TRUE(scan.next(0, 1).known);
-    EXPECT_FALSE(scan.next(0, 2).known) << "the third place of a chunk with room for two";
+    const FindScan::Answer third = scan.next(0, 2);
+    EXPECT_TRUE(!third.known && third.crowded) << "the third place of a chunk with room for two";
     EXPECT_TRUE(scan.next(0, 8).known) << "the next chunk has room of its own";
 }
 
@@ -87,7 +89,8 @@ TEST(FindScan, AChunkLetGoIsNotKnownAgainAndAnEndedWalkEndsTheScan)
     const FindScan::Answer later = scan.next(0, 150);
     EXPECT_TRUE(later.known && !later.found);
     EXPECT_TRUE(scan.next(0, 140).known) << "the chunk before the last one asked about is kept";
-    EXPECT_FALSE(scan.next(0, 95).known) << "chunks further back are let go";
+    const FindScan::Answer back = scan.next(0, 95);
+    EXPECT_TRUE(!back.known && !back.crowded) << "chunks further back are let go, and were not crowded";
     // A walk that stops early drops a scan with most of its chunks still to search.
     const std::string big(100000, 'x');
     for (int i = 0; i < 20; ++i)
