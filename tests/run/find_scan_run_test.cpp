@@ -1,6 +1,6 @@
 // A run whose files are searched ahead of their walks in chunks of a few bytes, with the
 // run's workers shared between its files: one file given every worker, several files one
-// each or a few each. Each file must come out as sed writes it.
+// each or a few each. Each file must come out as `sed 's/cat/dog/g'` writes it.
 
 #include "run/run_driver.h"
 #include "tests/fakes/recording_sink.h"
@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,20 +15,15 @@ namespace {
 
 using namespace review_test;
 
-class FindScanRunTest : public TreeFixture {
-protected:
-    // What sed writes for the task's word, as the oracle.
-    std::string sedOf(const std::string& path)
-    {
-        const std::string copy = path + ".sed";
-        fs::copy_file(path, copy);
-        const std::string command = "sed -i 's/cat/dog/g' '" + copy + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        std::string bytes = read(copy);
-        fs::remove(copy);
-        return bytes;
-    }
-};
+class FindScanRunTest : public TreeFixture {};
+
+// What `sed 's/cat/dog/g'` writes (the tests run on Windows too, where there is no sed).
+std::string EveryCatADog(std::string bytes)
+{
+    for (std::size_t at = 0; (at = bytes.find("cat", at)) != std::string::npos; at += 3)
+        bytes.replace(at, 3, "dog");
+    return bytes;
+}
 
 std::string FileWithCats(int seed)
 {
@@ -42,7 +36,7 @@ std::string FileWithCats(int seed)
     return file + "the cat";
 }
 
-TEST_F(FindScanRunTest, FilesSearchedAheadComeOutAsSedWritesThem)
+TEST_F(FindScanRunTest, FilesSearchedAheadComeOutWithEveryFindReplaced)
 {
     task.save.MakeBackup = false;
     const RunOptions options{RunWrites::Files, ChangeCapture::None, {1, 1, 3, 4}};
@@ -52,8 +46,9 @@ TEST_F(FindScanRunTest, FilesSearchedAheadComeOutAsSedWritesThem)
             std::vector<std::string> expected;
             FileList list;
             for (std::size_t i = 0; i < fileCount; ++i) {
-                paths.push_back(write("tree/f" + std::to_string(i) + ".txt", FileWithCats(static_cast<int>(i))));
-                expected.push_back(sedOf(paths.back()));
+                const std::string file = FileWithCats(static_cast<int>(i));
+                paths.push_back(write("tree/f" + std::to_string(i) + ".txt", file));
+                expected.push_back(EveryCatADog(file));
                 list.AddFile(paths.back());
             }
             RecordingSink sink;
