@@ -90,17 +90,24 @@ GateTexts GateTextsOf(const EditTask& task)
     return {};
 }
 
-LineGate::LineGate(const LineBuffer& buffer, const EditTask& task, std::size_t windowBytes)
-    : windowBytes_(std::max<std::size_t>(windowBytes, 1))
+LineGate::LineGate(const LineBuffer& buffer, const EditTask& task, const GateSettings& settings)
+    : windowBytes_(std::max<std::size_t>(settings.windowBytes, 1))
 {
     if (!buffer.keepsBytes())
         return;
     const GateTexts gate = GateTextsOf(task);
     gated_ = gate.gated && std::none_of(gate.texts.begin(), gate.texts.end(), HasLoneSurrogate);
     for (const std::u16string& text : gate.texts)
-        finds_.push_back({buffer.encode(text)});
+        finds_.push_back({buffer.encode(text), finds_.size()});
+    const std::string_view bytes = buffer.sourceBytes();
+    if (gated_ && !finds_.empty() && FindScanPays(bytes.size(), settings.scan)) {
+        std::vector<std::string> needles;
+        for (const Search& find : finds_)
+            needles.push_back(find.needle);
+        scan_ = std::make_unique<FindScan>(bytes, std::move(needles), settings.scan);
+    }
     for (Search& find : finds_)
-        searchFrom(find, buffer.sourceBytes(), 0);
+        searchFrom(find, bytes, 0);
 }
 
 void LineGate::searchFrom(Search& find, std::string_view bytes, std::size_t from)
@@ -112,6 +119,20 @@ void LineGate::searchFrom(Search& find, std::string_view bytes, std::size_t from
 
 void LineGate::searchOn(Search& find, std::string_view bytes)
 {
+    if (scan_ && find.to < bytes.size()) {
+        const FindScan::Answer answer = scan_->next(find.index, find.to);
+        if (answer.known) {
+            find.found = answer.found;
+            find.at = answer.at;
+            if (!answer.found)
+                find.to = answer.to;
+            return;
+        }
+        // A find on nearly every line is met as soon as it is searched for here; the scan's
+        // threads would only take the file's pages and the cache from the walk.
+        if (answer.crowded)
+            scan_.reset();
+    }
     // A match may start in the window and end past it, so the window's last
     // needle.size() - 1 bytes are searched as part of it.
     const std::size_t start = find.to;

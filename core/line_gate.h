@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/edit_task.h"
+#include "core/find_scan.h"
 #include "core/line_buffer.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,12 +16,19 @@
 // to the next, so a file where they are rare costs little more than reading it.
 // The find texts are searched a window of bytes at a time, so that the walk that
 // splits and writes them next finds them still in the cache.
+// A big file's find texts are searched ahead of the walk on other threads, where its
+// run gives it more than one (see FindScan); the gate then answers from their places.
 inline constexpr std::size_t kGateWindowBytes = 1 << 18;
+
+// Tests make the sizes small so that inputs cross their edges.
+struct GateSettings {
+    std::size_t windowBytes = kGateWindowBytes;
+    FindScanSettings scan;
+};
 
 class LineGate {
 public:
-    // windowBytes is for tests, which make it small so that inputs cross its edges.
-    LineGate(const LineBuffer& buffer, const EditTask& task, std::size_t windowBytes = kGateWindowBytes);
+    LineGate(const LineBuffer& buffer, const EditTask& task, const GateSettings& settings = {});
 
     // False only when the step at index i is sure to leave the document as it is.
     bool mayChange(const LineBuffer& buffer, std::size_t i);
@@ -28,6 +37,7 @@ private:
     // What is known of one find text's place in the file's bytes.
     struct Search {
         std::string needle;  // the find text in the file's encoding
+        std::size_t index = 0;  // of the needle among the scan's
         std::size_t from = 0;  // the search started here
         bool found = false;
         std::size_t at = 0;  // found: the first occurrence at or after from
@@ -42,6 +52,7 @@ private:
     std::size_t windowBytes_;
     bool gated_ = false;
     std::vector<Search> finds_;
+    std::unique_ptr<FindScan> scan_;  // a big file's, searched ahead on other threads
 };
 
 // The find texts without which a line is left alone by the task's step, or none when

@@ -41,8 +41,8 @@ private:
 }  // namespace
 
 DocumentWalk::DocumentWalk(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled,
-                           std::size_t gateWindowBytes)
-    : buffer_(buffer), task_(task), host_(host), step_(StepFor(task)), gate_(buffer, task, gateWindowBytes)
+                           const GateSettings& gate)
+    : buffer_(buffer), task_(task), host_(host), step_(StepFor(task)), gate_(buffer, task, gate)
 {
     over_ = step_ == nullptr;
     if (over_)
@@ -75,7 +75,8 @@ bool DocumentWalk::step(Stops stops)
     }
     state_.LineStep = 1;
     host_.Yield();
-    if (gate_.mayChange(buffer_, state_.index)) {
+    stepRan_ = gate_.mayChange(buffer_, state_.index);
+    if (stepRan_) {
         try {
             step_(buffer_, task_, state_);
         } catch (const MatchFailure& failure) {
@@ -118,13 +119,19 @@ void DocumentWalk::untilChanged(PassedLines passedLines)
 
 void DocumentWalk::toEnd(const std::function<void(std::size_t)>& passed, Stops stops)
 {
+    // Lines the gate passed over are still the file's own bytes and cost next to nothing
+    // held, so they are handed on in batches; after a line a step looked at, at once.
+    constexpr std::size_t kPassUntouchedEvery = 1024;
     FinishingHost finishingHost(host_);
     if (stops == Stops::BetweenSteps)
         state_.host = &finishingHost;
     const std::size_t back = lookBack();
+    std::size_t handedOn = 0;
     while (step(stops)) {
-        if (passed && state_.index > back)
-            passed(state_.index - back);
+        if (passed && state_.index > back && (stepRan_ || state_.index - back >= handedOn + kPassUntouchedEvery)) {
+            handedOn = state_.index - back;
+            passed(handedOn);
+        }
     }
     state_.host = &host_;
     if (passed && !outcome_.failed() && !stopped_)
@@ -132,9 +139,9 @@ void DocumentWalk::toEnd(const std::function<void(std::size_t)>& passed, Stops s
 }
 
 WalkOutcome WalkDocument(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled,
-                         std::size_t gateWindowBytes)
+                         const GateSettings& gate)
 {
-    DocumentWalk walk(buffer, task, host, compiled, gateWindowBytes);
+    DocumentWalk walk(buffer, task, host, compiled, gate);
     walk.toEnd();
     return walk.outcome();
 }

@@ -28,9 +28,8 @@ struct WalkOutcome {
 class DocumentWalk {
 public:
     // compiled holds the run's compiled find texts; without it they are compiled here.
-    // gateWindowBytes is for tests, which make the gate's window small.
     DocumentWalk(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled = nullptr,
-                 std::size_t gateWindowBytes = kGateWindowBytes);
+                 const GateSettings& gate = {});
 
     // Walks until a step has changed the document, or to the end. With Released, the
     // lines it passes unchanged are let go as it goes (a save while walking writes them
@@ -42,7 +41,8 @@ public:
     // then stopped(): what it wrote is dropped).
     enum class Stops { InSteps, BetweenSteps };
     // Walks to the end. Once a step is done, passed(n) says that lines before n are final:
-    // no later step looks at them or changes them; at the end n is kEveryLine.
+    // no later step looks at them or changes them; at the end n is kEveryLine. Lines no
+    // step looked at may be told in batches.
     void toEnd(const std::function<void(std::size_t)>& passed = {}, Stops stops = Stops::InSteps);
     const WalkOutcome& outcome() const { return outcome_; }
     // Whether a stop ended a finishing walk before its end: what it wrote must be dropped.
@@ -63,6 +63,7 @@ private:
     TaskMatchers matchers_;
     WalkState state_;
     LineGate gate_;
+    bool stepRan_ = false;  // the gate let the last step look at its line
     bool over_ = false;
     bool stopped_ = false;
     WalkOutcome outcome_;
@@ -70,7 +71,7 @@ private:
 
 // The whole walk, for a caller that needs no pause.
 WalkOutcome WalkDocument(LineBuffer& buffer, const EditTask& task, WalkHost& host,
-                         const CompiledTaskFinds* compiled = nullptr, std::size_t gateWindowBytes = kGateWindowBytes);
+                         const CompiledTaskFinds* compiled = nullptr, const GateSettings& gate = {});
 
 // The same walk, answering whether the document was changed; a failed walk counts
 // as unchanged.

@@ -94,7 +94,7 @@ inline std::string FileOf(const Lines& lines, bool endsWithBreak)
 // where looked at, plain words replaced in the bytes) must give the same lines, and its
 // Keep save, written while the walk goes on, the same bytes as a save after the walk.
 inline void RequireTheFileWalkAgrees(const Lines& before, bool endsWithBreak, const EditTask& task,
-                                     const FuzzedWalk& expected, std::size_t gateWindowBytes)
+                                     const FuzzedWalk& expected, const GateSettings& gate)
 {
     if (!FileCanHold(before, endsWithBreak) || !FileCanHold(expected.lines, expected.endsWithBreak))
         return;
@@ -105,7 +105,7 @@ inline void RequireTheFileWalkAgrees(const Lines& before, bool endsWithBreak, co
     };
     NeverStopHost host;
     Document whole = load();
-    const WalkOutcome outcome = WalkDocument(whole.buffer, task, host, nullptr, gateWindowBytes);
+    const WalkOutcome outcome = WalkDocument(whole.buffer, task, host, nullptr, gate);
     const bool changed = outcome.changed && !outcome.failed();
     Require(whole.buffer.lines() == expected.lines, "the file's walk gives the lines' walk");
     Require(changed == expected.changed, "the file's walk reports a change as the lines' walk does");
@@ -113,7 +113,7 @@ inline void RequireTheFileWalkAgrees(const Lines& before, bool endsWithBreak, co
     Require(saved == FileOf(expected.lines, expected.endsWithBreak), "the Keep save writes the lines walked");
 
     Document streamed = load();
-    DocumentWalk walk(streamed.buffer, task, host, nullptr, gateWindowBytes);
+    DocumentWalk walk(streamed.buffer, task, host, nullptr, gate);
     walk.untilChanged();
     if (walk.outcome().failed())
         return;
@@ -137,9 +137,19 @@ inline FuzzedWalk Walk(const Lines& before, bool endsWithBreak, const EditTask& 
     NeverStopHost host;
     const bool changed = LineWalk(buffer, task, host);
     FuzzedWalk outcome{buffer.lines(), buffer.EndsWithBreak(), changed};
-    RequireTheFileWalkAgrees(before, endsWithBreak, task, outcome, kGateWindowBytes);
+    RequireTheFileWalkAgrees(before, endsWithBreak, task, outcome, GateSettings{});
     // A gate window of a few bytes puts its edges inside every line and every find text.
     for (std::size_t window : {1, 2, 3, 5})
-        RequireTheFileWalkAgrees(before, endsWithBreak, task, outcome, window);
+        RequireTheFileWalkAgrees(before, endsWithBreak, task, outcome, GateSettings{window});
+    // So do chunks of a few bytes searched ahead on other threads, some holding fewer
+    // places than the chunk has finds.
+    struct Chunks {
+        std::size_t bytes;
+        std::size_t mostPlaces;
+    };
+    for (const Chunks chunks : std::initializer_list<Chunks>{{1, 1024}, {2, 1024}, {3, 2}, {7, 1024}, {16, 1}}) {
+        const FindScanSettings scan{3, 0, chunks.bytes, chunks.mostPlaces};
+        RequireTheFileWalkAgrees(before, endsWithBreak, task, outcome, GateSettings{kGateWindowBytes, scan});
+    }
     return outcome;
 }

@@ -115,7 +115,8 @@ Stage Load(RowWork& work)
 Stage Walk(RowWork& work)
 {
     work.streams = SavesWhileWalking(work.document, work.form);
-    work.walk.emplace(work.document.buffer, work.context.task, work.host, work.context.finds);
+    work.walk.emplace(work.document.buffer, work.context.task, work.host, work.context.finds,
+                      GateSettings{kGateWindowBytes, work.context.options.search});
     if (work.streams)
         work.walk->untilChanged(DocumentWalk::PassedLines::Released);
     else

@@ -225,9 +225,11 @@ void RunDriver::runRows(const FileList& list, const EditTask& task, RunOutcome& 
         }
         sink_.progress(++taken);
     };
-    const RowContext context{files_,   task,     runBackupFolder_, runFinds_,
-                             options_, recorder, expectedContent_.empty() ? nullptr : &expectedContent_};
     const std::size_t jobs = std::min(jobs_, rows.size());
+    RunOptions options = options_;
+    options.search.threads = rows.empty() ? 1 : std::max<std::size_t>(jobs_ / rows.size(), 1);
+    const RowContext context{files_,  task,     runBackupFolder_, runFinds_,
+                             options, recorder, expectedContent_.empty() ? nullptr : &expectedContent_};
     if (jobs <= 1) {
         const std::function<void()> stop = [this] { requestStop(); };
         for (std::size_t index = 0; index < rows.size(); ++index) {

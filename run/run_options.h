@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/find_scan.h"
+
 // Whether a run writes what it edits.
 enum class RunWrites {
     Files,    // results, backups and the run record
@@ -19,4 +21,7 @@ enum class ChangeCapture {
 struct RunOptions {
     RunWrites writes = RunWrites::Files;
     ChangeCapture captures = ChangeCapture::None;
+    // How a big file's find texts are searched ahead of its walk; the run gives each file
+    // the workers that have no file of their own (all of them for a run over one file).
+    FindScanSettings search;
 };

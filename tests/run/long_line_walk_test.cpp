@@ -32,7 +32,7 @@ Walked WalkBytes(const std::string& file, const EditTask& task, std::size_t wind
 {
     Document document = DecodeDocument(BytesOf(file));
     NeverStopHost host;
-    const WalkOutcome outcome = WalkDocument(document.buffer, task, host, nullptr, window);
+    const WalkOutcome outcome = WalkDocument(document.buffer, task, host, nullptr, GateSettings{window, {}});
     EXPECT_FALSE(outcome.failed()) << outcome.failure;
     return {document.buffer.lines(), outcome.changed, EncodeDocument(document, SaveForm::KeepFormat)};
 }
