@@ -274,7 +274,7 @@ PreviewOutcome RunDriver::preview(const FileList& list, std::optional<std::size_
     const auto finds = CompileTaskFinds(task);
     const std::string noBackupFolder;
     const RowContext context{files_, task, noBackupFolder, std::get_if<CompiledTaskFinds>(&finds),
-                             {RunWrites::Preview, ChangeCapture::None}};
+                             {RunWrites::Preview, ChangeCapture::None}, nullptr, nullptr};
     PreviewGate gate(sink_, stopRequested_, [this] { requestStop(); });
     const RowOutcome previewed = ProcessRow(context, *row, path, *this, gate);
     if (previewed.kind != RowOutcome::Kind::Done)

@@ -19,6 +19,11 @@ enum class ChangeCapture {
 
 // Everything that makes one run differ from another besides its task and its files.
 struct RunOptions {
+    RunOptions(RunWrites writes = RunWrites::Files, ChangeCapture captures = ChangeCapture::None)
+        : writes(writes), captures(captures)
+    {
+    }
+
     RunWrites writes = RunWrites::Files;
     ChangeCapture captures = ChangeCapture::None;
     // How a big file's find texts are searched ahead of its walk; the run gives each file

@@ -39,7 +39,8 @@ std::string FileWithCats(int seed)
 TEST_F(FindScanRunTest, FilesSearchedAheadComeOutWithEveryFindReplaced)
 {
     task.save.MakeBackup = false;
-    const RunOptions options{RunWrites::Files, ChangeCapture::None, {1, 1, 3, 4}};
+    RunOptions options;
+    options.search = {1, 1, 3, 4};
     for (const std::size_t fileCount : {1u, 3u}) {
         for (const std::size_t jobs : {1u, 3u, 7u}) {
             std::vector<std::string> paths;
