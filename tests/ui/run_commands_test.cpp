@@ -363,13 +363,13 @@ private slots:
         QTest::addColumn<bool>("firstFileWritten");
         QTest::addColumn<QString>("summary");
         QTest::newRow("backup fails, Yes stops") << false << true << QStringList{"Failed", "New"} << false
-                                                << "Process done. Modified: 0, Stopped by user";
+                                                << "Process done. Modified: 0, Failed: 1, Stopped by user";
         QTest::newRow("backup fails, No writes without it") << false << false << QStringList{"Changed", "Changed"}
                                                            << true << "Process done. Modified: 2, Unchanged: 0";
         QTest::newRow("save fails, Yes stops") << true << true << QStringList{"Failed", "New"} << false
-                                              << "Process done. Modified: 0, Stopped by user";
+                                              << "Process done. Modified: 0, Failed: 1, Stopped by user";
         QTest::newRow("save fails, No goes on") << true << false << QStringList{"Failed", "Failed"} << false
-                                               << "Process done. Modified: 0, Unchanged: 2";
+                                               << "Process done. Modified: 0, Unchanged: 0, Failed: 2";
     }
     void failureQuestionsThroughTheDialogs()
     {
