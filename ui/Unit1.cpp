@@ -35,7 +35,8 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
                          [this](const RunOutcome& outcome, std::vector<ReviewedFile> changed) {
                              showReview(outcome, std::move(changed));
                          },
-                         [this](const std::string& failure) { jobEnded(failure); }})
+                         [this](const std::string& failure) { jobEnded(failure); },
+                         [this](const std::vector<std::size_t>& rows) { frontEnd_.rowsNotReached(rows); }})
 {
     setObjectName(QStringLiteral("Form1"));
     buildLayout();

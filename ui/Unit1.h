@@ -28,6 +28,7 @@ class TForm2;
 class TForm3;
 class TForm4;
 class WordPage;
+struct UndoPlan;
 class QAction;
 class QCloseEvent;
 class QItemSelection;
@@ -148,6 +149,8 @@ public:
     void SpeedButtonReviewClick();
     void SpeedButtonUndoRunClick();
     void SpeedButtonSaveReportClick();
+    // After an undo: each row of the run's files shows what became of it.
+    void showUndoneRows(const UndoPlan& done);
     // The review window of the last Review, while it is open.
     ReviewWindow* reviewWindow() const { return reviewWindow_; }
 

@@ -197,7 +197,7 @@ QStringList FileListModel::statusColumnTexts()
     QStringList texts;
     for (RowStatus status :
          {RowStatus::New, RowStatus::Changed, RowStatus::Unchanged, RowStatus::Skipped, RowStatus::Failed,
-          RowStatus::NotReached, RowStatus::Restored, RowStatus::Removed, RowStatus::Kept})
+          RowStatus::NotReached, RowStatus::Restored, RowStatus::Kept})
         texts << TextOf(status);
     return texts;
 }

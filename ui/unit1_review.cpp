@@ -18,6 +18,7 @@ using form::ThemeIcon;
 
 const char* const kUndoTitle = "Undo last run";
 const char* const kNoRecord = "There is no run record to undo.";
+const char* const kAlreadyAsBefore = "already as it was before the run";
 constexpr std::size_t kListedFiles = 25;  // names shown in a question before "and n more"
 
 // "heading:\n  a\n  b\n  ... and 3 more\n" for the items of one action.
@@ -142,9 +143,26 @@ void TForm1::SpeedButtonUndoRunClick()
     if (!services_.dialogs.askYesNo(kUndoTitle, question, MessageIcon::Question, true))
         return;
     const UndoPlan done = UndoRun(services_.files, *record);
+    showUndoneRows(done);
     const std::string summary = UndoSummaryText(done.items);
     StatusPanel->setText(QString::fromStdString(summary));
     services_.dialogs.inform(summary + "\n\n" + ListOf("Kept", done.items, UndoAction::Kept));
+}
+
+// A row shows what the undo did to its file: put back as before the run (its result removed, if
+// it went elsewhere), or kept and why.
+void TForm1::showUndoneRows(const UndoPlan& done)
+{
+    for (const UndoItem& item : done.items) {
+        if (item.entry >= done.record.entries.size())
+            continue;
+        const std::size_t row = fileList_.find(done.record.entries[item.entry].path);
+        if (item.action != UndoAction::Kept)
+            frontEnd_.rowUndone(row, RowStatus::Restored, {});
+        else
+            frontEnd_.rowUndone(row, RowStatus::Kept,
+                                item.alreadyAsBefore && item.reason.empty() ? kAlreadyAsBefore : item.reason);
+    }
 }
 
 void TForm1::SpeedButtonSaveReportClick()

@@ -104,7 +104,7 @@ private slots:
         f.held->release();
         QVERIFY(f.waitIdle());
 
-        QCOMPARE((QStringList{f.status(0), f.status(1), f.status(2)}), (QStringList{"Changed", bigStatus, "New"}));
+        QCOMPARE((QStringList{f.status(0), f.status(1), f.status(2)}), (QStringList{"Changed", bigStatus, "Not reached"}));
         QCOMPARE(FormFixture::readFile(f.paths[0]), SavedLines("an new line", 3));
         QCOMPARE(FormFixture::readFile(f.paths[1]),
                  bigEdited ? SavedLines("an new line", kBigLines) : Lines("an old line", kBigLines));

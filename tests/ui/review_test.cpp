@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QFontInfo>
 #include <QTableView>
@@ -208,6 +209,11 @@ private slots:
         QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one old line\r\nsame\r\n"));
         QCOMPARE(FormFixture::readFile(f.paths[2]), QByteArray("edited by hand\n"));
         QVERIFY(f.dialogs.shown[1].text.rfind("Undo done. Restored: 1, Removed: 0, Kept: 1", 0) == 0);
+        // Each row says what the undo did; the one the run left unchanged keeps its run's status.
+        QCOMPARE((QStringList{f.status(0), f.status(1), f.status(2)}),
+                 (QStringList{"Restored", "Unchange", "Kept"}));
+        const QString keptTip = f.form->ListView1->model()->index(2, 1).data(Qt::ToolTipRole).toString();
+        QVERIFY2(keptTip.endsWith(QStringLiteral("Kept: it was changed after the run")), qPrintable(keptTip));
 
         // The file kept is not undone, so a second undo offers it again, and only it;
         // answered No, nothing changes.
@@ -218,6 +224,24 @@ private slots:
                  "Undo the last run?\n\nTo keep (1):\n  " + f.paths[2] + " (it was changed after the run)\n");
         QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one old line\r\nsame\r\n"));
         QCOMPARE(FormFixture::readFile(f.paths[2]), QByteArray("edited by hand\n"));
+        QCOMPARE(f.status(2), QStringLiteral("Kept"));
+    }
+
+    // A run into a results folder is undone by removing its results: the rows are as before the run.
+    void undoOfARunIntoAResultsFolderRestoresItsRows()
+    {
+        ReviewFixture f;
+        FormFixture::click(f.form->saveOptions->CheckBox11);  // results go to the results folder
+        f.form->saveOptions->Edit1->setText(QString::fromStdString(f.path(QStringLiteral("out"))));
+        f.chooseTask();
+        f.clickAndWait(f.form->SpeedButton1);
+        QCOMPARE(f.status(0), QStringLiteral("Changed"));
+        f.dialogs.answers.push_back(true);
+        FormFixture::click(f.form->SpeedButtonUndoRun);
+        QVERIFY2(f.dialogs.shown.back().text.rfind("Undo done. Restored: 0, Removed: 2, Kept: 0", 0) == 0,
+                 f.dialogs.shown.back().text.c_str());
+        QCOMPARE((QStringList{f.status(0), f.status(1), f.status(2)}),
+                 (QStringList{"Restored", "Unchange", "Restored"}));
     }
 
     void answeringNoToTheUndoQuestionChangesNothing()

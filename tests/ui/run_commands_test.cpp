@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(f.status(0), QStringLiteral("Changed"));
         QStringList later{f.status(1), f.status(2), f.status(3)};
         QCOMPARE(later.count(QStringLiteral("Unchange")), 2);
-        QCOMPARE(later.count(QStringLiteral("New")), 1);
+        QCOMPARE(later.count(QStringLiteral("Not reached")), 1);  // the row no worker took says so
         QCOMPARE(FormFixture::readFile(f.paths[0]), SavedLines("an new line", 200));
         for (int i = 1; i < 4; ++i)
             QCOMPARE(FormFixture::readFile(f.paths[i]), Lines("an old line", 200));
@@ -362,11 +362,11 @@ private slots:
         QTest::addColumn<QStringList>("statuses");
         QTest::addColumn<bool>("firstFileWritten");
         QTest::addColumn<QString>("summary");
-        QTest::newRow("backup fails, Yes stops") << false << true << QStringList{"Failed", "New"} << false
+        QTest::newRow("backup fails, Yes stops") << false << true << QStringList{"Failed", "Not reached"} << false
                                                 << "Process done. Modified: 0, Failed: 1, Stopped by user";
         QTest::newRow("backup fails, No writes without it") << false << false << QStringList{"Changed", "Changed"}
                                                            << true << "Process done. Modified: 2, Unchanged: 0";
-        QTest::newRow("save fails, Yes stops") << true << true << QStringList{"Failed", "New"} << false
+        QTest::newRow("save fails, Yes stops") << true << true << QStringList{"Failed", "Not reached"} << false
                                               << "Process done. Modified: 0, Failed: 1, Stopped by user";
         QTest::newRow("save fails, No goes on") << true << false << QStringList{"Failed", "Failed"} << false
                                                << "Process done. Modified: 0, Unchanged: 0, Failed: 2";

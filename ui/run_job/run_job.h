@@ -25,6 +25,8 @@ struct RunJobEnds {
     std::function<void(const RunOutcome& outcome, std::vector<ReviewedFile> changed)> reviewed;
     // A job has ended and its thread is gone; failure: what an unexpected error said, or empty.
     std::function<void(const std::string& failure)> ended;
+    // A stopped run has ended, before reported: the checked rows it never finished, in list order.
+    std::function<void(const std::vector<std::size_t>& rows)> notReached;
 };
 
 // The last run, as its report tells it: its task, the rows as they ended and its summary.

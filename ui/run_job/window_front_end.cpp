@@ -20,6 +20,8 @@ namespace {
 
 int ProgressValue(std::size_t value) { return static_cast<int>(std::min<std::size_t>(value, INT_MAX)); }
 
+const char* const kNotReachedReason = "the run was stopped before it wrote this file";
+
 }  // namespace
 
 void WindowFrontEnd::refused(const std::vector<RefusalNotice>& refusals)
@@ -98,6 +100,20 @@ void WindowFrontEnd::unlockWindow()
     parts_.replacePages->setEnabled(true);
     parts_.forgetTask();
     parts_.stopButton->setEnabled(false);
+}
+
+void WindowFrontEnd::rowsNotReached(const std::vector<std::size_t>& rows)
+{
+    for (std::size_t row : rows)
+        rowUndone(row, RowStatus::NotReached, kNotReachedReason);
+}
+
+void WindowFrontEnd::rowUndone(std::size_t row, RowStatus status, const std::string& reason)
+{
+    if (row >= parts_.rows->size())
+        return;
+    parts_.rows->setStatus(row, status, reason);
+    parts_.listModel->rowStatusChanged(row);
 }
 
 void WindowFrontEnd::previewWritten(const std::string& path) { services_.shell.openForViewing(path); }

@@ -3,6 +3,8 @@
 #include "run/run_sink.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class FileList;
 class FileListModel;
@@ -55,6 +57,10 @@ public:
 
     // Gives the window back to the user after a run, whatever ended it.
     void unlockWindow();
+    // The rows a stopped run never finished say so.
+    void rowsNotReached(const std::vector<std::size_t>& rows);
+    // After an undo: each row's file as the undo left it.
+    void rowUndone(std::size_t row, RowStatus status, const std::string& reason);
 
 private:
     void setStatusText(const std::string& text);
