@@ -47,6 +47,7 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     connectHandlers();
     buildShortcuts();
     buildReviewCommands();
+    connectCheckMarks();
     fitWindowSize();
     restoreWindowPlacement();
     createDialogs();

@@ -100,7 +100,8 @@ public:
     // Bottom strip.
     QProgressBar* ProgressBar1 = nullptr;  // a run's files done, shown while it goes on
     QStatusBar* StatusBar1 = nullptr;
-    QLabel* StatusPanel = nullptr;  // the status bar's one text panel
+    QLabel* StatusPanel = nullptr;  // the status bar's text panel
+    QLabel* CheckedCountPanel = nullptr;  // "n of m checked", at the status bar's right
 
     BoxEditMenu* PopupMenu2 = nullptr;  // the context menu of the four multi-line boxes
 
@@ -226,6 +227,11 @@ private:
     void showRowSelection();
     void runTask(bool preview);
     void buildReviewCommands();
+    // The check marks of the list and of an open review are one set; the status bar counts them.
+    void connectCheckMarks();
+    void showCheckedCount();
+    // A review's check box changed: the list's row of that path follows.
+    void reviewCheckChanged(const std::string& path, bool checked);
     // Before a run that cannot be undone (over originals, no backups): asks once, unless told not to.
     bool confirmRunWithoutUndo(const EditTask& task);
     // Where runs keep their records; empty while the program has no data folder.

@@ -196,6 +196,8 @@ void TForm1::buildStatusStrip()
         "StatusPanel");
     StatusBar1->addWidget(ProgressBar1);
     StatusBar1->addWidget(StatusPanel, 1);
+    CheckedCountPanel = Named(Label(""), "CheckedCountPanel");
+    StatusBar1->addPermanentWidget(CheckedCountPanel);
     setStatusBar(StatusBar1);
 }
 

@@ -109,6 +109,7 @@ void TForm1::showReview(const RunOutcome& outcome, std::vector<ReviewedFile> cha
     reviewWindow_ = new ReviewWindow(std::move(changed), [this](const std::vector<std::string>& paths) {
         applyReviewed(paths);
     }, this);
+    reviewWindow_->onCheckChanged = [this](const std::string& path, bool checked) { reviewCheckChanged(path, checked); };
     reviewWindow_->setAttribute(Qt::WA_DeleteOnClose);
     reviewWindow_->show();
 }

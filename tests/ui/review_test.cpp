@@ -148,10 +148,41 @@ private slots:
         QCOMPARE(f.status(2), QStringLiteral("New"));
         QCOMPARE(f.status(3), QStringLiteral("Failed"));
         QCOMPARE(f.form->fileList().row(3).Reason, std::string("the file was changed on disk after the review"));
-        // The list's own check marks are as they were.
+        // The review's check marks are the list's: the file left alone is unchecked there too.
         for (std::size_t row = 0; row < 4; ++row)
-            QVERIFY(f.form->fileList().row(row).Checked);
+            QCOMPARE(f.form->fileList().row(row).Checked, row != 2);
         QTRY_VERIFY(!f.form->reviewWindow());
+    }
+
+    // One set of check marks: a box changed in the review changes the list's row, and the list's
+    // changes (one row, Check All) reach the review; both footers count what is checked.
+    void theListAndTheReviewShareTheirCheckMarks()
+    {
+        ReviewFixture f;
+        ReviewWindow* window = f.review();
+        QVERIFY(window);
+        QCOMPARE(window->FileTree->topLevelItemCount(), 2);  // a.txt and c.txt
+        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("2 files would change. Uncheck the ones to leave alone."));
+        QCOMPARE(f.form->CheckedCountPanel->text(), QStringLiteral("3 of 3 checked"));
+
+        window->FileTree->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        QVERIFY(!f.form->fileList().row(2).Checked);
+        QCOMPARE(f.form->ListView1->model()->index(2, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(f.form->CheckedCountPanel->text(), QStringLiteral("2 of 3 checked"));
+        QVERIFY(window->SummaryLabel->text().startsWith(QStringLiteral("1 of the 2 files that would change are checked")));
+
+        QAbstractItemModel* list = f.form->ListView1->model();
+        list->setData(list->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+        QCOMPARE(window->FileTree->topLevelItem(0)->checkState(0), Qt::Unchecked);
+        QVERIFY(!window->ApplyButton->isEnabled());
+        list->setData(list->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);  // not in the review
+        QCOMPARE(f.form->CheckedCountPanel->text(), QStringLiteral("0 of 3 checked"));
+
+        f.form->SelectAll1->trigger();
+        QCOMPARE(window->checkedPaths(), (std::vector<std::string>{f.paths[0], f.paths[2]}));
+        QVERIFY(window->ApplyButton->isEnabled());
+        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("2 files would change. Uncheck the ones to leave alone."));
+        QCOMPARE(f.form->CheckedCountPanel->text(), QStringLiteral("3 of 3 checked"));
     }
 
     // Each job sets every mode it needs: a run after an applied review holds no file to what the
