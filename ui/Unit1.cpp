@@ -53,9 +53,14 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     createDialogs();
     fillRunParts();
     startStartupTimer();
+    connectSessionEnd();
 }
 
-TForm1::~TForm1() { endDriverJobNow(); }
+TForm1::~TForm1()
+{
+    endDriverJobNow();
+    runJob_.deletePreviewFiles();
+}
 
 void TForm1::connectHandlers()
 {

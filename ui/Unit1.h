@@ -214,6 +214,7 @@ private:
     void saveWindowPlacement();
     void buildShortcuts();
     void startStartupTimer();
+    void connectSessionEnd();
     // What the run job's events change, once every part is built.
     void fillRunParts();
 

@@ -4,6 +4,7 @@
 #include "tests/ui/run_fixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +12,15 @@
 #include <QProgressBar>
 #include <QTableView>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
+
+#include "ui/Unit4.h"
+#include "ui/file_list_model.h"
+
+#include <QPushButton>
+
+#include <algorithm>
 
 
 namespace {
@@ -221,6 +230,58 @@ private slots:
         QVERIFY(w.close());
         QVERIFY(!QFile::exists(QString::fromStdString(second)));
         QCOMPARE(FormFixture::readFile(f.paths[0]), Lines("an old line", 3));
+    }
+
+    // However the window ends, its previews go: closed, Exit, or destroyed unclosed as when a
+    // session ends under it.
+    void previewFilesGoHoweverTheWindowEnds_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close") << "close";
+        QTest::newRow("Exit") << "Exit";
+        QTest::newRow("destroyed unclosed") << "destroyed";
+    }
+    void previewFilesGoHoweverTheWindowEnds()
+    {
+        QFETCH(QString, how);
+        RunFixture f(1);
+        FormFixture::click(f.form->SpeedButton3);
+        QVERIFY(f.waitIdle());
+        const QString preview = QString::fromStdString(f.shell.launches.at(0).second);
+        QVERIFY(QFile::exists(preview));
+        if (how == "close")
+            QVERIFY(f.form->close());
+        else if (how == "Exit")
+            FormFixture::click(f.form->SpeedButton2);
+        else
+            f.form.reset();
+        QVERIFY(!QFile::exists(preview));
+        QCOMPARE(FormFixture::readFile(f.paths[0]), Lines("an old line", 3));
+    }
+
+    // A folder scan never lists a preview this window wrote, though it lists the folder's other files.
+    void aFolderScanLeavesOutTheWindowsOwnPreviews()
+    {
+        RunFixture f(2);
+        TForm1& w = *f.form;
+        FormFixture::click(w.SpeedButton3);
+        QVERIFY(f.waitIdle());
+        const std::string preview = f.shell.launches.at(0).second;
+        QVERIFY(QFile::exists(QString::fromStdString(preview)));
+        const std::string other = f.writeFile(QStringLiteral("other.txt-Preview1.txt"), "the user's own file\n");
+        w.listModel().clear();
+        QTimer::singleShot(0, w.Form4, [&] {
+            w.Form4->ComboBox1->setCurrentIndex(kTypeFilterAll);
+            FormFixture::click(w.Form4->Button1);
+        });
+        w.Form4->execForFolder(f.folder.path().toStdString());
+        std::vector<std::string> listed;
+        for (const FileEntry& row : w.fileList().rows())
+            listed.push_back(row.Path);
+        std::sort(listed.begin(), listed.end());
+        QCOMPARE(listed, (std::vector<std::string>{f.paths[0], f.paths[1], other}));
+        QVERIFY2(w.Form4->LeftOutLabel->text().startsWith(QStringLiteral("Last load: 3 added")),
+                 qPrintable(w.Form4->LeftOutLabel->text()));
     }
 
     // The window stays open, yet the previews made so far go and the results folder is saved.

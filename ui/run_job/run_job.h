@@ -76,6 +76,8 @@ public:
     // Stops the job and waits for the files in flight; no event of it is shown after.
     void endNow();
     void deletePreviewFiles();
+    // Every preview file written so far (some may be gone since).
+    std::vector<std::string> previewFiles() const { return driver_.PreviewFiles(); }
     void setJobs(std::size_t jobs);
     std::size_t jobs() const;
 
