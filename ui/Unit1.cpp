@@ -111,8 +111,10 @@ void TForm1::connectHandlers()
 
 void TForm1::fillRunParts()
 {
-    runParts_ = RunWindowParts{StatusPanel,   ProgressBar1, PageControl1, PageControl2, SpeedButton1,
-                               SpeedButton11, saveOptions,  &fileList_,   listModel_,   [this] { forgetTask(); }};
+    runParts_ = RunWindowParts{StatusPanel,   ProgressBar1, PageControl1, PageControl2,
+                               SpeedButton1,  SpeedButton11, saveOptions, &fileList_,
+                               listModel_,    [this] { showFilesPageQuietly(); },
+                               [this](bool running) { showRunning(running); }};
 }
 
 // The progress bar shows a run from its first event to its summary; the thread lives a little longer on both sides.

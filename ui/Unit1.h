@@ -220,8 +220,10 @@ private:
 
     // A page switch made by the program: it does not run PageControl1Change.
     void showFilesPageQuietly();
-    // The Files page shown, no task chosen, Run disabled.
-    void forgetTask();
+    // "Run", or the task it runs: "Replace", "Insert".
+    void showRunCaption();
+    // During a run, the commands that cannot act then are disabled; after it, enabled again.
+    void showRunning(bool running);
     // The selection of the view, copied into the rows' Selected flags.
     void copySelectionToRows(const QItemSelection& selected, const QItemSelection& deselected);
     // The rows' Selected flags, shown by the view (after a reset of the model).

@@ -40,7 +40,6 @@ void TForm1::SpeedButton6Click()
 {
     if (RunInProgress())
         return;
-    SpeedButton1->setEnabled(false);
     showFilesPageQuietly();
     Form4->exec();
     ShowFileCount();

@@ -139,7 +139,6 @@ QWidget* TForm1::buildToolbar()
                                                SpeedButton2,  SpeedButton9,  SpeedButton10};
     FitToOneSize(buttons, SpeedButton1, {"&Replace", "&Insert"});
 
-    SpeedButton1->setEnabled(false);
     SpeedButton11->setEnabled(false);
     SpeedButton14->setEnabled(false);
     SpeedButton9->hide();

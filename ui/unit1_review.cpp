@@ -87,8 +87,6 @@ void TForm1::SpeedButtonReviewClick()
     if (!read)
         return;
     EditTask& task = *read;
-    if (!SpeedButton1->isEnabled())
-        task.TaskKind = ::TaskKind::None;
     // The review's rows are a copy: the list keeps the statuses of real runs only.
     runJob_.startReview(fileList_, task);
 }

@@ -75,9 +75,10 @@ private slots:
         f.clickTab(w.PageControl1, 1);
         FormFixture::click(w.SpeedButton5);
 
-        // Adding files shows the "Files" page and disables Run without changing the task.
+        // Adding files shows the "Files" page; the task stays chosen and Run runs it from there.
         QCOMPARE(w.PageControl1->currentIndex(), 0);
-        QVERIFY(!w.SpeedButton1->isEnabled());
+        QVERIFY(w.SpeedButton1->isEnabled());
+        QCOMPARE(w.SpeedButton1->text(), QStringLiteral("&Replace"));
         QCOMPARE(w.TaskKind, TaskKind::Replace);
         QCOMPARE(w.StatusPanel->text(), QStringLiteral("3 files"));
 

@@ -61,7 +61,7 @@ private slots:
         const Button buttons[] = {
             {&TForm1::SpeedButton5, "SpeedButton5", "&Files", "Add Files (Ctrl+O)", true, false},
             {&TForm1::SpeedButton6, "SpeedButton6", "F&older", "Add Files of a Folder (Ctrl+Shift+O)", true, false},
-            {&TForm1::SpeedButton1, "SpeedButton1", "&Run", "Run now (Ctrl+R)", false, false},
+            {&TForm1::SpeedButton1, "SpeedButton1", "&Run", "Run now (Ctrl+R)", true, false},
             {&TForm1::SpeedButton11, "SpeedButton11", "&Stop", "Stop editing (Esc)", false, false},
             {&TForm1::SpeedButton3, "SpeedButton3", "&Preview", "Preview results (Ctrl+P)", true, false},
             {&TForm1::SpeedButton14, "SpeedButton14", "&Delete", "Remove the selected files from list (Del)", false,

@@ -61,13 +61,13 @@ private slots:
         QCOMPARE(FormFixture::readFile(f.paths[1]), Lines("an old line", 3));
         QCOMPARE(w.ProgressBar1->value(), 2);
 
-        // Idle again, on the "Files" page with no task.
+        // Idle again, on the page it ran from, with its task still chosen.
         QVERIFY(!w.RunInProgress());
         QVERIFY(w.PageControl1->isEnabled() && w.PageControl2->isEnabled());
-        QCOMPARE(w.PageControl1->currentIndex(), 0);
-        QCOMPARE(w.TaskKind, TaskKind::None);
-        QVERIFY(!w.SpeedButton1->isEnabled() && !w.SpeedButton11->isEnabled());
-        QCOMPARE(w.SpeedButton1->text(), QStringLiteral("&Replace"));  // the quiet page switch keeps the caption
+        QCOMPARE(w.PageControl1->currentIndex(), 1);
+        QCOMPARE(w.TaskKind, TaskKind::Replace);
+        QVERIFY(w.SpeedButton1->isEnabled() && !w.SpeedButton11->isEnabled());
+        QCOMPARE(w.SpeedButton1->text(), QStringLiteral("&Replace"));
         QVERIFY(w.saveOptions->Edit44->text().endsWith(QDir::separator()));
         QVERIFY(QDir(w.saveOptions->Edit44->text()).exists());
         QVERIFY(f.dialogs.shown.empty());
@@ -150,12 +150,22 @@ private slots:
         FormFixture::click(w.SpeedButton1);
         QVERIFY(f.waitHeld(1));
         QTRY_VERIFY(!w.SpeedButton1->isEnabled());
-        w.SpeedButton1Click();  // the button is disabled; the handler itself must refuse too
-        FormFixture::click(w.SpeedButton3);
+        // Every command that cannot act during a run is disabled, and its handler refuses too.
+        for (QToolButton* idleOnly : {w.SpeedButton3, w.SpeedButtonReview, w.SpeedButtonUndoRun, w.SpeedButtonSaveReport,
+                                      w.SpeedButton5, w.SpeedButton6, w.SpeedButton14, w.saveOptions->BitBtn1,
+                                      w.saveOptions->BitBtn2})
+            QVERIFY2(!idleOnly->isEnabled(), qPrintable(idleOnly->objectName() + idleOnly->text()));
+        QVERIFY(w.SpeedButton11->isEnabled() && w.SpeedButton2->isEnabled() && w.SpeedButton13->isEnabled());
+        w.SpeedButton1Click();
+        w.SpeedButton3Click();
+        w.SpeedButtonReviewClick();
         f.held->release();
         QVERIFY(f.waitIdle());
-        QCOMPARE(f.dialogs.texts(), std::vector<std::string>{kNoTask});
-        QCOMPARE(f.dialogs.shown[0].kind, std::string("message"));
+        QVERIFY(f.dialogs.shown.empty());
+        QVERIFY(f.shell.launches.empty());
+        for (QToolButton* idleOnly : {w.SpeedButton1, w.SpeedButton3, w.SpeedButtonReview, w.SpeedButtonUndoRun,
+                                      w.SpeedButton5, w.SpeedButton6})
+            QVERIFY2(idleOnly->isEnabled(), qPrintable(idleOnly->text()));
         QCOMPARE(f.status(0), QStringLiteral("Changed"));
         QCOMPARE(f.status(1), QStringLiteral("Changed"));
         QCOMPARE(f.statusBar(), QStringLiteral("Process done. Modified: 2, Unchanged: 0"));
@@ -230,6 +240,33 @@ private slots:
         QVERIFY(w.close());
         QVERIFY(!QFile::exists(QString::fromStdString(second)));
         QCOMPARE(FormFixture::readFile(f.paths[0]), Lines("an old line", 3));
+    }
+
+    // The Files page keeps the task: Preview and Run work from it; before any task is chosen they
+    // say where to choose one.
+    void runAndPreviewWorkFromTheFilesPage()
+    {
+        {
+            FormFixture bare;
+            bare.form->AddFile(bare.writeFile(QStringLiteral("a.txt"), "old\n"));
+            FormFixture::click(bare.form->SpeedButton3);
+            QVERIFY(bare.waitIdle());
+            QCOMPARE(bare.dialogs.texts(), std::vector<std::string>{kNoTask});
+            QVERIFY(bare.form->StatusPanel->text().startsWith(QStringLiteral("Choose the task on the Replace/Remove")));
+        }
+        RunFixture f(1);
+        TForm1& w = *f.form;
+        f.clickTab(w.PageControl1, 0);
+        QVERIFY(w.SpeedButton1->isEnabled());
+        QCOMPARE(w.SpeedButton1->text(), QStringLiteral("&Replace"));
+        FormFixture::click(w.SpeedButton3);
+        QVERIFY(f.waitIdle());
+        QCOMPARE(f.shell.launches.size(), std::size_t(1));
+        FormFixture::click(w.SpeedButton1);
+        QVERIFY(f.waitIdle());
+        QCOMPARE(f.status(0), QStringLiteral("Changed"));
+        QCOMPARE(w.PageControl1->currentIndex(), 0);
+        QVERIFY(f.dialogs.shown.empty());
     }
 
     // However the window ends, its previews go: closed, Exit, or destroyed unclosed as when a
@@ -355,7 +392,6 @@ private slots:
         QTest::newRow("Run on an empty list") << true << 0 << false << "old"
                                               << "You have not specified any files, click Files button to choose"
                                               << "message";
-        QTest::newRow("Run button disabled") << false << 1 << true << "old" << kNoTask << "message";
         QTest::newRow("task refused") << false << 1 << false << "" << "There is no any input to replace!"
                                       << "inform";
         QTest::newRow("nothing changes") << false << 1 << false << "absent" << "No change for: " << "inform";
@@ -395,10 +431,10 @@ private slots:
         QVERIFY(f.waitIdle());
 
         QCOMPARE(f.dialogs.texts(), std::vector<std::string>{"You have not set a valid results folder!"});
-        QCOMPARE(w.PageControl1->currentIndex(), 0);
-        QCOMPARE(w.TaskKind, TaskKind::None);
-        QVERIFY(!w.SpeedButton1->isEnabled());
-        QCOMPARE(w.SpeedButton1->text(), QStringLiteral("&Run"));
+        QCOMPARE(w.PageControl1->currentIndex(), 0);  // where the folder boxes are
+        QCOMPARE(w.TaskKind, TaskKind::Replace);
+        QVERIFY(w.SpeedButton1->isEnabled());
+        QCOMPARE(w.SpeedButton1->text(), QStringLiteral("&Replace"));
         QCOMPARE(f.status(0), QStringLiteral("New"));
         QVERIFY(!w.RunInProgress());
     }

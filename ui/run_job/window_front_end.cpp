@@ -20,6 +20,16 @@ namespace {
 
 int ProgressValue(std::size_t value) { return static_cast<int>(std::min<std::size_t>(value, INT_MAX)); }
 
+// Where the window lets the user do what a refusal of Run or Preview asks for.
+std::string RefusalDetail(Refusal refusal)
+{
+    switch (refusal) {
+    case Refusal::NoFiles: return "Add files with the Files or Folder button, or drop them on the list.";
+    case Refusal::NoTask: return "Choose the task on the Replace/Remove or Insert page, then click Run or Preview.";
+    default: return {};
+    }
+}
+
 const char* const kNotReachedReason = "the run was stopped before it wrote this file";
 
 }  // namespace
@@ -27,6 +37,9 @@ const char* const kNotReachedReason = "the run was stopped before it wrote this 
 void WindowFrontEnd::refused(const std::vector<RefusalNotice>& refusals)
 {
     bool folderRefused = false;
+    // The message's own text stays; the status bar says where to do what it asks.
+    if (const std::string detail = RefusalDetail(refusals.front().refusal); !detail.empty())
+        setStatusText(detail);
     for (const RefusalNotice& notice : refusals) {
         const Refusal refusal = notice.refusal;
         const std::string text = RefusalNoticeText(notice);
@@ -37,10 +50,8 @@ void WindowFrontEnd::refused(const std::vector<RefusalNotice>& refusals)
             services_.dialogs.inform(text);
         folderRefused = folderRefused || IsFolderRefusal(refusal);
     }
-    if (folderRefused) {
-        parts_.forgetTask();
-        form::ShowRunCaption(parts_.runButton, "Run");
-    }
+    if (folderRefused)
+        parts_.showFilesPage();
 }
 
 void WindowFrontEnd::foldersUsed(const std::string& resultsFolder, const std::string& backupFolder)
@@ -54,6 +65,7 @@ void WindowFrontEnd::runStarted(std::size_t rowCount)
     rowCount_ = rowCount;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     parts_.runButton->setEnabled(false);
+    parts_.showRunning(true);
     parts_.progress->setRange(0, ProgressValue(rowCount));
     parts_.progress->setValue(0);
     parts_.progress->show();
@@ -98,7 +110,8 @@ void WindowFrontEnd::unlockWindow()
     parts_.progress->hide();
     parts_.pages->setEnabled(true);
     parts_.replacePages->setEnabled(true);
-    parts_.forgetTask();
+    parts_.runButton->setEnabled(true);
+    parts_.showRunning(false);
     parts_.stopButton->setEnabled(false);
 }
 

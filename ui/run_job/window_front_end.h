@@ -28,8 +28,10 @@ struct RunWindowParts {
     SaveOptions* saveOptions = nullptr;    // shows the folders a run uses
     FileList* rows = nullptr;              // the shown list, which takes the statuses the run reports
     FileListModel* listModel = nullptr;
-    // Back on the Files page with no task chosen and Run disabled.
-    std::function<void()> forgetTask;
+    // The Files page, where the folder boxes are, shown; the task stays chosen.
+    std::function<void()> showFilesPage;
+    // Disables, or enables again, the commands that cannot act while a run goes on.
+    std::function<void(bool running)> showRunning;
 };
 
 // The run driver's sink in the main window: progress, status texts, row statuses,
