@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QTabWidget>
@@ -151,6 +152,9 @@ void TForm1::Sort1Click()
         return;
     listModel_->sortRows(SortColumn, SortAscending);
     showRowSelection();
+    // The header's arrow shows the order the rows are in; the header itself only flips it on a click.
+    ListView1->horizontalHeader()->setSortIndicator(SortColumn,
+                                                   SortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void TForm1::ListView1ColumnClick(int column)

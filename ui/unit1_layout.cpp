@@ -176,6 +176,9 @@ QWidget* TForm1::buildFilesPage()
     ListView1->verticalHeader()->setDefaultSectionSize(ListView1->fontMetrics().height() + 4);
     ListView1->horizontalHeader()->setSectionsClickable(true);
     ListView1->horizontalHeader()->setHighlightSections(false);
+    // No arrow until the list is sorted (column -1).
+    ListView1->horizontalHeader()->setSortIndicatorShown(true);
+    ListView1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     column->addWidget(ListView1, 1);
     return page;
 }
