@@ -58,7 +58,7 @@ struct FolderScanServices {
     // What the system says of a folder or file the scan could not use.
     ScanProbe probe = ProbeOnDisk;
     // Files this program wrote for itself (previews): a scan never lists them.
-    std::function<std::vector<std::string>()> ownFiles;
+    std::function<std::vector<std::string>()> ownFiles = {};
 };
 
 // "Load files from folder": adds the matching files of a folder tree to the list.
