@@ -18,7 +18,6 @@ using form::ThemeIcon;
 
 const char* const kUndoTitle = "Undo last run";
 const char* const kNoRecord = "There is no run record to undo.";
-const char* const kAlreadyAsBefore = "already as it was before the run";
 constexpr std::size_t kListedFiles = 25;  // names shown in a question before "and n more"
 
 // "heading:\n  a\n  b\n  ... and 3 more\n" for the items of one action.
@@ -148,19 +147,18 @@ void TForm1::SpeedButtonUndoRunClick()
     services_.dialogs.inform(summary + "\n\n" + ListOf("Kept", done.items, UndoAction::Kept));
 }
 
-// A row shows what the undo did to its file: put back as before the run (its result removed, if
-// it went elsewhere), or kept and why.
+// A row shows what the undo left its file as: as before the run (put back, its result removed,
+// or found so already, as a file the run failed on is), or kept as it is now, and why.
 void TForm1::showUndoneRows(const UndoPlan& done)
 {
     for (const UndoItem& item : done.items) {
         if (item.entry >= done.record.entries.size())
             continue;
         const std::size_t row = fileList_.find(done.record.entries[item.entry].path);
-        if (item.action != UndoAction::Kept)
+        if (item.action != UndoAction::Kept || item.alreadyAsBefore)
             frontEnd_.rowUndone(row, RowStatus::Restored, {});
         else
-            frontEnd_.rowUndone(row, RowStatus::Kept,
-                                item.alreadyAsBefore && item.reason.empty() ? kAlreadyAsBefore : item.reason);
+            frontEnd_.rowUndone(row, RowStatus::Kept, item.reason);
     }
 }
 

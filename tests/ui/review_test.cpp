@@ -275,6 +275,20 @@ private slots:
                  (QStringList{"Restored", "Unchange", "Restored"}));
     }
 
+    // A file found as it was before the run (put back by hand here, as a file the run failed on
+    // is) is as before: its row says Restored, not Kept.
+    void aFileAlreadyAsBeforeTheRunIsRestoredAfterUndo()
+    {
+        ReviewFixture f;
+        f.clickAndWait(f.form->SpeedButton1);
+        f.writeFile(QStringLiteral("a.txt"), "one old line\r\nsame\r\n");
+        f.dialogs.answers.push_back(true);
+        FormFixture::click(f.form->SpeedButtonUndoRun);
+        QCOMPARE(FormFixture::readFile(f.paths[2]), QByteArray("old\nx\nx\nx\nx\nx\nx\nx\nold\n"));
+        QCOMPARE((QStringList{f.status(0), f.status(1), f.status(2)}),
+                 (QStringList{"Restored", "Unchange", "Restored"}));
+    }
+
     void answeringNoToTheUndoQuestionChangesNothing()
     {
         ReviewFixture f;
