@@ -372,6 +372,27 @@ private slots:
             shown->hide();
         QVERIFY(fits());
     }
+
+    // Maximised, each page's multi-line boxes take the room the window gains, across and down.
+    void theTextBoxesTakeTheRoomOfAMaximisedWindow()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        w.resize(1600, 1000);
+        struct Box {
+            int page, replacePage;
+            QWidget* box;
+        };
+        for (const Box& b : {Box{1, 1, w.linePage->RichEdit5}, Box{1, 2, w.textPage->RichEdit4}, Box{2, 0, w.insertPage->RichEdit3}}) {
+            f.clickTab(w.PageControl1, b.page);
+            if (b.page == 1)
+                f.clickTab(w.PageControl2, b.replacePage);
+            QCoreApplication::processEvents();
+            QVERIFY2(b.box->isVisible(), qPrintable(b.box->objectName()));
+            QVERIFY2(b.box->width() > 1300, qPrintable(b.box->objectName() + QString::number(b.box->width())));
+            QVERIFY2(b.box->height() > 300, qPrintable(b.box->objectName() + QString::number(b.box->height())));
+        }
+    }
 };
 
 static RegisterUiTest<LayoutTest> registerLayoutTest;
