@@ -196,7 +196,13 @@ void ReviewWindow::showCheckedCount()
         SummaryLabel->setText(QStringLiteral("%1 of the %2 files that would change are checked; Apply checked changes those.")
                                   .arg(checked)
                                   .arg(files_.size()));
-    ApplyButton->setEnabled(checked != 0);
+    ApplyButton->setEnabled(checked != 0 && !running_);
+}
+
+void ReviewWindow::setRunning(bool running)
+{
+    running_ = running;
+    showCheckedCount();
 }
 
 void ReviewWindow::ApplyButtonClick()

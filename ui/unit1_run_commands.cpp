@@ -36,6 +36,8 @@ void TForm1::showRunning(bool running)
         command->setEnabled(!running);
     SpeedButtonSaveReport->setEnabled(!running && runJob_.lastRun().has_value());
     SpeedButton14->setEnabled(!running && PageControl1->currentIndex() == 0 && listModel_->firstSelectedRow());
+    if (reviewWindow_)
+        reviewWindow_->setRunning(running);
 }
 
 void TForm1::SpeedButton11Click() { askToStopRun(); }

@@ -17,6 +17,9 @@
 
 #include "ui/Unit4.h"
 #include "ui/file_list_model.h"
+#include "ui/review_window.h"
+
+#include <QPointer>
 
 #include <QPushButton>
 
@@ -242,6 +245,24 @@ private slots:
         QCOMPARE(FormFixture::readFile(f.paths[0]), Lines("an old line", 3));
     }
 
+    // An open review's Apply cannot act while a run goes on: it is disabled until the run ends.
+    void anOpenReviewCannotApplyDuringARun()
+    {
+        RunFixture f(2);
+        TForm1& w = *f.form;
+        FormFixture::click(w.SpeedButtonReview);
+        QVERIFY(f.waitIdle());
+        QPointer<ReviewWindow> review = w.reviewWindow();
+        QVERIFY(review && review->ApplyButton->isEnabled());
+        f.held->holdRead(f.paths[1]);
+        FormFixture::click(w.SpeedButton1);
+        QVERIFY(f.waitHeld(1));
+        QVERIFY(!review->ApplyButton->isEnabled());
+        f.held->release();
+        QVERIFY(f.waitIdle());
+        QVERIFY(review && review->ApplyButton->isEnabled());
+    }
+
     // The Files page keeps the task: Preview and Run work from it; before any task is chosen they
     // say where to choose one.
     void runAndPreviewWorkFromTheFilesPage()
@@ -431,6 +452,7 @@ private slots:
         QVERIFY(f.waitIdle());
 
         QCOMPARE(f.dialogs.texts(), std::vector<std::string>{"You have not set a valid results folder!"});
+        QCOMPARE(f.statusBar(), QStringLiteral("The results folder box is empty."));  // the message's reason
         QCOMPARE(w.PageControl1->currentIndex(), 0);  // where the folder boxes are
         QCOMPARE(w.TaskKind, TaskKind::Replace);
         QVERIFY(w.SpeedButton1->isEnabled());

@@ -20,12 +20,17 @@ namespace {
 
 int ProgressValue(std::size_t value) { return static_cast<int>(std::min<std::size_t>(value, INT_MAX)); }
 
-// Where the window lets the user do what a refusal of Run or Preview asks for.
-std::string RefusalDetail(Refusal refusal)
+// Where the window lets the user do what a refusal asks for, or the folder it refuses.
+std::string RefusalDetail(Refusal refusal, const SaveSettings& save)
 {
+    const auto folder = [](const char* which, const std::string& path) {
+        return std::string(which) + (path.empty() ? " box is empty." : " \"" + path + "\" cannot be made: the folder above it must exist.");
+    };
     switch (refusal) {
     case Refusal::NoFiles: return "Add files with the Files or Folder button, or drop them on the list.";
     case Refusal::NoTask: return "Choose the task on the Replace/Remove or Insert page, then click Run or Preview.";
+    case Refusal::InvalidResultsFolder: return folder("The results folder", save.ResultsFolder);
+    case Refusal::InvalidBackupFolder: return folder("The backup folder", save.BackupFolder);
     default: return {};
     }
 }
@@ -38,7 +43,7 @@ void WindowFrontEnd::refused(const std::vector<RefusalNotice>& refusals)
 {
     bool folderRefused = false;
     // The message's own text stays; the status bar says where to do what it asks.
-    if (const std::string detail = RefusalDetail(refusals.front().refusal); !detail.empty())
+    if (const std::string detail = RefusalDetail(refusals.front().refusal, job_.task().save); !detail.empty())
         setStatusText(detail);
     for (const RefusalNotice& notice : refusals) {
         const Refusal refusal = notice.refusal;
