@@ -285,7 +285,8 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
     written.output = outputs.target;
     // A save over a read-only original leaves it writable by its owner.
     constexpr unsigned kOwnerWrite = 0200;
-    written.madeWritable = outputs.target == work.path && outputs.permissions && (*outputs.permissions & kOwnerWrite) == 0;
+    written.madeWritable =
+        outputs.target == work.path && outputs.permissions && (*outputs.permissions & kOwnerWrite) == 0;
     if (collector) {
         collector->placed(outputs.target, outputs.backup);
         // The file is written: a diff that could not be kept costs the diff only.

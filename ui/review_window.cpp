@@ -193,9 +193,10 @@ void ReviewWindow::showCheckedCount()
     if (checked == files_.size())
         SummaryLabel->setText(QStringLiteral("%1 files would change. Uncheck the ones to leave alone.").arg(checked));
     else
-        SummaryLabel->setText(QStringLiteral("%1 of the %2 files that would change are checked; Apply checked changes those.")
-                                  .arg(checked)
-                                  .arg(files_.size()));
+        SummaryLabel->setText(
+            QStringLiteral("%1 of the %2 files that would change are checked; Apply checked changes those.")
+                .arg(checked)
+                .arg(files_.size()));
     ApplyButton->setEnabled(checked != 0 && !running_);
 }
 

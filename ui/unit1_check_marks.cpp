@@ -29,8 +29,8 @@ void TForm1::connectCheckMarks()
 
 void TForm1::showCheckedCount()
 {
-    const std::size_t checked = static_cast<std::size_t>(
-        std::count_if(fileList_.rows().begin(), fileList_.rows().end(), [](const FileEntry& row) { return row.Checked; }));
+    const auto& rows = fileList_.rows();
+    const auto checked = std::count_if(rows.begin(), rows.end(), [](const FileEntry& row) { return row.Checked; });
     CheckedCountPanel->setText(QStringLiteral("%1 of %2 checked").arg(checked).arg(fileList_.size()));
 }
 

@@ -106,7 +106,9 @@ void TForm1::showReview(const RunOutcome& outcome, std::vector<ReviewedFile> cha
     reviewWindow_ = new ReviewWindow(std::move(changed), [this](const std::vector<std::string>& paths) {
         applyReviewed(paths);
     }, this);
-    reviewWindow_->onCheckChanged = [this](const std::string& path, bool checked) { reviewCheckChanged(path, checked); };
+    reviewWindow_->onCheckChanged = [this](const std::string& path, bool checked) {
+        reviewCheckChanged(path, checked);
+    };
     reviewWindow_->setAttribute(Qt::WA_DeleteOnClose);
     reviewWindow_->show();
 }
@@ -156,9 +158,9 @@ void TForm1::showUndoneRows(const UndoPlan& done)
             continue;
         const std::size_t row = fileList_.find(done.record.entries[item.entry].path);
         if (item.action != UndoAction::Kept || item.alreadyAsBefore)
-            frontEnd_.rowUndone(row, RowStatus::Restored, {});
+            frontEnd_.showRowStatus(row, RowStatus::Restored, {});
         else
-            frontEnd_.rowUndone(row, RowStatus::Kept, item.reason);
+            frontEnd_.showRowStatus(row, RowStatus::Kept, item.reason);
     }
 }
 

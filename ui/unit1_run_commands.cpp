@@ -31,8 +31,10 @@ void TForm1::SpeedButton3Click() { runTask(true); }
 
 void TForm1::showRunning(bool running)
 {
-    for (QWidget* command : std::initializer_list<QWidget*>{SpeedButton5, SpeedButton6, SpeedButton3, SpeedButtonReview,
-                                                            SpeedButtonUndoRun, saveOptions->BitBtn1, saveOptions->BitBtn2})
+    const std::initializer_list<QWidget*> idleOnly{SpeedButton5,       SpeedButton6,          SpeedButton3,
+                                                   SpeedButtonReview,  SpeedButtonUndoRun,    saveOptions->BitBtn1,
+                                                   saveOptions->BitBtn2};
+    for (QWidget* command : idleOnly)
         command->setEnabled(!running);
     SpeedButtonSaveReport->setEnabled(!running && runJob_.lastRun().has_value());
     SpeedButton14->setEnabled(!running && PageControl1->currentIndex() == 0 && listModel_->firstSelectedRow());

@@ -2,7 +2,6 @@
 
 #include "run/validate_edit_task.h"
 #include "ui/file_list_model.h"
-#include "ui/form_widgets.h"
 #include "ui/pages/save_options.h"
 #include "ui/run_job/run_job.h"
 #include "ui/window_services.h"
@@ -24,7 +23,8 @@ int ProgressValue(std::size_t value) { return static_cast<int>(std::min<std::siz
 std::string RefusalDetail(Refusal refusal, const SaveSettings& save)
 {
     const auto folder = [](const char* which, const std::string& path) {
-        return std::string(which) + (path.empty() ? " box is empty." : " \"" + path + "\" cannot be made: the folder above it must exist.");
+        return std::string(which) +
+               (path.empty() ? " box is empty." : " \"" + path + "\" cannot be made: the folder above it must exist.");
     };
     switch (refusal) {
     case Refusal::NoFiles: return "Add files with the Files or Folder button, or drop them on the list.";
@@ -123,10 +123,10 @@ void WindowFrontEnd::unlockWindow()
 void WindowFrontEnd::rowsNotReached(const std::vector<std::size_t>& rows)
 {
     for (std::size_t row : rows)
-        rowUndone(row, RowStatus::NotReached, kNotReachedReason);
+        showRowStatus(row, RowStatus::NotReached, kNotReachedReason);
 }
 
-void WindowFrontEnd::rowUndone(std::size_t row, RowStatus status, const std::string& reason)
+void WindowFrontEnd::showRowStatus(std::size_t row, RowStatus status, const std::string& reason)
 {
     if (row >= parts_.rows->size())
         return;

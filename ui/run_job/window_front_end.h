@@ -61,8 +61,8 @@ public:
     void unlockWindow();
     // The rows a stopped run never finished say so.
     void rowsNotReached(const std::vector<std::size_t>& rows);
-    // After an undo: each row's file as the undo left it.
-    void rowUndone(std::size_t row, RowStatus status, const std::string& reason);
+    // A status the window gives a row itself, as after an undo; a row past the list is passed over.
+    void showRowStatus(std::size_t row, RowStatus status, const std::string& reason);
 
 private:
     void setStatusText(const std::string& text);
