@@ -11,11 +11,13 @@
 #include "platform/local_file_system.h"
 #include "platform/short_date.h"
 #include "platform/stop_signals.h"
+#include "run/forwarding_sink.h"
 #include "run/run_driver.h"
 #include "records/run_record.h"
 #include "run/run_report.h"
 #include "run/status_keeping_sink.h"
 
+#include <atomic>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -37,6 +39,22 @@ namespace {
 constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitRefused = 2;
+
+// Notes every failure put to the answer: a backup or a save that failed fails the command,
+// whether the run went on past it or not.
+class FailureNotingSink final : public ForwardingSink {
+public:
+    using ForwardingSink::ForwardingSink;
+    Answer ask(const FileFailure& failure) override
+    {
+        failed_ = true;
+        return ForwardingSink::ask(failure);
+    }
+    bool failed() const { return failed_; }
+
+private:
+    std::atomic<bool> failed_ = false;  // a worker may ask
+};
 
 void WriteReport(FileSystem& files, const std::string& reportFile, const std::string& taskText,
                  const ReportingSink& seen, const FileList& list, const RunOutcome& outcome, bool dryRun)
@@ -73,7 +91,8 @@ int Run(const CommandLine& line)
     DiffSink diffSink(cliSink, std::cout);
     RunSink& printing = line.diff ? static_cast<RunSink&>(diffSink) : cliSink;
     StatusKeepingSink statuses(printing, list);  // the status lines and the report read them
-    ReportingSink sink(statuses);
+    ReportingSink reporting(statuses);
+    FailureNotingSink sink(reporting);
     RunDriver driver(files, sink, TodayShortDate);
     RunRecordFolder records(files, RunsFolderOf(appDataFolder));
     if (!appDataFolder.empty() && !line.noRecord)
@@ -81,7 +100,7 @@ int Run(const CommandLine& line)
     driver.setJobs(line.jobs != 0 ? line.jobs : std::max(1u, std::thread::hardware_concurrency()));
     if (line.preview) {
         const PreviewOutcome outcome = driver.preview(list, built.firstSelected, task);
-        return outcome.refused ? kExitRefused : outcome.failed ? kExitFailed : done;
+        return outcome.refused ? kExitRefused : outcome.failed || sink.failed() ? kExitFailed : done;
     }
     const StopSignals signals([](void* running) { static_cast<RunDriver*>(running)->requestStop(); }, &driver);
     const RunOptions options{line.dryRun ? RunWrites::Nothing : RunWrites::Files,
@@ -93,8 +112,8 @@ int Run(const CommandLine& line)
         return kExitRefused;
     PrintStatusLines(statusOut, list, outcome.summary);
     if (!line.reportFile.empty())
-        WriteReport(files, line.reportFile, taskText, sink, list, outcome, line.dryRun);
-    return outcome.stopped || outcome.failed || signals.caught() ? kExitFailed : done;
+        WriteReport(files, line.reportFile, taskText, reporting, list, outcome, line.dryRun);
+    return outcome.stopped || outcome.failed || sink.failed() || signals.caught() ? kExitFailed : done;
 }
 
 }  // namespace

@@ -46,9 +46,17 @@ std::string RecordFailedText(std::string_view reason)
 std::string SummaryText(const RunSummary& summary)
 {
     std::string text = "Process done. Modified: " + std::to_string(summary.modified);
+    if (!summary.stopped)
+        text += ", Unchanged: " + std::to_string(summary.unchanged);
+    if (summary.failed != 0)
+        text += ", Failed: " + std::to_string(summary.failed);
+    if (summary.skipped != 0)
+        text += ", Skipped: " + std::to_string(summary.skipped);
     if (summary.stopped)
-        return text + ", Stopped by user";
-    return text + ", Unchanged: " + std::to_string(summary.unchanged);
+        text += ", Stopped by user";
+    if (summary.madeWritable != 0)
+        text += ". Made writable: " + std::to_string(summary.madeWritable);
+    return text;
 }
 
 std::string ProcessingText(std::size_t row, std::size_t rowCount, std::string_view path)

@@ -67,10 +67,16 @@ enum class Answer { Yes, No };
 // The counts a finished run reports.
 struct RunSummary {
     std::size_t modified = 0;
-    std::size_t unchanged = 0;  // every other row of the list: unchecked, missing, failed or unchanged
+    std::size_t unchanged = 0;  // every other row of the list: unchecked or left unchanged
     bool stopped = false;
+    std::size_t failed = 0;   // rows whose file could not be read or written, or was gone
+    std::size_t skipped = 0;  // rows left alone (a binary file, an encoding that would lose bytes)
+    std::size_t madeWritable = 0;  // read-only originals the run wrote over, writable since
 };
-// "Process done. Modified: 2, Unchanged: 1", or "Process done. Modified: 1, Stopped by user".
+// "Process done. Modified: 2, Unchanged: 1", or "Process done. Modified: 1, Stopped by user";
+// failed and skipped rows are named after the counts when there are any, then the
+// read-only originals made writable: "Process done. Modified: 2, Unchanged: 0, Failed: 1.
+// Made writable: 1".
 std::string SummaryText(const RunSummary& summary);
 // The status bar's text while a row is processed.
 std::string ProcessingText(std::size_t row, std::size_t rowCount, std::string_view path);

@@ -167,7 +167,7 @@ RowOutcome Capture(RowWork& work)
 // Where a row's edit and its backup go, named in list order.
 struct RowOutputs {
     std::string target, backup;
-    std::optional<unsigned> permissions;  // the original's, for the record
+    std::optional<unsigned> permissions;  // the original's, for the record and the summary
 };
 
 // A preview goes beside its file, under the first free name; nothing else is named.
@@ -188,7 +188,7 @@ Stage NameOutputs(RowWork& work, RowOutputs& outputs)
         return NamePreview(work, outputs);
     const SaveSettings& save = work.context.task.save;
     // Taken before naming, which may make a read-only original writable.
-    if (work.context.recorder && save.OverwriteOriginal)
+    if (save.OverwriteOriginal)
         outputs.permissions = work.document.bytes.permissions ? work.document.bytes.permissions
                                                               : PermissionBitsOf(work.path);
     const NameTaken taken = work.gate.beginNaming();
@@ -284,6 +284,10 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
                           recordFailed || work.walk->outcome().failed() ? work.path : outputs.target, saved.reason);
     RowOutcome written = Done(RowStatus::Changed);
     written.output = outputs.target;
+    // A save over a read-only original leaves it writable by its owner.
+    constexpr unsigned kOwnerWrite = 0200;
+    written.madeWritable =
+        outputs.target == work.path && outputs.permissions && (*outputs.permissions & kOwnerWrite) == 0;
     if (collector) {
         collector->placed(outputs.target, outputs.backup);
         // The file is written: a diff that could not be kept costs the diff only.

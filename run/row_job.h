@@ -47,6 +47,7 @@ struct RowOutcome {
     std::string reason;
     std::shared_ptr<const RowChange> change;  // when the run captures changes and the row changed
     std::string output;                       // where a changed row's edit was written
+    bool madeWritable = false;                // a read-only original written over, writable since
 
     static RowOutcome ended(Kind kind)
     {

@@ -105,9 +105,10 @@ RunOutcome RunDriver::run(const FileList& list, const EditTask& givenTask, RunOp
             recorder->runFinished();
     }
     outcome.stopped = stopRequested_;
-    // A row whose file is gone was neither changed nor left unchanged.
-    const std::size_t unchanged = list.size() - outcome.summary.modified - outcome.missing;
-    outcome.summary = {outcome.summary.modified, unchanged, stopRequested_};
+    // A failed or skipped row was neither changed nor left unchanged as asked.
+    RunSummary& summary = outcome.summary;
+    summary.unchanged = list.size() - summary.modified - summary.failed - summary.skipped;
+    summary.stopped = stopRequested_;
     sink_.runFinished(outcome.summary);
     return outcome;
 }
@@ -212,6 +213,7 @@ void RunDriver::runRows(const FileList& list, const EditTask& task, RunOutcome& 
             return;
         if (row.kind == RowOutcome::Kind::Missing) {
             ++outcome.missing;
+            ++outcome.summary.failed;
             outcome.failed = true;
             sink_.rowFinished(rows[index], RowStatus::Failed, kNoSuchFileReason);
         }
@@ -219,6 +221,9 @@ void RunDriver::runRows(const FileList& list, const EditTask& task, RunOutcome& 
             outcome.failed = outcome.failed || row.status == RowStatus::Failed;
             if (row.status == RowStatus::Changed)
                 ++outcome.summary.modified;
+            outcome.summary.failed += row.status == RowStatus::Failed;
+            outcome.summary.skipped += row.status == RowStatus::Skipped;
+            outcome.summary.madeWritable += row.madeWritable;
             if (row.change)
                 sink_.rowChanged(rows[index], *row.change);
             sink_.rowFinished(rows[index], row.status, row.reason);

@@ -35,7 +35,8 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
                          [this](const RunOutcome& outcome, std::vector<ReviewedFile> changed) {
                              showReview(outcome, std::move(changed));
                          },
-                         [this](const std::string& failure) { jobEnded(failure); }})
+                         [this](const std::string& failure) { jobEnded(failure); },
+                         [this](const std::vector<std::size_t>& rows) { frontEnd_.rowsNotReached(rows); }})
 {
     setObjectName(QStringLiteral("Form1"));
     buildLayout();
@@ -46,14 +47,20 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     connectHandlers();
     buildShortcuts();
     buildReviewCommands();
+    connectCheckMarks();
     fitWindowSize();
     restoreWindowPlacement();
     createDialogs();
     fillRunParts();
     startStartupTimer();
+    connectSessionEnd();
 }
 
-TForm1::~TForm1() { endDriverJobNow(); }
+TForm1::~TForm1()
+{
+    endDriverJobNow();
+    runJob_.deletePreviewFiles();
+}
 
 void TForm1::connectHandlers()
 {
@@ -104,8 +111,10 @@ void TForm1::connectHandlers()
 
 void TForm1::fillRunParts()
 {
-    runParts_ = RunWindowParts{StatusPanel,   ProgressBar1, PageControl1, PageControl2, SpeedButton1,
-                               SpeedButton11, saveOptions,  &fileList_,   listModel_,   [this] { forgetTask(); }};
+    runParts_ = RunWindowParts{StatusPanel,   ProgressBar1, PageControl1, PageControl2,
+                               SpeedButton1,  SpeedButton11, saveOptions, &fileList_,
+                               listModel_,    [this] { showFilesPageQuietly(); },
+                               [this](bool running) { showRunning(running); }};
 }
 
 // The progress bar shows a run from its first event to its summary; the thread lives a little longer on both sides.

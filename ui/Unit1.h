@@ -28,6 +28,7 @@ class TForm2;
 class TForm3;
 class TForm4;
 class WordPage;
+struct UndoPlan;
 class QAction;
 class QCloseEvent;
 class QItemSelection;
@@ -99,7 +100,8 @@ public:
     // Bottom strip.
     QProgressBar* ProgressBar1 = nullptr;  // a run's files done, shown while it goes on
     QStatusBar* StatusBar1 = nullptr;
-    QLabel* StatusPanel = nullptr;  // the status bar's one text panel
+    QLabel* StatusPanel = nullptr;  // the status bar's text panel
+    QLabel* CheckedCountPanel = nullptr;  // "n of m checked", at the status bar's right
 
     BoxEditMenu* PopupMenu2 = nullptr;  // the context menu of the four multi-line boxes
 
@@ -148,6 +150,8 @@ public:
     void SpeedButtonReviewClick();
     void SpeedButtonUndoRunClick();
     void SpeedButtonSaveReportClick();
+    // After an undo: each row of the run's files shows what became of it.
+    void showUndoneRows(const UndoPlan& done);
     // The review window of the last Review, while it is open.
     ReviewWindow* reviewWindow() const { return reviewWindow_; }
 
@@ -210,19 +214,27 @@ private:
     void saveWindowPlacement();
     void buildShortcuts();
     void startStartupTimer();
+    void connectSessionEnd();
     // What the run job's events change, once every part is built.
     void fillRunParts();
 
     // A page switch made by the program: it does not run PageControl1Change.
     void showFilesPageQuietly();
-    // The Files page shown, no task chosen, Run disabled.
-    void forgetTask();
+    // "Run", or the task it runs: "Replace", "Insert".
+    void showRunCaption();
+    // During a run, the commands that cannot act then are disabled; after it, enabled again.
+    void showRunning(bool running);
     // The selection of the view, copied into the rows' Selected flags.
     void copySelectionToRows(const QItemSelection& selected, const QItemSelection& deselected);
     // The rows' Selected flags, shown by the view (after a reset of the model).
     void showRowSelection();
     void runTask(bool preview);
     void buildReviewCommands();
+    // The check marks of the list and of an open review are one set; the status bar counts them.
+    void connectCheckMarks();
+    void showCheckedCount();
+    // A review's check box changed: the list's row of that path follows.
+    void reviewCheckChanged(const std::string& path, bool checked);
     // Before a run that cannot be undone (over originals, no backups): asks once, unless told not to.
     bool confirmRunWithoutUndo(const EditTask& task);
     // Where runs keep their records; empty while the program has no data folder.

@@ -14,6 +14,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <set>
+
 TForm4::TForm4(FolderScanServices services, QWidget* parent) : QDialog(parent), services_(std::move(services))
 {
     buildLayout();
@@ -163,11 +165,31 @@ void TForm4::scanIntoList(const std::string& folder, const FolderScanSettings& s
                 view.resumeRepaint(!list.empty());
         }
     } resume{view, services_.list};
+    const std::size_t rowsBefore = services_.list.size();
     const FolderScanResult result = scan_->run(folder, settings);
+    const std::size_t ownFilesLeftOut = dropOwnFiles(rowsBefore);
     LeftOutLabel->setText(QStringLiteral("Last load: ") +
-                          QString::fromStdString(
-                              ScanSummaryText(result.added, result.leftOut, settings.Exclusions.MaxFileMegabytes)));
+                          QString::fromStdString(ScanSummaryText(result.added - ownFilesLeftOut, result.leftOut,
+                                                                 settings.Exclusions.MaxFileMegabytes)));
     showProblems(result.problems);
+}
+
+std::size_t TForm4::dropOwnFiles(std::size_t rowsBefore)
+{
+    if (!services_.ownFiles)
+        return 0;
+    FileList& list = services_.list;
+    std::set<std::string> own;
+    for (const std::string& path : services_.ownFiles()) {
+        // A file listed before this scan is the user's choice; only the scan's own rows go.
+        if (const std::size_t row = list.find(path); row >= rowsBefore)
+            own.insert(path);
+    }
+    if (own.empty())
+        return 0;
+    const std::size_t rows = list.size();
+    list.removeIf([&own](const FileEntry& entry) { return own.count(entry.Path) != 0; });
+    return rows - list.size();
 }
 
 // What the scan could not use stands in the list as unchecked "Failed" rows with the

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -56,6 +57,8 @@ struct FolderScanServices {
     std::chrono::milliseconds refreshSlice{5};
     // What the system says of a folder or file the scan could not use.
     ScanProbe probe = ProbeOnDisk;
+    // Files this program wrote for itself (previews): a scan never lists them.
+    std::function<std::vector<std::string>()> ownFiles = {};
 };
 
 // "Load files from folder": adds the matching files of a folder tree to the list.
@@ -120,6 +123,8 @@ private:
     void restoreExclusions();
     void rememberExclusions(const ScanExclusions& exclusions);
     void scanIntoList(const std::string& folder, const FolderScanSettings& settings);
+    // Takes the program's own files out of the rows a scan added; answers how many went.
+    std::size_t dropOwnFiles(std::size_t rowsBefore);
     void showProblems(const std::vector<ScanProblem>& problems);
 
     FolderScanServices services_;

@@ -196,7 +196,8 @@ QStringList FileListModel::statusColumnTexts()
 {
     QStringList texts;
     for (RowStatus status :
-         {RowStatus::New, RowStatus::Changed, RowStatus::Unchanged, RowStatus::Skipped, RowStatus::Failed})
+         {RowStatus::New, RowStatus::Changed, RowStatus::Unchanged, RowStatus::Skipped, RowStatus::Failed,
+          RowStatus::NotReached, RowStatus::Restored, RowStatus::Kept})
         texts << TextOf(status);
     return texts;
 }

@@ -17,8 +17,11 @@
 // The row's RowStatus, as an int, for the view's painting.
 inline constexpr int kStatusRole = Qt::UserRole + 1;
 
-// Rows the user must look at: their file was not edited as asked.
-constexpr bool NeedsAttention(RowStatus status) { return status == RowStatus::Failed || status == RowStatus::Skipped; }
+// Rows the user must look at: their file was not edited, or not undone, as asked.
+constexpr bool NeedsAttention(RowStatus status)
+{
+    return status == RowStatus::Failed || status == RowStatus::Skipped || status == RowStatus::Kept;
+}
 
 // The two-column view ("File list", "Status") of a FileList, with a check box
 // per row. The FileList stays the only copy of the rows.

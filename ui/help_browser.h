@@ -27,8 +27,14 @@ public:
     QTextBrowser* Browser = nullptr;
     QPushButton* CloseButton = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void followLink(const QUrl& link);
+    // Pictures wider than the page are drawn narrower, kept in proportion: the text widget
+    // knows no max-width.
+    void fitImagesToWidth();
 
     std::function<bool(const QUrl&)> openOutside_;
 };

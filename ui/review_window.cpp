@@ -85,7 +85,8 @@ ReviewWindow::ReviewWindow(std::vector<ReviewedFile> files, Apply apply, QWidget
 
     SideBySideBox = new QCheckBox(QStringLiteral("&Side by side"));
     SideBySideBox->setObjectName(QStringLiteral("SideBySideBox"));
-    SummaryLabel = new QLabel(QStringLiteral("%1 files would change. Uncheck the ones to leave alone.").arg(files_.size()));
+    SummaryLabel = new QLabel;
+    SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
     ApplyButton = new QPushButton(QStringLiteral("&Apply checked"));
     ApplyButton->setObjectName(QStringLiteral("ApplyButton"));
     ApplyButton->setToolTip(QStringLiteral("Run the task over the checked files; a file changed since this review is refused"));
@@ -108,13 +109,17 @@ ReviewWindow::ReviewWindow(std::vector<ReviewedFile> files, Apply apply, QWidget
 
     connect(FileTree, &QTreeWidget::currentItemChanged, this, [this] { showSelectedFile(); });
     connect(SideBySideBox, &QCheckBox::toggled, this, [this] { showSelectedFile(); });
-    connect(FileTree, &QTreeWidget::itemChanged, this,
-            [this] { ApplyButton->setEnabled(!checkedPaths().empty()); });
+    connect(FileTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        showCheckedCount();
+        const int row = FileTree->indexOfTopLevelItem(item);
+        if (column == kPathColumn && row >= 0 && !settingCheck_ && onCheckChanged)
+            onCheckChanged(files_[static_cast<std::size_t>(row)].path, item->checkState(kPathColumn) == Qt::Checked);
+    });
     connect(ApplyButton, &QPushButton::clicked, this, [this] { ApplyButtonClick(); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
     if (FileTree->topLevelItemCount() > 0)
         FileTree->setCurrentItem(FileTree->topLevelItem(0));
-    ApplyButton->setEnabled(!files_.empty());
+    showCheckedCount();
 }
 
 ReviewWindow::~ReviewWindow() = default;
@@ -167,6 +172,38 @@ std::vector<std::string> ReviewWindow::checkedPaths() const
         if (FileTree->topLevelItem(row)->checkState(kPathColumn) == Qt::Checked)
             paths.push_back(files_[static_cast<std::size_t>(row)].path);
     return paths;
+}
+
+void ReviewWindow::setChecked(const std::string& path, bool checked)
+{
+    const Qt::CheckState state = checked ? Qt::Checked : Qt::Unchecked;
+    for (std::size_t row = 0; row < files_.size(); ++row) {
+        QTreeWidgetItem* item = FileTree->topLevelItem(static_cast<int>(row));
+        if (files_[row].path == path && item->checkState(kPathColumn) != state) {
+            settingCheck_ = true;
+            item->setCheckState(kPathColumn, state);
+            settingCheck_ = false;
+        }
+    }
+}
+
+void ReviewWindow::showCheckedCount()
+{
+    const std::size_t checked = checkedPaths().size();
+    if (checked == files_.size())
+        SummaryLabel->setText(QStringLiteral("%1 files would change. Uncheck the ones to leave alone.").arg(checked));
+    else
+        SummaryLabel->setText(
+            QStringLiteral("%1 of the %2 files that would change are checked; Apply checked changes those.")
+                .arg(checked)
+                .arg(files_.size()));
+    ApplyButton->setEnabled(checked != 0 && !running_);
+}
+
+void ReviewWindow::setRunning(bool running)
+{
+    running_ = running;
+    showCheckedCount();
 }
 
 void ReviewWindow::ApplyButtonClick()

@@ -44,6 +44,11 @@ public:
     QLabel* SummaryLabel = nullptr;
 
     const std::vector<ReviewedFile>& files() const { return files_; }
+    // Told of each check box the user changes; setChecked changes one without telling.
+    std::function<void(const std::string& path, bool checked)> onCheckChanged;
+    void setChecked(const std::string& path, bool checked);
+    // While a run goes on, Apply checked cannot act: it is disabled.
+    void setRunning(bool running);
     // The paths whose boxes are checked, in list order.
     std::vector<std::string> checkedPaths() const;
     void ApplyButtonClick();
@@ -53,8 +58,11 @@ private:
     void buildFileTree();
     void buildDiffView();
     void showSelectedFile();
+    void showCheckedCount();
 
     std::vector<ReviewedFile> files_;
     Apply apply_;
     DiffModel* diffModel_ = nullptr;
+    bool settingCheck_ = false;
+    bool running_ = false;
 };

@@ -13,11 +13,12 @@
 void TForm1::createDialogs()
 {
     Form2 = new TForm2(services_.shell, ProductPageAddress, this);
-    Form4 = new TForm4(FolderScanServices{fileList_, services_.files, services_.settings, services_.dialogs,
+    FolderScanServices scan{fileList_, services_.files, services_.settings, services_.dialogs,
                                           services_.folders, services_.events,
                                           ScanListView{[this] { suspendListRepaint(); },
-                                                       [this](bool showFirstRow) { resumeListRepaint(showFirstRow); }}},
-                       this);
+                                                       [this](bool showFirstRow) { resumeListRepaint(showFirstRow); }}};
+    scan.ownFiles = [this] { return runJob_.previewFiles(); };
+    Form4 = new TForm4(std::move(scan), this);
     Form3 = new TForm3(this);
 }
 
@@ -39,7 +40,6 @@ void TForm1::SpeedButton6Click()
 {
     if (RunInProgress())
         return;
-    SpeedButton1->setEnabled(false);
     showFilesPageQuietly();
     Form4->exec();
     ShowFileCount();

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QTabWidget>
@@ -68,7 +69,6 @@ void TForm1::SpeedButton5Click()
 {
     if (RunInProgress())
         return;
-    SpeedButton1->setEnabled(false);
     showFilesPageQuietly();
     if (const auto lastDir = services_.settings.readString(kLastDirSetting);
         lastDir && services_.files.folderExists(*lastDir))
@@ -101,7 +101,6 @@ void TForm1::ListView1DragDrop(const std::vector<std::string>& paths)
     ShowFileCount();
     if (folder.empty())
         return;
-    SpeedButton1->setEnabled(false);
     showFilesPageQuietly();
     Form4->execForFolder(folder);
     ShowFileCount();
@@ -153,6 +152,9 @@ void TForm1::Sort1Click()
         return;
     listModel_->sortRows(SortColumn, SortAscending);
     showRowSelection();
+    // The header's arrow shows the order the rows are in; the header itself only flips it on a click.
+    ListView1->horizontalHeader()->setSortIndicator(SortColumn,
+                                                   SortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void TForm1::ListView1ColumnClick(int column)
@@ -182,13 +184,18 @@ void TForm1::PopupMenu1Popup()
 {
     const bool anySelected = listModel_->firstSelectedRow().has_value();
     const bool anyRow = !fileList_.empty();
-    for (QAction* action : {Open1, Folder1, Deletefromlist1, OpenwithNotepad1})
+    // A run reports its statuses by row: the rows keep their places until it ends.
+    const bool idle = !RunInProgress();
+    for (QAction* action : {Open1, Folder1, OpenwithNotepad1})
         action->setEnabled(anySelected);
-    for (QAction* action : {Clear1, Sort1, SelectAll1, UncheckAll1, InvertSelect1})
+    Deletefromlist1->setEnabled(anySelected && idle);
+    for (QAction* action : {SelectAll1, UncheckAll1, InvertSelect1})
         action->setEnabled(anyRow);
+    for (QAction* action : {Clear1, Sort1})
+        action->setEnabled(anyRow && idle);
 }
 
-void TForm1::ListView1SelectItem() { SpeedButton14->setEnabled(true); }
+void TForm1::ListView1SelectItem() { SpeedButton14->setEnabled(!RunInProgress()); }
 
 void TForm1::ListView1Click()
 {

@@ -139,7 +139,6 @@ QWidget* TForm1::buildToolbar()
                                                SpeedButton2,  SpeedButton9,  SpeedButton10};
     FitToOneSize(buttons, SpeedButton1, {"&Replace", "&Insert"});
 
-    SpeedButton1->setEnabled(false);
     SpeedButton11->setEnabled(false);
     SpeedButton14->setEnabled(false);
     SpeedButton9->hide();
@@ -177,6 +176,9 @@ QWidget* TForm1::buildFilesPage()
     ListView1->verticalHeader()->setDefaultSectionSize(ListView1->fontMetrics().height() + 4);
     ListView1->horizontalHeader()->setSectionsClickable(true);
     ListView1->horizontalHeader()->setHighlightSections(false);
+    // No arrow until the list is sorted (column -1).
+    ListView1->horizontalHeader()->setSortIndicatorShown(true);
+    ListView1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     column->addWidget(ListView1, 1);
     return page;
 }
@@ -196,6 +198,8 @@ void TForm1::buildStatusStrip()
         "StatusPanel");
     StatusBar1->addWidget(ProgressBar1);
     StatusBar1->addWidget(StatusPanel, 1);
+    CheckedCountPanel = Named(Label(""), "CheckedCountPanel");
+    StatusBar1->addPermanentWidget(CheckedCountPanel);
     setStatusBar(StatusBar1);
 }
 

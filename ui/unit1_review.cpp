@@ -86,8 +86,6 @@ void TForm1::SpeedButtonReviewClick()
     if (!read)
         return;
     EditTask& task = *read;
-    if (!SpeedButton1->isEnabled())
-        task.TaskKind = ::TaskKind::None;
     // The review's rows are a copy: the list keeps the statuses of real runs only.
     runJob_.startReview(fileList_, task);
 }
@@ -108,6 +106,9 @@ void TForm1::showReview(const RunOutcome& outcome, std::vector<ReviewedFile> cha
     reviewWindow_ = new ReviewWindow(std::move(changed), [this](const std::vector<std::string>& paths) {
         applyReviewed(paths);
     }, this);
+    reviewWindow_->onCheckChanged = [this](const std::string& path, bool checked) {
+        reviewCheckChanged(path, checked);
+    };
     reviewWindow_->setAttribute(Qt::WA_DeleteOnClose);
     reviewWindow_->show();
 }
@@ -142,9 +143,25 @@ void TForm1::SpeedButtonUndoRunClick()
     if (!services_.dialogs.askYesNo(kUndoTitle, question, MessageIcon::Question, true))
         return;
     const UndoPlan done = UndoRun(services_.files, *record);
+    showUndoneRows(done);
     const std::string summary = UndoSummaryText(done.items);
     StatusPanel->setText(QString::fromStdString(summary));
     services_.dialogs.inform(summary + "\n\n" + ListOf("Kept", done.items, UndoAction::Kept));
+}
+
+// A row shows what the undo left its file as: as before the run (put back, its result removed,
+// or found so already, as a file the run failed on is), or kept as it is now, and why.
+void TForm1::showUndoneRows(const UndoPlan& done)
+{
+    for (const UndoItem& item : done.items) {
+        if (item.entry >= done.record.entries.size())
+            continue;
+        const std::size_t row = fileList_.find(done.record.entries[item.entry].path);
+        if (item.action != UndoAction::Kept || item.alreadyAsBefore)
+            frontEnd_.showRowStatus(row, RowStatus::Restored, {});
+        else
+            frontEnd_.showRowStatus(row, RowStatus::Kept, item.reason);
+    }
 }
 
 void TForm1::SpeedButtonSaveReportClick()

@@ -3,8 +3,10 @@
 
 #include "platform/separator_style.h"
 #include "ui/file_list_model.h"
+#include "ui/pages/save_options.h"
 
 #include <QProgressBar>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace {
@@ -26,6 +28,19 @@ void TForm1::SpeedButton1Click()
 }
 
 void TForm1::SpeedButton3Click() { runTask(true); }
+
+void TForm1::showRunning(bool running)
+{
+    const std::initializer_list<QWidget*> idleOnly{SpeedButton5,       SpeedButton6,          SpeedButton3,
+                                                   SpeedButtonReview,  SpeedButtonUndoRun,    saveOptions->BitBtn1,
+                                                   saveOptions->BitBtn2};
+    for (QWidget* command : idleOnly)
+        command->setEnabled(!running);
+    SpeedButtonSaveReport->setEnabled(!running && runJob_.lastRun().has_value());
+    SpeedButton14->setEnabled(!running && PageControl1->currentIndex() == 0 && listModel_->firstSelectedRow());
+    if (reviewWindow_)
+        reviewWindow_->setRunning(running);
+}
 
 void TForm1::SpeedButton11Click() { askToStopRun(); }
 
@@ -53,8 +68,6 @@ void TForm1::runTask(bool preview)
     if (!read)
         return;
     EditTask& task = *read;
-    if (preview && !SpeedButton1->isEnabled())
-        task.TaskKind = ::TaskKind::None;
     if (driverBusy() && !preview)
         return;
     // Told at once, and by a preview even while the driver is busy; otherwise a busy driver ignores the click.

@@ -4,6 +4,8 @@
 #include "ui/pages/save_options.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QSessionManager>
 #include <QTimer>
 
 namespace {
@@ -30,6 +32,19 @@ void TForm1::Timer1Timer()
     AppDataFolder = PrepareAppDataFolder(services_.files, dataLocation);
     if (!AppDataFolder.empty())
         saveOptions->showBackupFolder(BackupsFolderOf(AppDataFolder));
+}
+
+// A session that ends may never close the window: its preview files go when the session
+// asks the program to save its data, and again as the program quits.
+void TForm1::connectSessionEnd()
+{
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(application, &QGuiApplication::commitDataRequest, this, [this] { runJob_.deletePreviewFiles(); });
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            endDriverJobNow();
+            runJob_.deletePreviewFiles();
+        });
+    }
 }
 
 void TForm1::FormCloseQuery(bool& CanClose)

@@ -60,28 +60,24 @@ void TForm1::showFilesPageQuietly()
     PageControl1->setCurrentIndex(kFilesPage);
 }
 
-void TForm1::forgetTask()
+void TForm1::showRunCaption()
 {
-    showFilesPageQuietly();
-    TaskKind = ::TaskKind::None;
-    SpeedButton1->setEnabled(false);
+    form::ShowRunCaption(SpeedButton1, TaskKind == ::TaskKind::Replace  ? "Replace"
+                                       : TaskKind == ::TaskKind::Insert ? "Insert"
+                                                                        : "Run");
 }
 
+// The Files page keeps the task chosen last, so Run and Preview work from every page; with
+// no task chosen yet, they say where to choose one.
 void TForm1::PageControl1Change()
 {
     const int page = PageControl1->currentIndex();
-    if (page == kFilesPage) {
-        SpeedButton1->setEnabled(false);
-        form::ShowRunCaption(SpeedButton1, "Run");
-        if (listModel_->firstSelectedRow())
-            SpeedButton14->setEnabled(true);
-    } else if (!RunInProgress()) {
-        SpeedButton1->setEnabled(true);
-        form::ShowRunCaption(SpeedButton1, page == kReplacePage ? "Replace" : "Insert");
-        SpeedButton14->setEnabled(false);
-    }
-    if (!RunInProgress() && page >= kFilesPage && page <= kInsertPage)
+    if (RunInProgress())
+        return;
+    if (page == kReplacePage || page == kInsertPage)
         TaskKind = static_cast<::TaskKind>(page);
+    showRunCaption();
+    SpeedButton14->setEnabled(page == kFilesPage && listModel_->firstSelectedRow());
 }
 
 void TForm1::PageControl2Change()

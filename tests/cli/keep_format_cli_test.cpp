@@ -95,7 +95,7 @@ TEST_F(KeepFormatCli, BinaryFilesAreSkippedInEveryForm)
     for (const char* form : {"", R"(,"KeepFormat":false)", R"(,"SaveUnicode":true)"}) {
         const CliResult result = edit(std::string(kReplaceHello) + form, binary);
         EXPECT_EQ(result.exitCode, 0) << form << result.err;
-        EXPECT_EQ(result.out, "Skipped\t" + path("doc.txt") + "\nProcess done. Modified: 0, Unchanged: 1\n") << form;
+        EXPECT_EQ(result.out, "Skipped\t" + path("doc.txt") + "\nProcess done. Modified: 0, Unchanged: 0, Skipped: 1\n") << form;
         EXPECT_EQ(result.err, path("doc.txt") + ": binary file\n") << form;
         EXPECT_EQ(read("doc.txt"), binary) << form;
     }

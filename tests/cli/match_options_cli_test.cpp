@@ -97,7 +97,7 @@ TEST_F(MatchOptionsCli, RunawayPatternFailsItsFileOnly)
                {path("runaway.txt"), path("fine.txt"), "--on-failure", "continue"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "Failed\t" + path("runaway.txt") + "\nChanged\t" + path("fine.txt") +
-                              "\nProcess done. Modified: 1, Unchanged: 1\n");
+                              "\nProcess done. Modified: 1, Unchanged: 0, Failed: 1\n");
     EXPECT_NE(result.err.find(path("runaway.txt") + ": match limit exceeded"), std::string::npos) << result.err;
     EXPECT_EQ(read("runaway.txt"), runaway);
     EXPECT_EQ(read("fine.txt"), "b\n");

@@ -162,7 +162,7 @@ TEST_F(ReviewCli, TheReportHasEveryRowInListOrder)
     EXPECT_EQ(report["dryRun"], false);
     EXPECT_LE(report["started"].get<std::string>(), report["finished"].get<std::string>());
     EXPECT_EQ(report["summary"]["modified"], 2);
-    EXPECT_EQ(report["summary"]["unchanged"], 3);
+    EXPECT_EQ(report["summary"]["unchanged"], 2) << "the skipped row is counted apart";
     EXPECT_EQ(report["summary"]["skipped"], 1);
     const nlohmann::json& rows = report["rows"];
     ASSERT_EQ(rows.size(), 5u);

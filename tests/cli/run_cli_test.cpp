@@ -190,7 +190,7 @@ TEST_F(RunCli, FailedSaveAsksAndTheAnswerDecides)
     const auto stopped = runCli(task, files);
     EXPECT_EQ(stopped.exitCode, 1);
     EXPECT_EQ(stopped.out, "Failed\t" + path("in/a.txt") + "\nNew\t" + path("in/b.txt") +
-                               "\nProcess done. Modified: 0, Stopped by user\n");
+                               "\nProcess done. Modified: 0, Failed: 1, Stopped by user\n");
     EXPECT_NE(stopped.err.find(path("out/in/a.txt") + ": "), std::string::npos) << stopped.err;
     EXPECT_NE(stopped.err.find("Failed Save Result,do you want to stop editing? Yes\n"), std::string::npos);
 
@@ -199,7 +199,7 @@ TEST_F(RunCli, FailedSaveAsksAndTheAnswerDecides)
     const auto continued = runCli(task, goOn);
     EXPECT_EQ(continued.exitCode, 1);
     EXPECT_EQ(continued.out, "Failed\t" + path("in/a.txt") + "\nFailed\t" + path("in/b.txt") +
-                                 "\nProcess done. Modified: 0, Unchanged: 2\n");
+                                 "\nProcess done. Modified: 0, Unchanged: 0, Failed: 2\n");
     EXPECT_EQ(std::count(continued.err.begin(), continued.err.end(), '\n'), 4) << continued.err;
     EXPECT_EQ(read("in/a.txt"), "hello\r\n");
 }

@@ -183,7 +183,7 @@ TEST_F(SafetyCli, AsAnOrdinaryUserFailuresAreNamedAndNothingIsHarmed)
               std::string::npos)
         << result.err;
     EXPECT_EQ(result.out, "Failed\t" + path("unreadable.txt") + "\nFailed\t" + path("locked/open.txt") +
-                              "\nProcess done. Modified: 0, Unchanged: 2\n");
+                              "\nProcess done. Modified: 0, Unchanged: 0, Failed: 2\n");
     EXPECT_EQ(read("locked/open.txt"), "hello\r\n");
 }
 

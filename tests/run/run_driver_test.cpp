@@ -159,8 +159,8 @@ TEST_F(RunDriverTest, MissingFileFailsWithItsReasonAndIsNotCountedAsUnchanged)
     EXPECT_EQ(list.row(1).Status, RowStatus::Unchanged) << "a file with no lines is never changed";
     EXPECT_TRUE(outcome.failed) << "a file that could not be read fails the run";
     EXPECT_FALSE(sink.saw("ask")) << "a file gone since it was listed is no question";
-    EXPECT_EQ(sink.events.back(), "finished Process done. Modified: 0, Unchanged: 2")
-        << "the empty file and the unchecked row; not the missing one";
+    EXPECT_EQ(sink.events.back(), "finished Process done. Modified: 0, Unchanged: 2, Failed: 1")
+        << "the empty file and the unchecked row are unchanged; the missing one failed";
     EXPECT_TRUE(sink.saw("progress 2"));
 }
 
@@ -215,7 +215,7 @@ TEST_F(RunDriverTest, FailedReadOrSaveFailsTheRowAndAsks)
     EXPECT_EQ(list.row(0).Status, RowStatus::Failed);
     EXPECT_EQ(list.row(1).Status, RowStatus::Failed);
     EXPECT_EQ(read(b), "hello\n");
-    EXPECT_EQ(sink.events.back(), "finished Process done. Modified: 0, Unchanged: 2");
+    EXPECT_EQ(sink.events.back(), "finished Process done. Modified: 0, Unchanged: 0, Failed: 2");
     EXPECT_FALSE(driver.RunInProgress());
     EXPECT_FALSE(driver.busy());
 }

@@ -104,7 +104,7 @@ private slots:
         f.held->release();
         QVERIFY(f.waitIdle());
 
-        QCOMPARE((QStringList{f.status(0), f.status(1), f.status(2)}), (QStringList{"Changed", bigStatus, "New"}));
+        QCOMPARE((QStringList{f.status(0), f.status(1), f.status(2)}), (QStringList{"Changed", bigStatus, "Not reached"}));
         QCOMPARE(FormFixture::readFile(f.paths[0]), SavedLines("an new line", 3));
         QCOMPARE(FormFixture::readFile(f.paths[1]),
                  bigEdited ? SavedLines("an new line", kBigLines) : Lines("an old line", kBigLines));
@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(f.dialogs.texts(), std::vector<std::string>{"Failed Save Result,do you want to stop editing?"});
         QCOMPARE((QStringList{f.status(0), f.status(1), f.status(2)}), (QStringList{"Changed", "Failed", "Changed"}));
         QCOMPARE(FormFixture::readFile(f.paths[1]), Lines("an old line", 3));
-        QCOMPARE(f.statusBar(), QStringLiteral("Process done. Modified: 2, Unchanged: 1"));
+        QCOMPARE(f.statusBar(), QStringLiteral("Process done. Modified: 2, Unchanged: 0, Failed: 1"));
     }
 
     // Events from a worker arrive in order on the window's thread; once the window closes

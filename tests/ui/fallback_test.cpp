@@ -17,7 +17,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
@@ -164,6 +167,37 @@ private slots:
         QTest::keyClick(w.ListView1, Qt::Key_F1);
         QVERIFY(f.helpBrowser() == help);  // the same window again
         QCOMPARE(w.findChildren<HelpBrowser*>().size(), 1);
+    }
+
+    // The guide's pictures are drawn no wider than the page, in proportion, and at their own
+    // size again once the window is wide enough: the viewer never scrolls sideways.
+    void theGuidesPicturesFitTheViewer()
+    {
+        HelpBrowser help(nullptr, nullptr);
+        help.showPage(QUrl(QString::fromStdString(HelpPageAddress())));
+        const auto pictures = [&help] {
+            std::vector<QTextImageFormat> found;
+            for (QTextBlock block = help.Browser->document()->begin(); block.isValid(); block = block.next())
+                for (auto piece = block.begin(); !piece.atEnd(); ++piece)
+                    if (const QTextImageFormat image = piece.fragment().charFormat().toImageFormat(); image.isValid())
+                        found.push_back(image);
+            return found;
+        };
+        for (const int width : {820, 2000}) {  // the window as it opens, and wide
+            help.resize(width, 600);
+            QCoreApplication::processEvents();
+            const std::vector<QTextImageFormat> shown = pictures();
+            QVERIFY(shown.size() >= 2);
+            for (const QTextImageFormat& image : shown) {
+                QVERIFY2(image.width() <= help.Browser->viewport()->width(), qPrintable(image.name()));
+                QVERIFY(image.width() > 0);
+            }
+            QCOMPARE(help.Browser->horizontalScrollBar()->maximum(), 0);
+            if (width == 2000)  // wide enough: the screenshot (819 by 475) at its own size
+                QCOMPARE(std::pair(shown.front().width(), shown.front().height()), std::pair(819.0, 475.0));
+            else
+                QVERIFY(qAbs(shown.front().width() / shown.front().height() - 819.0 / 475.0) < 0.01);
+        }
     }
 
     void aMissingGuideIsNamed()

@@ -75,9 +75,10 @@ private slots:
         f.clickTab(w.PageControl1, 1);
         FormFixture::click(w.SpeedButton5);
 
-        // Adding files shows the "Files" page and disables Run without changing the task.
+        // Adding files shows the "Files" page; the task stays chosen and Run runs it from there.
         QCOMPARE(w.PageControl1->currentIndex(), 0);
-        QVERIFY(!w.SpeedButton1->isEnabled());
+        QVERIFY(w.SpeedButton1->isEnabled());
+        QCOMPARE(w.SpeedButton1->text(), QStringLiteral("&Replace"));
         QCOMPARE(w.TaskKind, TaskKind::Replace);
         QCOMPARE(w.StatusPanel->text(), QStringLiteral("3 files"));
 
@@ -120,18 +121,25 @@ private slots:
             w.AddFile(path);
         w.fileList().setStatus(0, RowStatus::Unchanged);
         w.fileList().setStatus(3, RowStatus::Changed);
+        const QHeaderView* header = w.ListView1->horizontalHeader();
+        const auto arrow = [header] { return std::pair(header->sortIndicatorSection(), header->sortIndicatorOrder()); };
+        QCOMPARE(header->sortIndicatorSection(), -1);  // unsorted: no arrow
 
         ClickHeader(w, 0);
         QCOMPARE(w.SortColumn, 0);
         QVERIFY(w.SortAscending);
+        QVERIFY(header->isSortIndicatorShown());
+        QCOMPARE(arrow(), std::pair(0, Qt::AscendingOrder));
         // c:\A.txt and C:\a.txt compare equal and keep their order; é sorts after z.
         QCOMPARE(Column(w, 0), QStringList({"c:\\A.txt", "C:\\a.txt", "x", "xa", "z", QStringLiteral("\u00e9")}));
         ClickHeader(w, 0);
         QVERIFY(!w.SortAscending);
+        QCOMPARE(arrow(), std::pair(0, Qt::DescendingOrder));
         QCOMPARE(Column(w, 0), QStringList({QStringLiteral("\u00e9"), "z", "xa", "x", "c:\\A.txt", "C:\\a.txt"}));
         ClickHeader(w, 1);
         QCOMPARE(w.SortColumn, 1);
         QVERIFY(w.SortAscending);
+        QCOMPARE(arrow(), std::pair(1, Qt::AscendingOrder));
         QCOMPARE(Column(w, 1), QStringList({"Changed", "New", "New", "New", "New", "Unchange"}));
         QCOMPARE(Column(w, 0).front(), QStringLiteral("z"));
         QCOMPARE(Column(w, 0).back(), QStringLiteral("xa"));

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 
@@ -49,12 +50,21 @@ private slots:
         QVERIFY(scanShown);
     }
 
-    void runKeyDoesNothingOnTheFilesPage()
+    // On the Files page with nothing to run, the key says what is missing and where to give it.
+    void runKeyOnTheFilesPageSaysWhatToDo()
     {
         FormFixture f;
         TForm1& w = *f.form;
         QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
-        QVERIFY(f.dialogs.shown.empty());
+        QCOMPARE(f.dialogs.texts(),
+                 std::vector<std::string>{"You have not specified any files, click Files button to choose"});
+        QCOMPARE(w.StatusPanel->text(), QStringLiteral("Add files with the Files or Folder button, or drop them on the list."));
+        w.AddFile(f.writeFile(QStringLiteral("a.txt"), "a\n"));
+        QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(f.dialogs.texts().back(),
+                 std::string("You have not specified a task to run, click Replace or Insert button to proceed"));
+        QCOMPARE(w.StatusPanel->text(),
+                 QStringLiteral("Choose the task on the Replace/Remove or Insert page, then click Run or Preview."));
     }
 
     void mnemonicsPressTheToolbarButtonsAndSwitchPages()

@@ -61,7 +61,7 @@ private slots:
         const Button buttons[] = {
             {&TForm1::SpeedButton5, "SpeedButton5", "&Files", "Add Files (Ctrl+O)", true, false},
             {&TForm1::SpeedButton6, "SpeedButton6", "F&older", "Add Files of a Folder (Ctrl+Shift+O)", true, false},
-            {&TForm1::SpeedButton1, "SpeedButton1", "&Run", "Run now (Ctrl+R)", false, false},
+            {&TForm1::SpeedButton1, "SpeedButton1", "&Run", "Run now (Ctrl+R)", true, false},
             {&TForm1::SpeedButton11, "SpeedButton11", "&Stop", "Stop editing (Esc)", false, false},
             {&TForm1::SpeedButton3, "SpeedButton3", "&Preview", "Preview results (Ctrl+P)", true, false},
             {&TForm1::SpeedButton14, "SpeedButton14", "&Delete", "Remove the selected files from list (Del)", false,
@@ -371,6 +371,27 @@ private slots:
         for (QWidget* shown : {w.saveOptions->Panel11, w.textPage->Panel9, w.insertPage->Panel1, w.insertPage->Panel8})
             shown->hide();
         QVERIFY(fits());
+    }
+
+    // Maximised, each page's multi-line boxes take the room the window gains, across and down.
+    void theTextBoxesTakeTheRoomOfAMaximisedWindow()
+    {
+        FormFixture f;
+        TForm1& w = *f.form;
+        w.resize(1600, 1000);
+        struct Box {
+            int page, replacePage;
+            QWidget* box;
+        };
+        for (const Box& b : {Box{1, 1, w.linePage->RichEdit5}, Box{1, 2, w.textPage->RichEdit4}, Box{2, 0, w.insertPage->RichEdit3}}) {
+            f.clickTab(w.PageControl1, b.page);
+            if (b.page == 1)
+                f.clickTab(w.PageControl2, b.replacePage);
+            QCoreApplication::processEvents();
+            QVERIFY2(b.box->isVisible(), qPrintable(b.box->objectName()));
+            QVERIFY2(b.box->width() > 1300, qPrintable(b.box->objectName() + QString::number(b.box->width())));
+            QVERIFY2(b.box->height() > 300, qPrintable(b.box->objectName() + QString::number(b.box->height())));
+        }
     }
 };
 

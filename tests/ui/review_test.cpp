@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QFontInfo>
 #include <QTableView>
@@ -147,10 +148,41 @@ private slots:
         QCOMPARE(f.status(2), QStringLiteral("New"));
         QCOMPARE(f.status(3), QStringLiteral("Failed"));
         QCOMPARE(f.form->fileList().row(3).Reason, std::string("the file was changed on disk after the review"));
-        // The list's own check marks are as they were.
+        // The review's check marks are the list's: the file left alone is unchecked there too.
         for (std::size_t row = 0; row < 4; ++row)
-            QVERIFY(f.form->fileList().row(row).Checked);
+            QCOMPARE(f.form->fileList().row(row).Checked, row != 2);
         QTRY_VERIFY(!f.form->reviewWindow());
+    }
+
+    // One set of check marks: a box changed in the review changes the list's row, and the list's
+    // changes (one row, Check All) reach the review; both footers count what is checked.
+    void theListAndTheReviewShareTheirCheckMarks()
+    {
+        ReviewFixture f;
+        ReviewWindow* window = f.review();
+        QVERIFY(window);
+        QCOMPARE(window->FileTree->topLevelItemCount(), 2);  // a.txt and c.txt
+        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("2 files would change. Uncheck the ones to leave alone."));
+        QCOMPARE(f.form->CheckedCountPanel->text(), QStringLiteral("3 of 3 checked"));
+
+        window->FileTree->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        QVERIFY(!f.form->fileList().row(2).Checked);
+        QCOMPARE(f.form->ListView1->model()->index(2, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(f.form->CheckedCountPanel->text(), QStringLiteral("2 of 3 checked"));
+        QVERIFY(window->SummaryLabel->text().startsWith(QStringLiteral("1 of the 2 files that would change are checked")));
+
+        QAbstractItemModel* list = f.form->ListView1->model();
+        list->setData(list->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+        QCOMPARE(window->FileTree->topLevelItem(0)->checkState(0), Qt::Unchecked);
+        QVERIFY(!window->ApplyButton->isEnabled());
+        list->setData(list->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);  // not in the review
+        QCOMPARE(f.form->CheckedCountPanel->text(), QStringLiteral("0 of 3 checked"));
+
+        f.form->SelectAll1->trigger();
+        QCOMPARE(window->checkedPaths(), (std::vector<std::string>{f.paths[0], f.paths[2]}));
+        QVERIFY(window->ApplyButton->isEnabled());
+        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("2 files would change. Uncheck the ones to leave alone."));
+        QCOMPARE(f.form->CheckedCountPanel->text(), QStringLiteral("3 of 3 checked"));
     }
 
     // Each job sets every mode it needs: a run after an applied review holds no file to what the
@@ -208,6 +240,11 @@ private slots:
         QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one old line\r\nsame\r\n"));
         QCOMPARE(FormFixture::readFile(f.paths[2]), QByteArray("edited by hand\n"));
         QVERIFY(f.dialogs.shown[1].text.rfind("Undo done. Restored: 1, Removed: 0, Kept: 1", 0) == 0);
+        // Each row says what the undo did; the one the run left unchanged keeps its run's status.
+        QCOMPARE((QStringList{f.status(0), f.status(1), f.status(2)}),
+                 (QStringList{"Restored", "Unchange", "Kept"}));
+        const QString keptTip = f.form->ListView1->model()->index(2, 1).data(Qt::ToolTipRole).toString();
+        QVERIFY2(keptTip.endsWith(QStringLiteral("Kept: it was changed after the run")), qPrintable(keptTip));
 
         // The file kept is not undone, so a second undo offers it again, and only it;
         // answered No, nothing changes.
@@ -218,6 +255,38 @@ private slots:
                  "Undo the last run?\n\nTo keep (1):\n  " + f.paths[2] + " (it was changed after the run)\n");
         QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one old line\r\nsame\r\n"));
         QCOMPARE(FormFixture::readFile(f.paths[2]), QByteArray("edited by hand\n"));
+        QCOMPARE(f.status(2), QStringLiteral("Kept"));
+    }
+
+    // A run into a results folder is undone by removing its results: the rows are as before the run.
+    void undoOfARunIntoAResultsFolderRestoresItsRows()
+    {
+        ReviewFixture f;
+        FormFixture::click(f.form->saveOptions->CheckBox11);  // results go to the results folder
+        f.form->saveOptions->Edit1->setText(QString::fromStdString(f.path(QStringLiteral("out"))));
+        f.chooseTask();
+        f.clickAndWait(f.form->SpeedButton1);
+        QCOMPARE(f.status(0), QStringLiteral("Changed"));
+        f.dialogs.answers.push_back(true);
+        FormFixture::click(f.form->SpeedButtonUndoRun);
+        QVERIFY2(f.dialogs.shown.back().text.rfind("Undo done. Restored: 0, Removed: 2, Kept: 0", 0) == 0,
+                 f.dialogs.shown.back().text.c_str());
+        QCOMPARE((QStringList{f.status(0), f.status(1), f.status(2)}),
+                 (QStringList{"Restored", "Unchange", "Restored"}));
+    }
+
+    // A file found as it was before the run (put back by hand here, as a file the run failed on
+    // is) is as before: its row says Restored, not Kept.
+    void aFileAlreadyAsBeforeTheRunIsRestoredAfterUndo()
+    {
+        ReviewFixture f;
+        f.clickAndWait(f.form->SpeedButton1);
+        f.writeFile(QStringLiteral("a.txt"), "one old line\r\nsame\r\n");
+        f.dialogs.answers.push_back(true);
+        FormFixture::click(f.form->SpeedButtonUndoRun);
+        QCOMPARE(FormFixture::readFile(f.paths[2]), QByteArray("old\nx\nx\nx\nx\nx\nx\nx\nold\n"));
+        QCOMPARE((QStringList{f.status(0), f.status(1), f.status(2)}),
+                 (QStringList{"Restored", "Unchange", "Restored"}));
     }
 
     void answeringNoToTheUndoQuestionChangesNothing()

@@ -4,6 +4,7 @@
 #include "tests/ui/run_fixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +12,18 @@
 #include <QProgressBar>
 #include <QTableView>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
+
+#include "ui/Unit4.h"
+#include "ui/file_list_model.h"
+#include "ui/review_window.h"
+
+#include <QPointer>
+
+#include <QPushButton>
+
+#include <algorithm>
 
 
 namespace {
@@ -52,13 +64,13 @@ private slots:
         QCOMPARE(FormFixture::readFile(f.paths[1]), Lines("an old line", 3));
         QCOMPARE(w.ProgressBar1->value(), 2);
 
-        // Idle again, on the "Files" page with no task.
+        // Idle again, on the page it ran from, with its task still chosen.
         QVERIFY(!w.RunInProgress());
         QVERIFY(w.PageControl1->isEnabled() && w.PageControl2->isEnabled());
-        QCOMPARE(w.PageControl1->currentIndex(), 0);
-        QCOMPARE(w.TaskKind, TaskKind::None);
-        QVERIFY(!w.SpeedButton1->isEnabled() && !w.SpeedButton11->isEnabled());
-        QCOMPARE(w.SpeedButton1->text(), QStringLiteral("&Replace"));  // the quiet page switch keeps the caption
+        QCOMPARE(w.PageControl1->currentIndex(), 1);
+        QCOMPARE(w.TaskKind, TaskKind::Replace);
+        QVERIFY(w.SpeedButton1->isEnabled() && !w.SpeedButton11->isEnabled());
+        QCOMPARE(w.SpeedButton1->text(), QStringLiteral("&Replace"));
         QVERIFY(w.saveOptions->Edit44->text().endsWith(QDir::separator()));
         QVERIFY(QDir(w.saveOptions->Edit44->text()).exists());
         QVERIFY(f.dialogs.shown.empty());
@@ -86,7 +98,7 @@ private slots:
         QCOMPARE(f.status(0), QStringLiteral("Changed"));
         QStringList later{f.status(1), f.status(2), f.status(3)};
         QCOMPARE(later.count(QStringLiteral("Unchange")), 2);
-        QCOMPARE(later.count(QStringLiteral("New")), 1);
+        QCOMPARE(later.count(QStringLiteral("Not reached")), 1);  // the row no worker took says so
         QCOMPARE(FormFixture::readFile(f.paths[0]), SavedLines("an new line", 200));
         for (int i = 1; i < 4; ++i)
             QCOMPARE(FormFixture::readFile(f.paths[i]), Lines("an old line", 200));
@@ -141,12 +153,22 @@ private slots:
         FormFixture::click(w.SpeedButton1);
         QVERIFY(f.waitHeld(1));
         QTRY_VERIFY(!w.SpeedButton1->isEnabled());
-        w.SpeedButton1Click();  // the button is disabled; the handler itself must refuse too
-        FormFixture::click(w.SpeedButton3);
+        // Every command that cannot act during a run is disabled, and its handler refuses too.
+        for (QToolButton* idleOnly : {w.SpeedButton3, w.SpeedButtonReview, w.SpeedButtonUndoRun, w.SpeedButtonSaveReport,
+                                      w.SpeedButton5, w.SpeedButton6, w.SpeedButton14, w.saveOptions->BitBtn1,
+                                      w.saveOptions->BitBtn2})
+            QVERIFY2(!idleOnly->isEnabled(), qPrintable(idleOnly->objectName() + idleOnly->text()));
+        QVERIFY(w.SpeedButton11->isEnabled() && w.SpeedButton2->isEnabled() && w.SpeedButton13->isEnabled());
+        w.SpeedButton1Click();
+        w.SpeedButton3Click();
+        w.SpeedButtonReviewClick();
         f.held->release();
         QVERIFY(f.waitIdle());
-        QCOMPARE(f.dialogs.texts(), std::vector<std::string>{kNoTask});
-        QCOMPARE(f.dialogs.shown[0].kind, std::string("message"));
+        QVERIFY(f.dialogs.shown.empty());
+        QVERIFY(f.shell.launches.empty());
+        for (QToolButton* idleOnly : {w.SpeedButton1, w.SpeedButton3, w.SpeedButtonReview, w.SpeedButtonUndoRun,
+                                      w.SpeedButton5, w.SpeedButton6})
+            QVERIFY2(idleOnly->isEnabled(), qPrintable(idleOnly->text()));
         QCOMPARE(f.status(0), QStringLiteral("Changed"));
         QCOMPARE(f.status(1), QStringLiteral("Changed"));
         QCOMPARE(f.statusBar(), QStringLiteral("Process done. Modified: 2, Unchanged: 0"));
@@ -223,6 +245,103 @@ private slots:
         QCOMPARE(FormFixture::readFile(f.paths[0]), Lines("an old line", 3));
     }
 
+    // An open review's Apply cannot act while a run goes on: it is disabled until the run ends.
+    void anOpenReviewCannotApplyDuringARun()
+    {
+        RunFixture f(2);
+        TForm1& w = *f.form;
+        FormFixture::click(w.SpeedButtonReview);
+        QVERIFY(f.waitIdle());
+        QPointer<ReviewWindow> review = w.reviewWindow();
+        QVERIFY(review && review->ApplyButton->isEnabled());
+        f.held->holdRead(f.paths[1]);
+        FormFixture::click(w.SpeedButton1);
+        QVERIFY(f.waitHeld(1));
+        QVERIFY(!review->ApplyButton->isEnabled());
+        f.held->release();
+        QVERIFY(f.waitIdle());
+        QVERIFY(review && review->ApplyButton->isEnabled());
+    }
+
+    // The Files page keeps the task: Preview and Run work from it; before any task is chosen they
+    // say where to choose one.
+    void runAndPreviewWorkFromTheFilesPage()
+    {
+        {
+            FormFixture bare;
+            bare.form->AddFile(bare.writeFile(QStringLiteral("a.txt"), "old\n"));
+            FormFixture::click(bare.form->SpeedButton3);
+            QVERIFY(bare.waitIdle());
+            QCOMPARE(bare.dialogs.texts(), std::vector<std::string>{kNoTask});
+            QVERIFY(bare.form->StatusPanel->text().startsWith(QStringLiteral("Choose the task on the Replace/Remove")));
+        }
+        RunFixture f(1);
+        TForm1& w = *f.form;
+        f.clickTab(w.PageControl1, 0);
+        QVERIFY(w.SpeedButton1->isEnabled());
+        QCOMPARE(w.SpeedButton1->text(), QStringLiteral("&Replace"));
+        FormFixture::click(w.SpeedButton3);
+        QVERIFY(f.waitIdle());
+        QCOMPARE(f.shell.launches.size(), std::size_t(1));
+        FormFixture::click(w.SpeedButton1);
+        QVERIFY(f.waitIdle());
+        QCOMPARE(f.status(0), QStringLiteral("Changed"));
+        QCOMPARE(w.PageControl1->currentIndex(), 0);
+        QVERIFY(f.dialogs.shown.empty());
+    }
+
+    // However the window ends, its previews go: closed, Exit, or destroyed unclosed as when a
+    // session ends under it.
+    void previewFilesGoHoweverTheWindowEnds_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close") << "close";
+        QTest::newRow("Exit") << "Exit";
+        QTest::newRow("destroyed unclosed") << "destroyed";
+    }
+    void previewFilesGoHoweverTheWindowEnds()
+    {
+        QFETCH(QString, how);
+        RunFixture f(1);
+        FormFixture::click(f.form->SpeedButton3);
+        QVERIFY(f.waitIdle());
+        const QString preview = QString::fromStdString(f.shell.launches.at(0).second);
+        QVERIFY(QFile::exists(preview));
+        if (how == "close")
+            QVERIFY(f.form->close());
+        else if (how == "Exit")
+            FormFixture::click(f.form->SpeedButton2);
+        else
+            f.form.reset();
+        QVERIFY(!QFile::exists(preview));
+        QCOMPARE(FormFixture::readFile(f.paths[0]), Lines("an old line", 3));
+    }
+
+    // A folder scan never lists a preview this window wrote, though it lists the folder's other files.
+    void aFolderScanLeavesOutTheWindowsOwnPreviews()
+    {
+        RunFixture f(2);
+        TForm1& w = *f.form;
+        FormFixture::click(w.SpeedButton3);
+        QVERIFY(f.waitIdle());
+        const std::string preview = f.shell.launches.at(0).second;
+        QVERIFY(QFile::exists(QString::fromStdString(preview)));
+        const std::string other = f.writeFile(QStringLiteral("other.txt-Preview1.txt"), "the user's own file\n");
+        w.listModel().clear();
+        QTimer::singleShot(0, w.Form4, [&] {
+            w.Form4->ComboBox1->setCurrentIndex(kTypeFilterAll);
+            FormFixture::click(w.Form4->Button1);
+        });
+        w.Form4->execForFolder(f.folder.path().toStdString());
+        std::vector<std::string> listed;
+        for (const FileEntry& row : w.fileList().rows())
+            listed.push_back(row.Path);
+        std::sort(listed.begin(), listed.end());
+        QCOMPARE(listed, (std::vector<std::string>{f.paths[0], f.paths[1], other}));
+        QVERIFY2(w.Form4->LeftOutLabel->text().startsWith(QStringLiteral("Last load: 3 added")),
+                 qPrintable(w.Form4->LeftOutLabel->text()));
+    }
+
     // The window stays open, yet the previews made so far go and the results folder is saved.
     void aCloseRequestDuringARunIsRefusedButCleansUp()
     {
@@ -294,7 +413,6 @@ private slots:
         QTest::newRow("Run on an empty list") << true << 0 << false << "old"
                                               << "You have not specified any files, click Files button to choose"
                                               << "message";
-        QTest::newRow("Run button disabled") << false << 1 << true << "old" << kNoTask << "message";
         QTest::newRow("task refused") << false << 1 << false << "" << "There is no any input to replace!"
                                       << "inform";
         QTest::newRow("nothing changes") << false << 1 << false << "absent" << "No change for: " << "inform";
@@ -334,10 +452,11 @@ private slots:
         QVERIFY(f.waitIdle());
 
         QCOMPARE(f.dialogs.texts(), std::vector<std::string>{"You have not set a valid results folder!"});
-        QCOMPARE(w.PageControl1->currentIndex(), 0);
-        QCOMPARE(w.TaskKind, TaskKind::None);
-        QVERIFY(!w.SpeedButton1->isEnabled());
-        QCOMPARE(w.SpeedButton1->text(), QStringLiteral("&Run"));
+        QCOMPARE(f.statusBar(), QStringLiteral("The results folder box is empty."));  // the message's reason
+        QCOMPARE(w.PageControl1->currentIndex(), 0);  // where the folder boxes are
+        QCOMPARE(w.TaskKind, TaskKind::Replace);
+        QVERIFY(w.SpeedButton1->isEnabled());
+        QCOMPARE(w.SpeedButton1->text(), QStringLiteral("&Replace"));
         QCOMPARE(f.status(0), QStringLiteral("New"));
         QVERIFY(!w.RunInProgress());
     }
@@ -362,14 +481,14 @@ private slots:
         QTest::addColumn<QStringList>("statuses");
         QTest::addColumn<bool>("firstFileWritten");
         QTest::addColumn<QString>("summary");
-        QTest::newRow("backup fails, Yes stops") << false << true << QStringList{"Failed", "New"} << false
-                                                << "Process done. Modified: 0, Stopped by user";
+        QTest::newRow("backup fails, Yes stops") << false << true << QStringList{"Failed", "Not reached"} << false
+                                                << "Process done. Modified: 0, Failed: 1, Stopped by user";
         QTest::newRow("backup fails, No writes without it") << false << false << QStringList{"Changed", "Changed"}
                                                            << true << "Process done. Modified: 2, Unchanged: 0";
-        QTest::newRow("save fails, Yes stops") << true << true << QStringList{"Failed", "New"} << false
-                                              << "Process done. Modified: 0, Stopped by user";
+        QTest::newRow("save fails, Yes stops") << true << true << QStringList{"Failed", "Not reached"} << false
+                                              << "Process done. Modified: 0, Failed: 1, Stopped by user";
         QTest::newRow("save fails, No goes on") << true << false << QStringList{"Failed", "Failed"} << false
-                                               << "Process done. Modified: 0, Unchanged: 2";
+                                               << "Process done. Modified: 0, Unchanged: 0, Failed: 2";
     }
     void failureQuestionsThroughTheDialogs()
     {

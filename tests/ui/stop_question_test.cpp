@@ -88,7 +88,8 @@ private slots:
         int changed = 0;
         for (int row = 0; row < kFiles; ++row) {
             const bool edited = FormFixture::readFile(f.paths[row]) == SavedLines("an new line", 3);
-            QCOMPARE(f.status(row), edited ? QStringLiteral("Changed") : QStringLiteral("New"));
+            // A file the stopped run left alone says so: it is not a file no run has been over yet.
+            QCOMPARE(f.status(row), edited ? QStringLiteral("Changed") : QStringLiteral("Not reached"));
             changed += edited ? 1 : 0;
         }
         if (yes) {

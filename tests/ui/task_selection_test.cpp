@@ -30,7 +30,7 @@ private slots:
         };
         const Step steps[] = {{1, TaskKind::Replace, "&Replace", true},
                               {2, TaskKind::Insert, "&Insert", true},
-                              {0, TaskKind::None, "&Run", false},
+                              {0, TaskKind::Insert, "&Insert", true},  // the Files page keeps the task
                               {2, TaskKind::Insert, "&Insert", true}};
         for (const Step& s : steps) {
             f.clickTab(w.PageControl1, s.page);

@@ -121,7 +121,7 @@ private slots:
         });
         FormFixture::click(w.SpeedButton6);
         QVERIFY(!w.Form4->isVisible());
-        QVERIFY(!w.SpeedButton1->isEnabled());
+        QVERIFY(w.SpeedButton1->isEnabled());
         QCOMPARE(w.PageControl1->currentIndex(), 0);
         QCOMPARE(w.TaskKind, TaskKind::Replace);  // the page changed without its handler
         QCOMPARE(w.StatusPanel->text(), QStringLiteral("0 files"));

@@ -130,6 +130,12 @@ int main(int argc, char* argv[])
         form.textPage->RadioButton8->setChecked(true);
         form.insertPage->RadioButton2->setChecked(true);
     }
+    // QUENBROOK_SHOT_SIZE=WxH draws the window at that size, as a maximised one.
+    if (const char* size = std::getenv("QUENBROOK_SHOT_SIZE")) {
+        int width = 0, height = 0;
+        if (std::sscanf(size, "%dx%d", &width, &height) == 2)
+            form.resize(width, height);
+    }
     form.show();
     QTest::qWait(300);  // past the start-up timer, which fills the backup folder box
     if (!form.grab().save(QString::fromLocal8Bit(argv[1]))) {

@@ -54,8 +54,9 @@ LinePage::LinePage(SettingsStore& settings, Dialogs& dialogs)
     position->addWidget(LabelFor("Number of lines:", UpDown4), 0, 4);
     position->addWidget(UpDown4, 0, 5);
     position->addWidget(LabelFor("New text: ", RichEdit5), 1, 0, Qt::AlignTop);
-    position->addWidget(RichEdit5, 1, 1, 1, 5);
-    position->addWidget(Label34, 2, 1, 1, 5);
+    // The box takes the page's width too; the row above keeps its controls together.
+    position->addWidget(RichEdit5, 1, 1, 1, 6);
+    position->addWidget(Label34, 2, 1, 1, 6);
     position->setColumnStretch(6, 1);
     column->addWidget(Indented(position), 1);
 

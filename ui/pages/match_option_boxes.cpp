@@ -9,16 +9,24 @@
 
 namespace {
 
+// One item a line: the message box uses a proportional font and wraps long lines, so
+// columns lined up with spaces would not stay lined up.
 const char* const kRegexSyntax =
     "Regular expressions (Perl-compatible), matched within one line:\n"
-    ".  any character        \\d digit   \\w letter, digit or _   \\s space   \\b word edge\n"
-    "[abc] one of   [^abc] none of   a|b either   ^ line start   $ line end\n"
-    "*  0 or more   +  1 or more   ?  0 or 1   {2,5} 2 to 5   *? as few as possible\n"
-    "( ) a group   (?<name> ) a named group   (?: ) a group without a number\n"
-    "\\  makes the next character literal: \\. \\( \\[ \\\\\n\n"
+    "  .   any character\n"
+    "  \\d   a digit;  \\w   a letter, digit or _;  \\s   a space\n"
+    "  \\b   a word edge;  ^   line start;  $   line end\n"
+    "  [abc]   one of;  [^abc]   none of;  a|b   either\n"
+    "  *   0 or more;  +   1 or more;  ?   0 or 1\n"
+    "  {2,5}   2 to 5;  *?   as few as possible\n"
+    "  ( )   a group;  (?<name> )   a named group\n"
+    "  (?: )   a group without a number\n"
+    "  \\   makes the next character literal:  \\.  \\(  \\[  \\\\\n\n"
     "In the new text:\n"
-    "$1 ... $99 a group   ${name} a named group   $0 the whole match   $$ a dollar sign\n"
-    "\\U upper case   \\L lower case   \\u \\l the next letter   \\E ends \\U or \\L\n\n"
+    "  $1 ... $99   a group;  ${name}   a named group\n"
+    "  $0   the whole match;  $$   a dollar sign\n"
+    "  \\U   upper case;  \\L   lower case;  \\E   ends \\U or \\L\n"
+    "  \\u  \\l   the next letter upper or lower\n\n"
     "Content delimiters and the From/To texts are always plain text.";
 
 QString SettingName(const char* page, const char* option)

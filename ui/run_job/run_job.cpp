@@ -100,9 +100,20 @@ void RunJob::work(Order& order)
     switch (order.kind) {
     case Kind::Run: {
         const RunOutcome outcome = driver_.run(order.rows, order.task, {RunWrites::Files, order.modes.captures});
-        toWindow_.after([this, task = order.task, outcome] {
+        std::vector<std::size_t> checked;
+        for (std::size_t row = 0; row < order.rows.size(); ++row)
+            if (order.rows.row(row).Checked)
+                checked.push_back(row);
+        toWindow_.after([this, task = order.task, outcome, checked = std::move(checked)] {
             if (outcome.refused)
                 return;
+            if (outcome.stopped && ends_.notReached) {
+                std::vector<std::size_t> unreached;
+                for (std::size_t row : checked)
+                    if (!changeTap_.finished(row))
+                        unreached.push_back(row);
+                ends_.notReached(unreached);
+            }
             // Every status the run reported reached the shown list before this.
             lastRun_ = LastRun{task, shown_, outcome.summary, reportSink_.data()};
             ends_.reported();

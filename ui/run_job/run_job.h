@@ -25,6 +25,8 @@ struct RunJobEnds {
     std::function<void(const RunOutcome& outcome, std::vector<ReviewedFile> changed)> reviewed;
     // A job has ended and its thread is gone; failure: what an unexpected error said, or empty.
     std::function<void(const std::string& failure)> ended;
+    // A stopped run has ended, before reported: the checked rows it never finished, in list order.
+    std::function<void(const std::vector<std::size_t>& rows)> notReached;
 };
 
 // The last run, as its report tells it: its task, the rows as they ended and its summary.
@@ -74,6 +76,8 @@ public:
     // Stops the job and waits for the files in flight; no event of it is shown after.
     void endNow();
     void deletePreviewFiles();
+    // Every preview file written so far (some may be gone since).
+    std::vector<std::string> previewFiles() const { return driver_.PreviewFiles(); }
     void setJobs(std::size_t jobs);
     std::size_t jobs() const;
 

@@ -3,6 +3,8 @@
 #include "run/run_sink.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class FileList;
 class FileListModel;
@@ -26,8 +28,10 @@ struct RunWindowParts {
     SaveOptions* saveOptions = nullptr;    // shows the folders a run uses
     FileList* rows = nullptr;              // the shown list, which takes the statuses the run reports
     FileListModel* listModel = nullptr;
-    // Back on the Files page with no task chosen and Run disabled.
-    std::function<void()> forgetTask;
+    // The Files page, where the folder boxes are, shown; the task stays chosen.
+    std::function<void()> showFilesPage;
+    // Disables, or enables again, the commands that cannot act while a run goes on.
+    std::function<void(bool running)> showRunning;
 };
 
 // The run driver's sink in the main window: progress, status texts, row statuses,
@@ -55,6 +59,10 @@ public:
 
     // Gives the window back to the user after a run, whatever ended it.
     void unlockWindow();
+    // The rows a stopped run never finished say so.
+    void rowsNotReached(const std::vector<std::size_t>& rows);
+    // A status the window gives a row itself, as after an undo; a row past the list is passed over.
+    void showRowStatus(std::size_t row, RowStatus status, const std::string& reason);
 
 private:
     void setStatusText(const std::string& text);
