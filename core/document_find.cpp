@@ -152,13 +152,24 @@ DocumentFind::Outcome DocumentFind::findAll(LineBuffer& buffer, WalkHost& host,
                                             const std::function<void(const FoundLine&)>& found,
                                             std::size_t matchesAtOnce, std::size_t gateWindowBytes) const
 {
+    Outcome outcome;
+    try {
+        findLines(buffer, host, found, matchesAtOnce, gateWindowBytes, outcome);
+    } catch (const MatchFailure& failure) {
+        outcome.failure = failure.what();
+    }
+    return outcome;
+}
+
+void DocumentFind::findLines(LineBuffer& buffer, WalkHost& host, const std::function<void(const FoundLine&)>& found,
+                             std::size_t matchesAtOnce, std::size_t gateWindowBytes, Outcome& outcome) const
+{
     matchesAtOnce = std::max<std::size_t>(matchesAtOnce, 1);
     const TaskMatchers matchers = NewTaskMatchers(*compiled_, *task_);
     std::vector<FindText> finds;
     for (const TaskFindBox& box : boxes_)
         finds.emplace_back(*box.text, matchers[box.box]);
     LineGate gate(buffer, gateTask_, gateWindowBytes);
-    Outcome outcome;
     std::vector<ByteSpan> part;
     std::string utf8;
     for (std::size_t i = 0; buffer.hasLine(i); ++i) {
@@ -208,5 +219,4 @@ DocumentFind::Outcome DocumentFind::findAll(LineBuffer& buffer, WalkHost& host,
         buffer.releaseBefore(i + 1);
         buffer.releaseViews();
     }
-    return outcome;
 }

@@ -45,14 +45,18 @@ public:
         std::size_t matches = 0;
         std::size_t lines = 0;  // lines with matches
         bool stopped = false;
+        // Why the find ended early: a match past the engine's limits. What it found before is told.
+        std::string failure;
     };
     // Calls found for every line with matches, from the top; lines are let go as they are
-    // passed and lines without a literal's bytes are not decoded. A match past the engine's
-    // limits throws MatchFailure. matchesAtOnce and gateWindowBytes are for tests.
+    // passed and lines without a literal's bytes are not decoded. matchesAtOnce and
+    // gateWindowBytes are for tests.
     Outcome findAll(LineBuffer& buffer, WalkHost& host, const std::function<void(const FoundLine&)>& found,
                     std::size_t matchesAtOnce = kMatchesAtOnce, std::size_t gateWindowBytes = kGateWindowBytes) const;
 
 private:
+    void findLines(LineBuffer& buffer, WalkHost& host, const std::function<void(const FoundLine&)>& found,
+                   std::size_t matchesAtOnce, std::size_t gateWindowBytes, Outcome& outcome) const;
     DocumentFind(const EditTask& task, const CompiledTaskFinds& compiled, std::vector<TaskFindBox> boxes);
 
     const EditTask* task_;

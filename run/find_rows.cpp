@@ -9,6 +9,8 @@
 #include "run/row_schedule.h"
 #include "run/run_hold.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <thread>
@@ -31,7 +33,7 @@ using FoundHandler = std::function<void(const FoundLine&)>;
 
 FileFound Failed(std::string reason) { return {FileFound::Kind::Failed, 0, 0, std::move(reason)}; }
 
-FileFound FindInFile(FileSystem& files, const std::string& path, const EditTask& task, const DocumentFind& find,
+FileFound SearchFile(FileSystem& files, const std::string& path, const EditTask& task, const DocumentFind& find,
                      WalkHost& host, const FoundHandler& found)
 {
     Document document;
@@ -45,13 +47,21 @@ FileFound FindInFile(FileSystem& files, const std::string& path, const EditTask&
     case LoadResult::Binary: return {FileFound::Kind::Skipped, 0, 0, kBinaryFileReason};
     case LoadResult::Text: break;
     }
+    const DocumentFind::Outcome outcome = find.findAll(document.buffer, host, found);
+    const auto kind = outcome.failure.empty() ? FileFound::Kind::Searched : FileFound::Kind::Failed;
+    return {kind, outcome.matches, outcome.lines, outcome.failure};
+}
+
+// A file that fails its own way fails alone; the find goes on.
+FileFound FindInFile(FileSystem& files, const std::string& path, const EditTask& task, const DocumentFind& find,
+                     WalkHost& host, const FoundHandler& found)
+{
     try {
-        const DocumentFind::Outcome outcome = find.findAll(document.buffer, host, found);
-        return {FileFound::Kind::Searched, outcome.matches, outcome.lines, {}};
-    } catch (const MatchFailure& failure) {
-        return Failed(failure.what());
+        return SearchFile(files, path, task, find, host, found);
     } catch (const std::bad_alloc&) {
-        return Failed("out of memory");
+        return Failed(std::strerror(ENOMEM));
+    } catch (const std::exception& error) {
+        return Failed(error.what());
     }
 }
 
@@ -157,8 +167,10 @@ FindOutcome FindInList(FileSystem& files, const FileList& list, const EditTask& 
                        [&](std::size_t index, FileFound found, const FoundLinesSpool* spool) {
                            if (spool && !spool->replay([&](const FoundLine& line) {
                                    sink.lineFound(checked.paths[index], line);
-                               }) && found.kind == FileFound::Kind::Searched)
-                               found = Failed("the matches could not be kept in a temporary file");
+                               }) && found.kind == FileFound::Kind::Searched) {
+                               found.kind = FileFound::Kind::Failed;
+                               found.reason = "the matches could not be kept in a temporary file";
+                           }
                            fileDone(index, found);
                        });
     }
