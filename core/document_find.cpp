@@ -161,9 +161,29 @@ DocumentFind::Outcome DocumentFind::findAll(LineBuffer& buffer, WalkHost& host,
     return outcome;
 }
 
+bool DocumentFind::holdsNoFindText(const LineBuffer& buffer) const
+{
+    if (!buffer.keepsBytes())
+        return false;
+    const GateTexts gate = GateTextsOf(gateTask_);
+    if (!gate.gated || gate.texts.empty())
+        return false;
+    const std::string_view bytes = buffer.sourceBytes();
+    for (const std::u16string& text : gate.texts) {
+        // Half of a pair may match in a decoded line where the bytes cannot show it.
+        if (std::any_of(text.begin(), text.end(), [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }))
+            return false;
+        if (bytes.find(buffer.encode(text)) != std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
 void DocumentFind::findLines(LineBuffer& buffer, WalkHost& host, const std::function<void(const FoundLine&)>& found,
                              std::size_t matchesAtOnce, std::size_t gateWindowBytes, Outcome& outcome) const
 {
+    if (holdsNoFindText(buffer))
+        return;
     matchesAtOnce = std::max<std::size_t>(matchesAtOnce, 1);
     const TaskMatchers matchers = NewTaskMatchers(*compiled_, *task_);
     std::vector<FindText> finds;

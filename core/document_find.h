@@ -55,6 +55,8 @@ public:
                     std::size_t matchesAtOnce = kMatchesAtOnce, std::size_t gateWindowBytes = kGateWindowBytes) const;
 
 private:
+    // Whether a byte buffer's bytes hold none of the find texts, so that no line need be split.
+    bool holdsNoFindText(const LineBuffer& buffer) const;
     void findLines(LineBuffer& buffer, WalkHost& host, const std::function<void(const FoundLine&)>& found,
                    std::size_t matchesAtOnce, std::size_t gateWindowBytes, Outcome& outcome) const;
     DocumentFind(const EditTask& task, const CompiledTaskFinds& compiled, std::vector<TaskFindBox> boxes);

@@ -144,8 +144,9 @@ protected:
             const CliResult found = find(settings, {form.option});
             EXPECT_EQ(found.exitCode, expected.empty() ? 1 : 0) << found.err;
             EXPECT_EQ(SortedLines(found.out), expected);
-            if (std::string(form.option) == "--find")
+            if (std::string(form.option) == "--find") {
                 EXPECT_GT(expected.size(), 50u) << "the case finds too little to show a fault";
+            }
         }
     }
 };
