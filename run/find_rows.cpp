@@ -82,10 +82,12 @@ CheckedRows CheckedRowsOf(const FileList& list)
     return checked;
 }
 
+// Tells a row found on a worker: what became of its file, and the lines found in it, if any.
+using ToldRow = std::function<void(std::size_t index, FileFound found, const FoundLinesSpool* lines)>;
+
 // Rows found on workers, each row's lines kept until every row before it is told.
 void FindInParallel(FileSystem& files, const CheckedRows& checked, const EditTask& task, const DocumentFind& find,
-                    std::size_t jobs, std::atomic<bool>& stop, const std::function<void(std::size_t, FileFound,
-                                                                                        const FoundLinesSpool*)>& told)
+                    std::size_t jobs, std::atomic<bool>& stop, const ToldRow& told)
 {
     const std::vector<std::string>& paths = checked.paths;
     std::vector<FileFound> results(paths.size());
@@ -94,9 +96,9 @@ void FindInParallel(FileSystem& files, const CheckedRows& checked, const EditTas
     RowBoardLock board;
     ReportsInListOrder inOrder(paths.size(), board, stop, hold);
     RowSchedule schedule(files, task.save, paths, jobs, {}, nullptr, inOrder, board, stop, hold);
-    const auto work = [&](std::size_t) {
+    const auto work = [&](std::size_t worker) {
         StopHost host(stop);
-        while (const std::optional<std::size_t> row = schedule.takeRow(0)) {
+        while (const std::optional<std::size_t> row = schedule.takeRow(worker)) {
             std::unique_ptr<FoundLinesSpool> spool;
             // Handed over under the board's lock in finish, read by the reporter after it.
             results[*row] = FindInFile(files, paths[*row], task, find, host, [&](const FoundLine& line) {
