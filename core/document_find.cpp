@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr std::size_t kLinesReleasedAtOnce = 256;  // a test's line counts stand around it
+
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
@@ -192,7 +194,8 @@ void DocumentFind::findLines(LineBuffer& buffer, WalkHost& host, const std::func
     LineGate gate(buffer, gateTask_, gateWindowBytes);
     std::vector<ByteSpan> part;
     std::string utf8;
-    for (std::size_t i = 0; buffer.hasLine(i); ++i) {
+    std::size_t i = 0;
+    for (; buffer.hasLine(i); ++i) {
         if (i % 1024 == 0 && host.StopRequested()) {
             outcome.stopped = true;
             break;
@@ -231,12 +234,15 @@ void DocumentFind::findLines(LineBuffer& buffer, WalkHost& host, const std::func
                 tell();
             if (told.text.data() != nullptr)
                 ++outcome.lines;
+            buffer.releaseViews();
             if (i % 64 == 0 && host.StopRequested()) {
                 outcome.stopped = true;
                 break;
             }
         }
-        buffer.releaseBefore(i + 1);
-        buffer.releaseViews();
+        // Passed lines go a few at a time: each release costs more than the lines it holds.
+        if (i % kLinesReleasedAtOnce == 0)
+            buffer.releaseBefore(i + 1);
     }
+    buffer.releaseBefore(i);
 }

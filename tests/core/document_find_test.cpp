@@ -82,25 +82,29 @@ TEST(DocumentFind, ALineOfManyMatchesIsToldInPartsOfAtMostTheLimit)
 
 TEST(DocumentFind, TheByteGateSkipsNoMatchAtAnyWindowSizeAndPassedLinesAreLetGo)
 {
-    std::string bytes;
-    std::vector<std::u16string> lines;
-    for (int i = 0; i < 200; ++i) {
-        std::string line = i % 7 == 0 ? "needle at start" : i % 5 == 0 ? "ends with needle" : "plain line";
-        if (i % 11 == 0)
-            line += " and needleneedle";
-        bytes += line + (i % 3 == 0 ? "\r\n" : "\n");
-        lines.emplace_back(line.begin(), line.end());
-    }
-    LineBuffer wide(lines, true);
-    const FindResult expected = FindIn(wide, Words(u"needle"));
-    ASSERT_GT(expected.matches.size(), 50u);
-    for (std::size_t window : {std::size_t(1), std::size_t(5), std::size_t(6), std::size_t(7), std::size_t(64),
-                               kGateWindowBytes}) {
-        SCOPED_TRACE(window);
-        LineBuffer buffer = ByteBuffer(bytes);
-        const FindResult found = FindIn(buffer, Words(u"needle"), kMatchesAtOnce, window);
-        EXPECT_EQ(found.matches, expected.matches);
-        EXPECT_EQ(buffer.released(), 200u);
+    // Lines are let go 256 at a time, and the rest at the end.
+    for (int lineCount : {200, 255, 256, 257, 513}) {
+        std::string bytes;
+        std::vector<std::u16string> lines;
+        for (int i = 0; i < lineCount; ++i) {
+            std::string line = i % 7 == 0 ? "needle at start" : i % 5 == 0 ? "ends with needle" : "plain line";
+            if (i % 11 == 0 || i == lineCount - 1)
+                line += " and needleneedle";
+            bytes += line + (i % 3 == 0 ? "\r\n" : "\n");
+            lines.emplace_back(line.begin(), line.end());
+        }
+        LineBuffer wide(lines, true);
+        const FindResult expected = FindIn(wide, Words(u"needle"));
+        ASSERT_GT(expected.matches.size(), std::size_t(lineCount) / 4);
+        EXPECT_EQ(std::get<0>(expected.matches.back()), std::size_t(lineCount));
+        for (std::size_t window : {std::size_t(1), std::size_t(5), std::size_t(6), std::size_t(7), std::size_t(64),
+                                   kGateWindowBytes}) {
+            SCOPED_TRACE(std::to_string(lineCount) + " lines, window " + std::to_string(window));
+            LineBuffer buffer = ByteBuffer(bytes);
+            const FindResult found = FindIn(buffer, Words(u"needle"), kMatchesAtOnce, window);
+            EXPECT_EQ(found.matches, expected.matches);
+            EXPECT_EQ(buffer.released(), std::size_t(lineCount));
+        }
     }
 }
 
