@@ -1,5 +1,7 @@
 #include "find_oracle.h"
 
+#include "records/json_path.h"
+
 using namespace cli_test;
 
 namespace {
@@ -52,15 +54,17 @@ TEST_F(FindCli, JsonAndColourTellTheSameMatchesAsTheLines)
     std::istringstream in(json.out);
     for (std::string line; std::getline(in, line);) {
         const nlohmann::json match = nlohmann::json::parse(line);
-        const std::string text = match["text"];
+        // A line that is not UTF-8 comes as {"hex": ...}, as a path does.
+        const std::string text = PathFromJson(match["text"]).value_or("not a text");
         const std::size_t column = match["column"], end = match["end"];
-        EXPECT_EQ(text.substr(column - 1, end - column), match["match"].get<std::string>());
+        EXPECT_EQ(text.substr(column - 1, end - column), "hello");
         EXPECT_EQ(match["match"], "hello");
-        fromJson.push_back(match["path"].get<std::string>() + ":" + std::to_string(match["line"].get<int>()) + ":" +
-                           std::to_string(column) + ":" + text);
+        fromJson.push_back(PathFromJson(match["path"]).value_or("") + ":" + std::to_string(match["line"].get<int>()) +
+                           ":" + std::to_string(column) + ":" + text);
     }
     std::sort(fromJson.begin(), fromJson.end());
     EXPECT_EQ(fromJson, SortedLines(lines.out));
+    EXPECT_NE(json.out.find("{\"hex\":"), std::string::npos) << "the line of bytes that are no UTF-8";
 
     const CliResult coloured = find(task, {"--find", "--color", "always"});
     EXPECT_NE(coloured.out.find("\x1b[1;31mhello\x1b[0m"), std::string::npos);

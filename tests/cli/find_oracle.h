@@ -91,6 +91,11 @@ protected:
             write("tree/" + name, form == 3 || form == 4 ? Utf16(text, form == 4) : text);
             write("oracle/" + name, oracle);
         }
+        // Bytes that are no UTF-8: a UTF-8 file keeps them, and columns count them, as rg's do. (No
+        // word touches them: rg -w takes no such byte for the edge of a word.)
+        const std::string invalid = "caf\xE9 hello \xFF hello h\xC3llo\nhello \x80\xBF hello\n";
+        write("tree/invalid.txt", invalid);
+        write("oracle/invalid.txt", invalid);
     }
 
     // ripgrep's answer, its paths made the tree's and a CR before the line's end taken off.
