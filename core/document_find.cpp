@@ -68,6 +68,53 @@ private:
     std::vector<bool> over_;
 };
 
+// What the search of a line reuses from one line to the next.
+struct LineScratch {
+    std::vector<ByteSpan> part;  // the matches not yet told
+    std::string utf8;            // the line's UTF-8 form, when it is not the file's own bytes
+};
+
+// Tells the matches of line i, at most matchesAtOnce at a time; answers how many there were.
+std::size_t FindInLine(const LineBuffer& buffer, std::size_t i, const std::vector<FindText>& finds,
+                       std::size_t matchesAtOnce, LineScratch& scratch, const std::function<void(const FoundLine&)>& found)
+{
+    const std::u16string_view line = buffer.line(i);
+    LeftmostMatches matches(finds, line);
+    Utf8Measure measure(buffer, line);
+    FoundLine told{i + 1, {}, {}};
+    bool textMade = false;
+    std::size_t count = 0;
+    const auto tell = [&] {
+        if (!textMade) {
+            textMade = true;
+            if (buffer.editsBytes()) {
+                told.text = buffer.lineBytes(i);
+            } else {
+                scratch.utf8.clear();
+                AppendUtf8(scratch.utf8, line);
+                told.text = scratch.utf8;
+            }
+        }
+        told.matches = scratch.part;
+        found(told);
+        scratch.part.clear();
+    };
+    for (std::size_t from = 0; from <= line.size();) {
+        const std::optional<MatchSpan> match = matches.from(from);
+        if (!match)
+            break;
+        const std::size_t begin = measure.at(match->begin);
+        scratch.part.push_back({begin, measure.at(match->end)});
+        ++count;
+        if (scratch.part.size() >= matchesAtOnce)
+            tell();
+        from = NextSearchStart(line, *match);
+    }
+    if (!scratch.part.empty())
+        tell();
+    return count;
+}
+
 // A word task whose old words are the find texts: the gate passes over exactly the lines
 // that hold none of their bytes.
 EditTask GateTaskFor(const EditTask& task, const std::vector<TaskFindBox>& boxes)
@@ -192,53 +239,19 @@ void DocumentFind::findLines(LineBuffer& buffer, WalkHost& host, const std::func
     for (const TaskFindBox& box : boxes_)
         finds.emplace_back(*box.text, matchers[box.box]);
     LineGate gate(buffer, gateTask_, gateWindowBytes);
-    std::vector<ByteSpan> part;
-    std::string utf8;
+    LineScratch scratch;
     std::size_t i = 0;
     for (; buffer.hasLine(i); ++i) {
-        if (i % 1024 == 0 && host.StopRequested()) {
+        if (i % 64 == 0 && host.StopRequested()) {
             outcome.stopped = true;
             break;
         }
         if (gate.mayChange(buffer, i)) {
-            const std::u16string_view line = buffer.line(i);
-            LeftmostMatches matches(finds, line);
-            Utf8Measure measure(buffer, line);
-            FoundLine told{i + 1, {}, {}};
-            const auto tell = [&] {
-                if (told.text.data() == nullptr) {
-                    if (buffer.editsBytes()) {
-                        told.text = buffer.lineBytes(i);
-                    } else {
-                        utf8.clear();
-                        AppendUtf8(utf8, line);
-                        told.text = utf8;
-                    }
-                }
-                told.matches = part;
-                found(told);
-                part.clear();
-            };
-            for (std::size_t from = 0; from <= line.size();) {
-                const std::optional<MatchSpan> match = matches.from(from);
-                if (!match)
-                    break;
-                const std::size_t begin = measure.at(match->begin);
-                part.push_back({begin, measure.at(match->end)});
-                ++outcome.matches;
-                if (part.size() >= matchesAtOnce)
-                    tell();
-                from = NextSearchStart(line, *match);
-            }
-            if (!part.empty())
-                tell();
-            if (told.text.data() != nullptr)
+            if (const std::size_t matches = FindInLine(buffer, i, finds, matchesAtOnce, scratch, found)) {
+                outcome.matches += matches;
                 ++outcome.lines;
-            buffer.releaseViews();
-            if (i % 64 == 0 && host.StopRequested()) {
-                outcome.stopped = true;
-                break;
             }
+            buffer.releaseViews();
         }
         // Passed lines go a few at a time: each release costs more than the lines it holds.
         if (i % kLinesReleasedAtOnce == 0)
