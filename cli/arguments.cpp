@@ -44,6 +44,15 @@ const char* const kUsageText =
     "                               of the task's \"Encoding\": auto (default) detects it, utf-8 never does,\n"
     "                               NAME is one of windows-1250 ... windows-1258, ISO-8859-1 ... ISO-8859-16,\n"
     "                               KOI8-R, KOI8-U, Shift_JIS, EUC-JP, GB18030, Big5, EUC-KR\n"
+    "  --find               list every match of the task's find texts in the checked files, one\n"
+    "                       PATH:LINE:COLUMN:TEXT line per match as ripgrep's vimgrep form (LINE and\n"
+    "                       COLUMN from 1, COLUMN in bytes of the line's UTF-8 form, TEXT the whole line);\n"
+    "                       nothing is written\n"
+    "  --count              find, and print PATH:N for every file with N lines that hold matches\n"
+    "  --count-matches      find, and print PATH:N for every file with N matches\n"
+    "  --json               find, and print one JSON object per match: path, line, column, end (the\n"
+    "                       column after the match), match and text\n"
+    "  --color auto|always|never    colour the matches of --find (auto: when standard output is a terminal)\n"
     "  --help, --version\n"
     "\n"
     "Status lines are STATUS<TAB>PATH, one per row. A control character in a path printed there\n"
@@ -59,7 +68,9 @@ const char* const kUsageText =
     "started, a file in flight is written whole or left as it was, and the statuses, the summary\n"
     "and the run record are written; a second one ends the program at once.\n"
     "\n"
-    "Exit codes: 0 done, 1 stopped or a file could not be read or written, 2 refused or usage error.\n";
+    "Exit codes: 0 done, 1 stopped or a file could not be read or written, 2 refused or usage error.\n"
+    "A find exits as rg and grep do: 0 when it found a match, 1 when it found none, 2 when a file could\n"
+    "not be read, the find was stopped, refused or a usage error.\n";
 
 namespace {
 
@@ -125,6 +136,38 @@ bool ScanOption(const std::string& argument, const std::function<const std::stri
     return true;
 }
 
+ColourChoice ColourOption(const std::string& text)
+{
+    if (text == "auto")
+        return ColourChoice::Auto;
+    if (text == "always")
+        return ColourChoice::Always;
+    if (text == "never")
+        return ColourChoice::Never;
+    throw UsageError("--color takes auto, always or never");
+}
+
+// The options of a find; false for any other.
+bool FindOption(const std::string& argument, const std::function<const std::string&()>& value, CommandLine& line)
+{
+    if (argument == "--color") {
+        line.colour = ColourOption(value());
+        return true;
+    }
+    if (argument != "--find" && argument != "--count" && argument != "--count-matches" && argument != "--json")
+        return false;
+    const FindForm form = argument == "--count"           ? FindForm::Count
+                          : argument == "--count-matches" ? FindForm::CountMatches
+                          : argument == "--json"          ? FindForm::Json
+                                                          : FindForm::Lines;
+    // --find names the find; --count, --count-matches or --json says what it prints.
+    if (line.find && *line.find != FindForm::Lines && form != FindForm::Lines && form != *line.find)
+        throw UsageError("only one of --count, --count-matches and --json can be given");
+    if (!line.find || form != FindForm::Lines)
+        line.find = form;
+    return true;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
@@ -184,6 +227,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             line.jobs = JobCount(value());
         } else if (argument == "--encoding") {
             line.encoding = EncodingOption(value());
+        } else if (FindOption(argument, value, line)) {
+            // a find instead of a run
         } else if (argument == "--on-failure") {
             const std::string& answer = value();
             if (answer != "stop" && answer != "continue")
@@ -199,12 +244,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 void RefuseOptionsThatClash(const CommandLine& line)
 {
     if (!line.undoRecord.empty()) {
-        if (line.hasTask || !line.steps.empty() || line.preview || line.dryRun || line.diff || !line.reportFile.empty())
+        if (line.hasTask || !line.steps.empty() || line.preview || line.dryRun || line.diff || !line.reportFile.empty() ||
+            line.find)
             throw UsageError("--undo takes no task, files or run options");
         return;
     }
     if (!line.hasTask)
         throw UsageError("--task FILE is required (see --help)");
+    if (line.find && (line.preview || line.dryRun || line.diff || !line.reportFile.empty()))
+        throw UsageError("--find, --count, --count-matches and --json cannot be combined with --preview, --dry-run, --diff or --report");
     if (line.preview && (line.dryRun || line.diff || !line.reportFile.empty()))
         throw UsageError("--preview cannot be combined with --dry-run, --diff or --report");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/find_form.h"
 #include "core/encoding_choice.h"
 #include "filelist/folder_scan.h"
 
@@ -28,6 +29,8 @@ struct CommandLine {
     bool hasTask = false;
     std::size_t jobs = 0;  // 0: as many as the machine has cores
     std::optional<EncodingChoice> encoding;  // in place of the task's "Encoding"
+    std::optional<FindForm> find;  // list the task's matches instead of running it
+    ColourChoice colour = ColourChoice::Auto;
     std::string taskFile;  // "-" is standard input
     std::vector<ListStep> steps;
 };
@@ -37,7 +40,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // Throws UsageError when the options of a line that asks for neither help nor the
 // version cannot go together: an undo with anything of a run, a run without a task,
-// a preview with what only a run gives.
+// a preview with what only a run gives, a find with what only a run or a preview gives.
 void RefuseOptionsThatClash(const CommandLine& line);
 
 extern const char* const kUsageText;

@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 #include "cli/cli_sink.h"
+#include "cli/find_printer.h"
 #include "cli/diff_sink.h"
 #include "cli/undo_command.h"
 #include "cli/file_list_builder.h"
@@ -12,12 +13,14 @@
 #include "platform/short_date.h"
 #include "platform/stop_signals.h"
 #include "run/forwarding_sink.h"
+#include "run/find_rows.h"
 #include "run/run_driver.h"
 #include "records/run_record.h"
 #include "run/run_report.h"
 #include "run/status_keeping_sink.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -29,6 +32,7 @@
 #ifdef _WIN32
 #include <io.h>
 #define isatty _isatty
+#define STDOUT_FILENO 1
 #define STDERR_FILENO 2
 #else
 #include <unistd.h>
@@ -65,6 +69,33 @@ void WriteReport(FileSystem& files, const std::string& reportFile, const std::st
         throw std::runtime_error("cannot write the report " + reportFile + ": " + written.reason);
 }
 
+// A find's exit codes are rg's and grep's.
+constexpr int kExitFound = 0;
+constexpr int kExitNoneFound = 1;
+constexpr int kExitFindError = 2;
+
+std::size_t JobsOf(const CommandLine& line)
+{
+    return line.jobs != 0 ? line.jobs : std::max(1u, std::thread::hardware_concurrency());
+}
+
+int Find(FileSystem& files, const CommandLine& line, const FileList& list, const EditTask& task, bool listFailed)
+{
+    std::atomic<bool> stop = false;
+    const StopSignals signals([](void* flag) { static_cast<std::atomic<bool>*>(flag)->store(true); }, &stop);
+    const bool coloured = line.colour == ColourChoice::Always ||
+                          (line.colour == ColourChoice::Auto && isatty(STDOUT_FILENO) != 0 &&
+                           std::getenv("NO_COLOR") == nullptr);
+    FindPrinter printer(std::cout, std::cerr, *line.find, coloured);
+    const FindOutcome outcome = FindInList(files, list, task, printer, JobsOf(line), stop);
+    std::cout.flush();
+    for (const std::string& refusal : outcome.refusals)
+        std::cerr << refusal << '\n';
+    if (!outcome.refusals.empty() || outcome.stopped || outcome.filesFailed > 0 || listFailed)
+        return kExitFindError;
+    return outcome.matches > 0 ? kExitFound : kExitNoneFound;
+}
+
 int Run(const CommandLine& line)
 {
     LocalFileSystem files;
@@ -84,6 +115,8 @@ int Run(const CommandLine& line)
     PrintScanProblems(std::cerr, built.problems);
     // A path that gave no row fails the command as a file that could not be read does.
     const int done = built.problems.empty() ? kExitDone : kExitFailed;
+    if (line.find)
+        return Find(files, line, list, task, !built.problems.empty());
 
     // With --diff standard output holds the diff alone.
     std::ostream& statusOut = line.diff ? std::cerr : std::cout;
@@ -97,7 +130,7 @@ int Run(const CommandLine& line)
     RunRecordFolder records(files, RunsFolderOf(appDataFolder));
     if (!appDataFolder.empty() && !line.noRecord)
         driver.setRecorder(&records);
-    driver.setJobs(line.jobs != 0 ? line.jobs : std::max(1u, std::thread::hardware_concurrency()));
+    driver.setJobs(JobsOf(line));
     if (line.preview) {
         const PreviewOutcome outcome = driver.preview(list, built.firstSelected, task);
         return outcome.refused ? kExitRefused : outcome.failed || sink.failed() ? kExitFailed : done;

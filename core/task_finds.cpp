@@ -103,6 +103,14 @@ std::variant<CompiledTaskFinds, FindBoxError> CompileTaskFinds(const EditTask& t
     return finds;
 }
 
+std::vector<TaskFindBox> FindBoxesOf(const EditTask& task)
+{
+    std::vector<TaskFindBox> boxes;
+    for (const BoxText& box : boxesOf(task))
+        boxes.push_back({box.box, box.text});
+    return boxes;
+}
+
 std::optional<FindBoxError> TaskPatternError(const EditTask& task)
 {
     auto compiled = CompileTaskFinds(task);

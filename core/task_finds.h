@@ -52,6 +52,14 @@ struct CompiledTaskFinds {
 };
 std::variant<CompiledTaskFinds, FindBoxError> CompileTaskFinds(const EditTask& task);
 
+// The one-line find boxes the task's page reads, in the order the page shows them, with their
+// texts (a multi-line OldText has none): what a find lists matches of.
+struct TaskFindBox {
+    FindBox box;
+    const std::u16string* text;
+};
+std::vector<TaskFindBox> FindBoxesOf(const EditTask& task);
+
 // The first find text of the task that does not compile, if any.
 std::optional<FindBoxError> TaskPatternError(const EditTask& task);
 

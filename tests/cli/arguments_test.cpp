@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,31 @@ TEST(ParseCommandLine, NumbersAreTakenInTheirRangeAndRefusedJustOutsideIt)
     }
 }
 
+TEST(ParseCommandLine, AFindPrintsInTheFormItsLastFormOptionNames)
+{
+    struct Case {
+        Arguments arguments;
+        std::optional<FindForm> form;
+        ColourChoice colour = ColourChoice::Auto;
+    };
+    const Case cases[] = {
+        {{"--task", "t.json"}, std::nullopt},
+        {{"--find"}, FindForm::Lines},
+        {{"--count"}, FindForm::Count},
+        {{"--find", "--count"}, FindForm::Count},
+        {{"--count", "--find"}, FindForm::Count},
+        {{"--count-matches", "--count-matches"}, FindForm::CountMatches},
+        {{"--json", "--find"}, FindForm::Json},
+        {{"--find", "--color", "always"}, FindForm::Lines, ColourChoice::Always},
+        {{"--color", "never", "--find"}, FindForm::Lines, ColourChoice::Never},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = ParseCommandLine(c.arguments);
+        EXPECT_EQ(line.find, c.form) << c.arguments.back();
+        EXPECT_EQ(line.colour, c.colour) << c.arguments.back();
+    }
+}
+
 TEST(ParseCommandLine, BadOptionsAreRefusedWithWhatIsWrong)
 {
     struct Case {
@@ -150,6 +176,10 @@ TEST(ParseCommandLine, BadOptionsAreRefusedWithWhatIsWrong)
         {{"--a\tb\x1b"}, "unknown option --a\\tb\\x1b"},
         {{"--help", "--bogus"}, "unknown option --bogus"},
         {{"--", "a", "--task"}, ""},
+        {{"--count", "--json"}, "only one of --count, --count-matches and --json can be given"},
+        {{"--json", "--find", "--count-matches"}, "only one of --count, --count-matches and --json can be given"},
+        {{"--color", "yes"}, "--color takes auto, always or never"},
+        {{"--color"}, "--color needs a value"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseRefusal(c.arguments), c.message) << c.arguments.back();
@@ -160,6 +190,8 @@ TEST(RefuseOptionsThatClash, AnUndoStandsAloneAndAPreviewOnlyPreviews)
     const std::string undoAlone = "--undo takes no task, files or run options";
     const std::string noTask = "--task FILE is required (see --help)";
     const std::string previewAlone = "--preview cannot be combined with --dry-run, --diff or --report";
+    const std::string findAlone =
+        "--find, --count, --count-matches and --json cannot be combined with --preview, --dry-run, --diff or --report";
     struct Case {
         Arguments arguments;
         std::string message;
@@ -182,6 +214,12 @@ TEST(RefuseOptionsThatClash, AnUndoStandsAloneAndAPreviewOnlyPreviews)
         {{"--task", "t.json", "--preview", "--dry-run"}, previewAlone},
         {{"--task", "t.json", "--preview", "--diff"}, previewAlone},
         {{"--task", "t.json", "--preview", "--report", "r"}, previewAlone},
+        {{"--task", "t.json", "--find", "--jobs", "2", "--color", "never", "--encoding", "utf-8"}, ""},
+        {{"--undo", "last", "--count"}, undoAlone},
+        {{"--task", "t.json", "--find", "--preview"}, findAlone},
+        {{"--task", "t.json", "--json", "--dry-run"}, findAlone},
+        {{"--task", "t.json", "--count", "--diff"}, findAlone},
+        {{"--task", "t.json", "--count-matches", "--report", "r"}, findAlone},
     };
     for (const Case& c : cases) {
         const CommandLine line = ParseCommandLine(c.arguments);
