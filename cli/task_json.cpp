@@ -273,6 +273,7 @@ const std::map<std::string, Setter>& Setters()
         {"MatchCase", Member(&EditTask::match, &M::MatchCase, Flag)},
         {"WholeWord", Member(&EditTask::match, &M::WholeWord, Flag)},
         {"EveryOccurrence", Member(&EditTask::match, &M::EveryOccurrence, Flag)},
+        {"PreserveCase", Member(&EditTask::match, &M::PreserveCase, Flag)},
     };
     return setters;
 }

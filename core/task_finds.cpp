@@ -1,5 +1,7 @@
 #include "core/task_finds.h"
 
+#include "core/preserve_case.h"
+
 #include <utility>
 
 namespace {
@@ -81,6 +83,11 @@ std::variant<CompiledTaskFinds, FindBoxError> CompileTaskFinds(const EditTask& t
 {
     CompiledTaskFinds finds;
     for (const BoxText& box : boxesOf(task)) {
+#ifdef QUENBROOK_NO_PCRE2
+        if (task.match.PreserveCase && !box.newTexts.empty() && !box.text->empty())
+            return FindBoxError{box.box, {1, "this build has no Unicode case mappings (ICU): preserve case is not "
+                                             "available"}};
+#endif
         CompileResult compiled = CompileFind(*box.text, task.match, box.patternAllowed);
         if (auto* error = std::get_if<PatternError>(&compiled))
             return FindBoxError{box.box, std::move(*error)};
@@ -122,5 +129,16 @@ TaskMatchers NewTaskMatchers(const CompiledTaskFinds& finds, const EditTask& tas
     const auto oldText = static_cast<std::size_t>(FindBox::OldText);
     if (task.match.EveryOccurrence && !matchers.boxes[oldText] && task.text.OldText.size() == 1)
         matchers.boxes[oldText] = NewExactMatcher(task.text.OldText.front());
+#ifndef QUENBROOK_NO_PCRE2
+    // A plain find keeps the plain search unless its replacements take the case of their matches.
+    if (task.match.PreserveCase) {
+        for (const BoxText& box : boxesOf(task)) {
+            if (box.newTexts.empty() || box.text->empty())
+                continue;
+            std::unique_ptr<Matcher>& matcher = matchers.boxes[static_cast<std::size_t>(box.box)];
+            matcher = NewPreserveCaseMatcher(matcher ? std::move(matcher) : NewExactMatcher(*box.text));
+        }
+    }
+#endif
     return matchers;
 }

@@ -120,7 +120,7 @@ bool replacedInBytes(LineBuffer& buffer, const TextSettings& text, const MatchOp
 {
     const std::u16string& old = text.OldText.front();
     const std::u16string_view newText = text.NewText.empty() ? std::u16string_view() : text.NewText.front();
-    if (!buffer.editsBytes() || match.RegularExpression || !match.MatchCase || match.WholeWord ||
+    if (!buffer.editsBytes() || match.RegularExpression || !match.MatchCase || match.WholeWord || match.PreserveCase ||
         text.NewText.size() > 1 || old.empty() || HasSurrogate(old) || HasSurrogate(newText))
         return false;
     std::vector<std::string>& texts = state.encodedTexts;

@@ -25,6 +25,7 @@ TextPage::TextPage(SettingsStore& settings, Dialogs& dialogs)
     RadioButton8 = RadioButton("RadioButton8", "Replace range", modes);
     column->addLayout(Row({RadioButton7, RadioButton8}));
     QWidget* textOptions = BuildMatchOptions(TextMatchOptions, "Text", settings, dialogs);
+    AddPreserveCase(TextMatchOptions, textOptions, "Text", settings);
     CheckBoxEveryOccurrence = CheckBox("CheckBoxEveryOccurrence", "Every occurrence", false);
     RememberMatchOption(CheckBoxEveryOccurrence, "Text", "EveryOccurrence", settings);
     auto* textOptionsRow = static_cast<QHBoxLayout*>(textOptions->layout());

@@ -41,7 +41,9 @@ WordPage::WordPage(SettingsStore& settings, Dialogs& dialogs)
     words->addWidget(LabelFor("New word2: ", Edit16), 1, 2);
     words->addWidget(Edit16, 1, 3);
     words->addWidget(Hint(kHintLeaveNewWordEmpty), 2, 2, 1, 2);
-    words->addWidget(BuildMatchOptions(WordMatchOptions, "Word", settings, dialogs), 3, 0, 1, 4);
+    QWidget* wordOptions = BuildMatchOptions(WordMatchOptions, "Word", settings, dialogs);
+    AddPreserveCase(WordMatchOptions, wordOptions, "Word", settings);
+    words->addWidget(wordOptions, 3, 0, 1, 4);
     column->addWidget(RadioButton5);
     column->addWidget(Indented(words));
     buildBetweenRows(column, modes);
