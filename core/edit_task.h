@@ -94,6 +94,8 @@ struct SaveSettings {
     bool RenameConflict = true;
 };
 
+struct RecipeStep;
+
 struct EditTask {
     ::TaskKind TaskKind = ::TaskKind::None;
     ::ReplaceKind ReplaceKind = ::ReplaceKind::Word;
@@ -103,4 +105,38 @@ struct EditTask {
     InsertSettings insert;
     SaveSettings save;
     MatchOptions match;  // for every find text of the task
+    // A recipe when not empty: its enabled steps edit each file in turn, in place of this
+    // task's own page; the save settings are this task's, never a step's.
+    std::vector<RecipeStep> Steps;
 };
+
+struct RecipeStep {
+    EditTask edit;
+    bool Enabled = true;
+};
+
+inline bool IsRecipe(const EditTask& task)
+{
+    return !task.Steps.empty();
+}
+
+// The edits a run makes to each file, in order: a recipe's enabled steps, or the task itself.
+inline std::vector<const EditTask*> EditsOf(const EditTask& task)
+{
+    if (!IsRecipe(task))
+        return {&task};
+    std::vector<const EditTask*> edits;
+    for (const RecipeStep& step : task.Steps)
+        if (step.Enabled)
+            edits.push_back(&step.edit);
+    return edits;
+}
+
+// Whether the task edits anything: a page chosen, or a recipe with an enabled step that has one.
+inline bool HasEdit(const EditTask& task)
+{
+    for (const EditTask* edit : EditsOf(task))
+        if (edit->TaskKind != ::TaskKind::None)
+            return true;
+    return false;
+}

@@ -2,6 +2,7 @@
 
 #include "core/insert_ops.h"
 #include "core/line_ops.h"
+#include "core/recipe_walk.h"
 #include "core/text_ops.h"
 #include "core/word_ops.h"
 
@@ -134,6 +135,8 @@ void DocumentWalk::toEnd(const std::function<void(std::size_t)>& passed, Stops s
 WalkOutcome WalkDocument(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled,
                          std::size_t gateWindowBytes)
 {
+    if (IsRecipe(task))
+        return WalkRecipe(buffer, task, host, compiled, gateWindowBytes);
     DocumentWalk walk(buffer, task, host, compiled, gateWindowBytes);
     walk.toEnd();
     return walk.outcome();

@@ -24,7 +24,8 @@ struct WalkOutcome {
 // Visits the buffer's lines from the top, calling the step of the task's page at
 // each index. It may pause after the first step that changes the document, so that
 // a run can decide to write the file before the rest of it is edited, and then go
-// on while the lines it has passed are written out.
+// on while the lines it has passed are written out. It makes one edit: a recipe of
+// several steps is walked by WalkRecipe.
 class DocumentWalk {
 public:
     // compiled holds the run's compiled find texts; without it they are compiled here.
@@ -68,7 +69,7 @@ private:
     WalkOutcome outcome_;
 };
 
-// The whole walk, for a caller that needs no pause.
+// The whole walk, for a caller that needs no pause; a recipe's steps each in turn.
 WalkOutcome WalkDocument(LineBuffer& buffer, const EditTask& task, WalkHost& host,
                          const CompiledTaskFinds* compiled = nullptr, std::size_t gateWindowBytes = kGateWindowBytes);
 

@@ -75,12 +75,35 @@ std::string FindBoxErrorText(const FindBoxError& error)
 {
     const char* what = IsNewTextBox(error.box) ? ": the new text is not valid at position "
                                                : ": the regular expression is not valid at position ";
-    return std::string(FindBoxKey(error.box)) + what +
+    const std::string step = error.step != 0 ? "step " + std::to_string(error.step) + ": " : std::string();
+    return step + std::string(FindBoxKey(error.box)) + what +
            std::to_string(error.error.position) + ": " + error.error.reason;
 }
 
+namespace {
+
+std::variant<CompiledTaskFinds, FindBoxError> compileRecipeFinds(const EditTask& recipe)
+{
+    CompiledTaskFinds finds;
+    for (std::size_t i = 0; i < recipe.Steps.size(); ++i) {
+        if (!recipe.Steps[i].Enabled)
+            continue;
+        auto step = CompileTaskFinds(recipe.Steps[i].edit);
+        if (auto* error = std::get_if<FindBoxError>(&step)) {
+            error->step = i + 1;
+            return *error;
+        }
+        finds.steps.push_back(std::get<CompiledTaskFinds>(std::move(step)));
+    }
+    return finds;
+}
+
+}  // namespace
+
 std::variant<CompiledTaskFinds, FindBoxError> CompileTaskFinds(const EditTask& task)
 {
+    if (IsRecipe(task))
+        return compileRecipeFinds(task);
     CompiledTaskFinds finds;
     for (const BoxText& box : boxesOf(task)) {
 #ifdef QUENBROOK_NO_PCRE2

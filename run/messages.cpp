@@ -88,6 +88,8 @@ std::string RefusalNoticeText(const RefusalNotice& notice)
     std::string text(RefusalText(notice.refusal));
     if (const std::optional<FindBoxError>& error = notice.pattern) {
         text += '\n';
+        if (error->step != 0)
+            text += "Step " + std::to_string(error->step) + ", ";
         text += FindBoxName(error->box);
         text += ", position ";
         text += std::to_string(error->error.position);

@@ -110,7 +110,12 @@ SaveSettings TrimmedFolders(SaveSettings save)
 std::vector<Refusal> ValidateEditTask(const EditTask& task)
 {
     std::vector<Refusal> refusals;
-    CheckTask(task, refusals);
+    // A recipe is told of its first step that cannot run.
+    for (const EditTask* edit : EditsOf(task)) {
+        CheckTask(*edit, refusals);
+        if (!refusals.empty())
+            break;
+    }
     // Only a task that passes the page's checks is compiled: an empty box is told first.
     if (refusals.empty() && TaskPatternError(task))
         refusals.push_back(Refusal::InvalidPattern);

@@ -126,6 +126,38 @@ TEST(ReadTaskJson, ARefusalNamesTheKeyAndWhatItTakes)
     }
 }
 
+TEST(ReadTaskJson, ARecipeKeepsEachStepsOwnSettingsAndTheSaveOptionsOnce)
+{
+    const EditTask task = ReadTaskJson(R"({"MakeBackup": false, "KeepFormat": false, "Steps": [
+        {"TaskKind": "Replace", "OldWord1": "a", "NewWord1": "b", "MatchCase": false},
+        {"TaskKind": "Insert", "InsertText": "x", "AnchorWord": "b", "Enabled": false},
+        {"TaskKind": "Replace", "ReplaceKind": "Text", "OldText": "c\nd", "WholeWord": true, "Enabled": true}]})",
+                                       kDefaultBackups);
+    ASSERT_EQ(task.Steps.size(), 3u);
+    EXPECT_FALSE(task.save.MakeBackup);
+    EXPECT_EQ(task.save.Form, SaveForm::Plain);
+    EXPECT_EQ(task.save.BackupFolder, kDefaultBackups);
+    EXPECT_EQ(task.TaskKind, TaskKind::None);
+    EXPECT_TRUE(task.Steps[0].Enabled && !task.Steps[1].Enabled && task.Steps[2].Enabled);
+    EXPECT_EQ(task.Steps[0].edit.word.OldWord1, u"a");
+    EXPECT_FALSE(task.Steps[0].edit.match.MatchCase);
+    EXPECT_TRUE(task.Steps[1].edit.match.MatchCase);
+    EXPECT_EQ(task.Steps[1].edit.TaskKind, TaskKind::Insert);
+    EXPECT_EQ(task.Steps[2].edit.text.OldText, (std::vector<std::u16string>{u"c", u"d"}));
+    EXPECT_TRUE(task.Steps[2].edit.match.WholeWord);
+    EXPECT_EQ(EditsOf(task), (std::vector<const EditTask*>{&task.Steps[0].edit, &task.Steps[2].edit}));
+    // A key given twice in two steps is no repeat; in one step it is.
+    EXPECT_EQ(RefusalOf(R"({"Steps": [{"OldWord1": "a"}, {"OldWord1": "b"}]})"), "");
+    EXPECT_EQ(RefusalOf(R"({"Steps": [{"OldWord1": "a"}, {"OldWord1": "b", "OldWord1": "c"}]})"),
+              "step 2: task key \"OldWord1\" is given twice");
+    EXPECT_EQ(RefusalOf(R"({"Steps": [{"Encoding": "utf-8"}]})"),
+              "step 1: task key \"Encoding\" is a save option: it belongs beside \"Steps\", for every step at once");
+    EXPECT_EQ(RefusalOf(R"({"Steps": [{"LineBegin": 0}]})"),
+              "step 1: task key \"LineBegin\": expected a whole number from 1 to 32000");
+    EXPECT_EQ(RefusalOf(R"({"Steps": {"OldWord1": "a"}})"),
+              "task key \"Steps\": expected a list of one or more task objects");
+}
+
 #ifndef QUENBROOK_NO_PCRE2
 TEST(ReadTaskJson, ABadPatternIsRefusedByItsBoxsKeyWithItsPosition)
 {
