@@ -1,5 +1,7 @@
 #include "ui/pages/text_page.h"
 
+#include "ui/pages/box_history.h"
+
 #include "ui/form_widgets.h"
 #include "ui/pages/page_boxes.h"
 
@@ -60,6 +62,8 @@ TextPage::TextPage(SettingsStore& settings, Dialogs& dialogs)
     newText->addWidget(RichEdit4, 0, 1);
     newText->addWidget(Label27, 1, 1);
     column->addLayout(newText, 1);
+    for (QLineEdit* box : {Edit45, Edit49})
+        AttachHistory(box, settings);
     connectRules();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/pages/word_page.h"
 
+#include "ui/pages/box_history.h"
+
 #include "ui/form_widgets.h"
 #include "ui/pages/page_boxes.h"
 
@@ -55,6 +57,8 @@ WordPage::WordPage(SettingsStore& settings, Dialogs& dialogs)
     column->addWidget(RadioButton10);
     column->addWidget(Indented(Row({CheckBox5, CheckBox9})));
     column->addStretch(1);
+    for (QLineEdit* box : {Edit8, Edit15, Edit9, Edit16, Edit11, Edit12, Edit23})
+        AttachHistory(box, settings);
 }
 
 void WordPage::buildBetweenRows(QVBoxLayout* column, QButtonGroup* modes)
