@@ -21,7 +21,7 @@ const std::vector<std::string> kSteps = {
 
 const std::map<std::string, std::string> kFiles = {
     {"tree/a.txt", "a cat and dogs\ndrop me\nlast cat"},
-    {"tree/b.txt", std::string("\xFF\xFE" "c\0a\0t\0\r\0\n\0d\0r\0o\0p\0\r\0\n\0", 26)},
+    {"tree/b.txt", std::string("\xFF\xFE" "c\0a\0t\0\r\0\n\0d\0r\0o\0p\0\r\0\n\0", 24)},
     {"tree/c.txt", "dog only\r\n"},
     {"tree/d.txt", "nothing here\n"},
     {"tree/e.txt", "caterpillar cat\xFF" "cat\n"},
