@@ -265,6 +265,14 @@ SaveForm SaveFormOfKeys(const Json& task)
     return keep ? SaveForm::KeepFormat : unicode ? SaveForm::Unicode : SaveForm::Plain;
 }
 
+std::vector<std::string> TaskKeys()
+{
+    std::vector<std::string> keys;
+    for (const auto& entry : Setters())
+        keys.push_back(entry.first);
+    return keys;
+}
+
 bool IsSaveKey(const std::string& key)
 {
     for (const char* saveKey : {"OverwriteOriginal", "MakeBackup", "BackupFolder", "ResultsFolder", "SaveUnicode",

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 // The keys of a task file's objects and the settings they set.
 using TaskJson = nlohmann::json;
@@ -16,6 +17,9 @@ std::string QuotedKey(const std::string& key);
 
 // Sets the setting of key from value, refusing a wrong value; false for a key of no setting.
 bool SetTaskKey(EditTask& task, const std::string& key, const TaskJson& value);
+
+// Every key of a task of one edit, in the order of their names.
+std::vector<std::string> TaskKeys();
 
 // A key of the save options, which a recipe holds once for all its steps.
 bool IsSaveKey(const std::string& key);

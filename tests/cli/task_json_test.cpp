@@ -1,4 +1,5 @@
 #include "cli/task_json.h"
+#include "cli/task_keys.h"
 #include "cli/usage_error.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,55 @@ TEST(ReadTaskJson, ARecipeKeepsEachStepsOwnSettingsAndTheSaveOptionsOnce)
               "step 1: task key \"LineBegin\": expected a whole number from 1 to 32000");
     EXPECT_EQ(RefusalOf(R"({"Steps": {"OldWord1": "a"}})"),
               "task key \"Steps\": expected a list of one or more task objects");
+}
+
+// Every setting away from its default, alone and as the steps of a recipe: written and read
+// back, the task is the same, and writing it again gives the same text.
+TEST(WriteTaskJson, ATaskAndARecipeComeBackAsTheyWere)
+{
+    EditTask edit;
+    edit.TaskKind = TaskKind::Insert;
+    edit.ReplaceKind = ReplaceKind::Text;
+    edit.word = {WordMode::LengthInLine, u"a", u"b", u"c", u"d", u"e", u"f", u"g", true, LengthDirection::FromEnd,
+                 7, 32000, u"Straße", true, true};
+    edit.line = {LineMode::LinesByPosition, LineRule::KeepIncluding, u"t1", LineJoin::And, u"t2", u"r",
+                 LineFrom::Bottom, 3, 4, {u"x", u""}, false, true};
+    edit.text = {TextMode::ReplaceRangeMode, {u"o1", u"o2"}, u"from", u"to", true, {u"", u"n\u00e9"}};
+    edit.insert = {InsertMode::InsertAtPosition, u"anchor", false, InsertFrom::FileBottom, 9, false, {u"i1", u"i2"},
+                   u"line \U0001F600"};
+    edit.match = {false, false, true, true, true};
+    edit.save = {false, false, "/b", "/r", SaveForm::Unicode, *EncodingChoiceNamed("windows-1252"), false, false};
+    EditTask recipe;
+    recipe.save = edit.save;
+    recipe.save.Form = SaveForm::Plain;
+    recipe.Steps = {{edit, false}, {EditTask{}, true}};
+    for (const EditTask& task : {edit, EditTask{}, recipe}) {
+        const std::string written = WriteTaskJson(task);
+        const EditTask read = ReadTaskJson(written, kDefaultBackups);
+        EXPECT_EQ(WriteTaskJson(read), written);
+        EXPECT_EQ(read.Steps.size(), task.Steps.size());
+    }
+    const EditTask read = ReadTaskJson(WriteTaskJson(edit), kDefaultBackups);
+    EXPECT_EQ(read.word.LengthNewWord, u"Straße");
+    EXPECT_EQ(read.text.NewText, edit.text.NewText);
+    EXPECT_EQ(read.line.LineNewText, edit.line.LineNewText);
+    EXPECT_EQ(read.insert.InsertLineText, edit.insert.InsertLineText);
+    EXPECT_EQ(read.save.Form, SaveForm::Unicode);
+    EXPECT_EQ(NameOf(read.save.Encoding), "windows-1252");
+    EXPECT_TRUE(read.match.PreserveCase && read.match.WholeWord && !read.match.MatchCase);
+    const EditTask readRecipe = ReadTaskJson(WriteTaskJson(recipe), kDefaultBackups);
+    ASSERT_EQ(readRecipe.Steps.size(), 2u);
+    EXPECT_FALSE(readRecipe.Steps[0].Enabled);
+    EXPECT_EQ(readRecipe.Steps[0].edit.insert.InsertText, edit.insert.InsertText);
+    EXPECT_EQ(readRecipe.Steps[0].edit.save.BackupFolder, "") << "a step keeps no save options";
+    EXPECT_EQ(readRecipe.save.Form, SaveForm::Plain);
+
+    // Each key the reader knows is written, and no other.
+    std::vector<std::string> written;
+    const nlohmann::json editJson = nlohmann::json::parse(WriteTaskJson(edit));
+    for (const auto& entry : editJson.items())
+        written.push_back(entry.key());
+    EXPECT_EQ(written, TaskKeys());
 }
 
 #ifndef QUENBROOK_NO_PCRE2
