@@ -40,6 +40,8 @@ struct WordSettings {
     std::u16string LengthNewWord;
     bool ReduceSpaces = false;
     bool RemoveLeadingControls = false;
+
+    bool operator==(const WordSettings&) const = default;
 };
 
 struct LineSettings {
@@ -55,6 +57,8 @@ struct LineSettings {
     std::vector<std::u16string> LineNewText;
     bool RemoveEmptyLines = false;
     bool SqueezeEmptyLines = false;
+
+    bool operator==(const LineSettings&) const = default;
 };
 
 struct TextSettings {
@@ -63,6 +67,8 @@ struct TextSettings {
     std::u16string RangeFrom, RangeTo;
     bool RemoveRangeEnds = false;
     std::vector<std::u16string> NewText;
+
+    bool operator==(const TextSettings&) const = default;
 };
 
 struct InsertSettings {
@@ -74,6 +80,8 @@ struct InsertSettings {
     bool SkipEmptyLines = true;
     std::vector<std::u16string> InsertText;
     std::u16string InsertLineText;
+
+    bool operator==(const InsertSettings&) const = default;
 };
 
 // The three ways a changed file is written.

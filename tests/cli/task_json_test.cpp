@@ -129,10 +129,12 @@ TEST(ReadTaskJson, ARefusalNamesTheKeyAndWhatItTakes)
 
 TEST(ReadTaskJson, ARecipeKeepsEachStepsOwnSettingsAndTheSaveOptionsOnce)
 {
+    // Match options on steps whose finds are not compiled: a build without PCRE2 reads them as well.
     const EditTask task = ReadTaskJson(R"({"MakeBackup": false, "KeepFormat": false, "Steps": [
-        {"TaskKind": "Replace", "OldWord1": "a", "NewWord1": "b", "MatchCase": false},
+        {"TaskKind": "Replace", "WordMode": "LengthInLine", "OldWord1": "a", "NewWord1": "b", "MatchCase": false},
         {"TaskKind": "Insert", "InsertText": "x", "AnchorWord": "b", "Enabled": false},
-        {"TaskKind": "Replace", "ReplaceKind": "Text", "OldText": "c\nd", "WholeWord": true, "Enabled": true}]})",
+        {"TaskKind": "Insert", "InsertMode": "InsertAtPosition", "InsertText": "c\nd", "WholeWord": true,
+         "Enabled": true}]})",
                                        kDefaultBackups);
     ASSERT_EQ(task.Steps.size(), 3u);
     EXPECT_FALSE(task.save.MakeBackup);
@@ -144,7 +146,7 @@ TEST(ReadTaskJson, ARecipeKeepsEachStepsOwnSettingsAndTheSaveOptionsOnce)
     EXPECT_FALSE(task.Steps[0].edit.match.MatchCase);
     EXPECT_TRUE(task.Steps[1].edit.match.MatchCase);
     EXPECT_EQ(task.Steps[1].edit.TaskKind, TaskKind::Insert);
-    EXPECT_EQ(task.Steps[2].edit.text.OldText, (std::vector<std::u16string>{u"c", u"d"}));
+    EXPECT_EQ(task.Steps[2].edit.insert.InsertText, (std::vector<std::u16string>{u"c", u"d"}));
     EXPECT_TRUE(task.Steps[2].edit.match.WholeWord);
     EXPECT_EQ(EditsOf(task), (std::vector<const EditTask*>{&task.Steps[0].edit, &task.Steps[2].edit}));
     // A key given twice in two steps is no repeat; in one step it is.

@@ -91,3 +91,12 @@ MatchOptions ReadMatchOptions(const MatchOptionBoxes& boxes)
     options.PreserveCase = boxes.PreserveCase != nullptr && boxes.PreserveCase->isChecked();
     return options;
 }
+
+void ShowMatchOptions(const MatchOptionBoxes& boxes, const MatchOptions& options)
+{
+    boxes.RegularExpression->setChecked(options.RegularExpression);
+    boxes.MatchCase->setChecked(options.MatchCase);
+    boxes.WholeWord->setChecked(options.WholeWord);
+    if (boxes.PreserveCase != nullptr)
+        boxes.PreserveCase->setChecked(options.PreserveCase);
+}

@@ -25,3 +25,4 @@ void AddPreserveCase(MatchOptionBoxes& boxes, QWidget* row, const char* page, Se
 // One more box of the page's options, kept in the settings the same way.
 void RememberMatchOption(QCheckBox* box, const char* page, const char* option, SettingsStore& settings);
 MatchOptions ReadMatchOptions(const MatchOptionBoxes& boxes);
+void ShowMatchOptions(const MatchOptionBoxes& boxes, const MatchOptions& options);
