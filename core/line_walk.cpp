@@ -7,6 +7,7 @@
 #include "core/word_ops.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -77,6 +78,8 @@ bool DocumentWalk::step(Stops stops)
     state_.LineStep = 1;
     host_.Yield();
     if (gate_.mayChange(buffer_, state_.index)) {
+        const bool changedBefore = std::exchange(state_.DocumentChanged, false);
+        const std::size_t countedBefore = state_.replacements;
         try {
             step_(buffer_, task_, state_);
         } catch (const MatchFailure& failure) {
@@ -85,9 +88,14 @@ bool DocumentWalk::step(Stops stops)
             over_ = true;
             return false;
         }
+        // An edit that counts no matches changed one place.
+        if (state_.DocumentChanged && state_.replacements == countedBefore)
+            ++state_.replacements;
+        state_.DocumentChanged = state_.DocumentChanged || changedBefore;
     }
     buffer_.releaseViews();
     outcome_.changed = state_.DocumentChanged;
+    outcome_.replacements = state_.replacements;
     if (state_.endWalk) {
         over_ = true;
         return false;

@@ -15,6 +15,9 @@ inline constexpr std::size_t kEveryLine = SIZE_MAX;
 
 struct WalkOutcome {
     bool changed = false;
+    // The matches the edit replaced, or for an edit that replaces no matches (lines, inserts,
+    // clean-ups) the places it changed, one a step.
+    std::size_t replacements = 0;
     // Why the walk could not finish (a match past the engine's limits); the buffer is
     // then partly edited and must not be saved.
     std::string failure;

@@ -32,6 +32,7 @@ WalkOutcome WalkRecipe(LineBuffer& buffer, const EditTask& recipe, WalkHost& hos
             return recipeOutcome;
         }
         recipeOutcome.changed = recipeOutcome.changed || step.changed;
+        recipeOutcome.replacements += step.replacements;
     }
     return recipeOutcome;
 }

@@ -79,6 +79,9 @@ struct RowWork {
     bool changedWhileRead() const { return ChangedWhileRead(context.files, path, document.bytes); }
     // A recipe of several steps is walked before the save, and has no walk left then.
     bool walkFailed() const { return walk && walk->outcome().failed(); }
+    std::size_t stepsReplaced = 0;  // a recipe's, once its steps are walked
+    // Known once the file is written: a streamed walk goes on as it is.
+    std::size_t replacements() const { return walk ? walk->outcome().replacements : stepsReplaced; }
 };
 using Stage = std::optional<RowOutcome>;
 
@@ -136,6 +139,7 @@ Stage WalkSteps(RowWork& work)
 {
     work.streams = false;
     const WalkOutcome walked = WalkRecipe(work.document.buffer, work.context.task, work.host, work.context.finds);
+    work.stepsReplaced = walked.replacements;
     return Walked(work, walked);
 }
 
@@ -178,9 +182,10 @@ RowOutcome Capture(RowWork& work)
         return work.fails(Question::FailedRead, work.path, CannotBeReadText(kChangedWhileReadReason));
     if (captures == ChangeCapture::None)
         return Done(RowStatus::Changed);
-    std::shared_ptr<const RowChange> change = collector.finish(counted);
+    std::shared_ptr<RowChange> change = collector.finish(counted);
     if (!change)
         return work.fails(Question::FailedSave, work.path, kDiffNotKeptReason);
+    change->replacements = work.replacements();
     return Done(RowStatus::Changed, std::move(change));
 }
 
@@ -307,7 +312,10 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
     if (collector) {
         collector->placed(outputs.target, outputs.backup);
         // The file is written: a diff that could not be kept costs the diff only.
-        written.change = collector->finish(work.streams ? std::optional(edits) : std::nullopt);
+        std::shared_ptr<RowChange> change = collector->finish(work.streams ? std::optional(edits) : std::nullopt);
+        if (change)
+            change->replacements = work.replacements();
+        written.change = std::move(change);
     }
     return written;
 }
