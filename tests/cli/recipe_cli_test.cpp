@@ -140,7 +140,7 @@ TEST_F(RecipeCli, AStepThatCannotRunRefusesTheRecipe)
     const std::vector<Case> cases = {
         {recipe({kSteps[0], R"j("TaskKind": "Replace", "ReplaceKind": "Text", "MakeBackup": false)j"}),
          "step 2: task key \"MakeBackup\" is a save option: it belongs beside \"Steps\", for every step at once"},
-        {recipe({kSteps[0], R"j("TaskKind": "Replace", "ReplaceKind": "Word")j"}), "No old word for removing word!"},
+        {recipe({kSteps[0], R"j("TaskKind": "Replace", "ReplaceKind": "Word")j"}), "Step 2: No old word for removing word!"},
         {recipe({kSteps[0], R"j("TaskKind": "Replace", "OldWord1": "a", "OldWord1": "b")j"}),
          "step 2: task key \"OldWord1\" is given twice"},
         {recipe({R"j("Steps": [])j"}), "step 1: task key \"Steps\": a step cannot hold steps of its own"},
