@@ -68,6 +68,12 @@ const char* const kUsageText =
     "started, a file in flight is written whole or left as it was, and the statuses, the summary\n"
     "and the run record are written; a second one ends the program at once.\n"
     "\n"
+    "A recipe makes several edits in one run, each file read once and saved once (one backup,\n"
+    "one record entry, one diff), each step on the text the one before it made:\n"
+    "  {\"MakeBackup\": true, \"Steps\": [{\"TaskKind\": \"Replace\", \"OldWord1\": \"a\", \"NewWord1\": \"b\"},\n"
+    "                               {\"TaskKind\": \"Insert\", ..., \"Enabled\": false}]}\n"
+    "A step holds the keys of one edit and its match options; the save options stand beside \"Steps\".\n"
+    "\n"
     "Exit codes: 0 done, 1 stopped or a file could not be read or written, 2 refused or usage error.\n"
     "A find exits as rg and grep do: 0 when it found a match, 1 when it found none, 2 when a file could\n"
     "not be read, the find was stopped, refused or a usage error.\n";

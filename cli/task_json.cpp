@@ -1,31 +1,18 @@
 #include "cli/task_json.h"
 
 #include "cli/printable_text.h"
+#include "cli/task_keys.h"
 #include "cli/usage_error.h"
 #include "core/task_finds.h"
-#include "core/text.h"
-#include "platform/utf8.h"
 
-#include <nlohmann/json.hpp>
-
-#include <functional>
-#include <map>
 #include <optional>
 #include <set>
-#include <utility>
+#include <string>
 #include <vector>
 
 namespace {
 
-using Json = nlohmann::json;
-using Setter = std::function<void(EditTask&, const Json&, const std::string& key)>;
-
-// A key in quotes, escaped as JSON (a key may hold a NUL or a line break), and cut
-// short: a key may be as long as the file.
-std::string QuotedKey(const std::string& key)
-{
-    return Json(CutForEcho(key)).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+using Json = TaskJson;
 
 // The parser's message quotes the text it stopped at, which may run to the end of
 // the file ("...; last read: '<text>'; expected '}'", "... parsing '<text>'"): that
@@ -48,252 +35,45 @@ std::string NotValidJson(const std::string& parserMessage)
     return "the task file is not valid JSON: " + EscapeControls(message);
 }
 
-[[noreturn]] void Refuse(const std::string& key, const std::string& what)
+// "step 2: " before a refusal of a recipe's step.
+std::string StepPrefix(std::size_t step)
 {
-    throw UsageError("task key " + QuotedKey(key) + ": " + what);
+    return step == 0 ? std::string() : "step " + std::to_string(step) + ": ";
 }
 
-bool Flag(const Json& value, const std::string& key)
-{
-    if (!value.is_boolean())
-        Refuse(key, "expected true or false");
-    return value.get<bool>();
-}
-
-int Integer(const Json& value, const std::string& key, int low, int high)
-{
-    if (!value.is_number_integer())
-        Refuse(key, "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high));
-    const auto number = value.get<long long>();
-    if (number < low || number > high)
-        Refuse(key, "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high));
-    return static_cast<int>(number);
-}
-
-std::string String(const Json& value, const std::string& key)
-{
-    if (!value.is_string())
-        Refuse(key, "expected a string");
-    std::string text = value.get<std::string>();
-    // A NUL would cut the text short wherever it meets the system (a folder name above all).
-    if (text.find('\0') != std::string::npos)
-        Refuse(key, "a text may not hold a NUL character");
-    return text;
-}
-
-std::u16string OneLine(const Json& value, const std::string& key)
-{
-    const std::string text = String(value, key);
-    if (text.find_first_of("\r\n") != std::string::npos)
-        Refuse(key, "a one-line text may not hold a line break");
-    return Utf8ToUtf16(text);
-}
-
-std::vector<std::u16string> BoxLines(const Json& value, const std::string& key)
-{
-    return SplitBoxText(Utf8ToUtf16(String(value, key)));
-}
-
-template <typename Enum>
-Enum Choice(const Json& value, const std::string& key, const std::vector<std::pair<const char*, Enum>>& names)
-{
-    const std::string text = String(value, key);
-    for (const auto& [name, choice] : names)
-        if (text == name)
-            return choice;
-    std::string allowed;
-    for (const auto& entry : names)
-        allowed += (allowed.empty() ? "" : ", ") + std::string(entry.first);
-    Refuse(key, "expected one of " + allowed);
-}
-
-// Builds setters from a member pointer, so each key is one line of the table.
-template <typename Group, typename Field>
-Setter Member(Group EditTask::*group, Field Group::*field, Field (*convert)(const Json&, const std::string&))
-{
-    return [=](EditTask& task, const Json& value, const std::string& key) {
-        task.*group.*field = convert(value, key);
-    };
-}
-
-// A choice list: its item's 0-based index, as the window's list numbers them, or its value's name.
-template <typename Group, typename Enum>
-Setter ListChoice(Group EditTask::*group, Enum Group::*field, std::vector<std::pair<const char*, Enum>> names)
-{
-    return [=](EditTask& task, const Json& value, const std::string& key) {
-        if (value.is_string()) {
-            task.*group.*field = Choice(value, key, names);
-            return;
-        }
-        const int last = static_cast<int>(names.size()) - 1;
-        if (!value.is_number_integer())
-            Refuse(key, "expected an item index from 0 to " + std::to_string(last) + " or an item name");
-        task.*group.*field = static_cast<Enum>(Integer(value, key, 0, last));
-    };
-}
-
-template <typename Group>
-Setter Number(Group EditTask::*group, int Group::*field, int low, int high)
-{
-    return [=](EditTask& task, const Json& value, const std::string& key) {
-        task.*group.*field = Integer(value, key, low, high);
-    };
-}
-
-template <typename Group, typename Enum>
-Setter Mode(Group EditTask::*group, Enum Group::*field, std::vector<std::pair<const char*, Enum>> names)
-{
-    return [=](EditTask& task, const Json& value, const std::string& key) {
-        task.*group.*field = Choice(value, key, names);
-    };
-}
-
-EncodingChoice Encoding(const Json& value, const std::string& key)
-{
-    if (const std::optional<EncodingChoice> choice = EncodingChoiceNamed(String(value, key)))
-        return *choice;
-    std::string names;
-    for (const std::string_view name : kNamedEncodings)
-        names += std::string(", ") + std::string(name);
-    Refuse(key, "expected \"auto\", \"utf-8\" or an encoding name" + names);
-}
-
-// A key whose value is checked as it comes and read later, with the keys it goes with.
-template <typename Value>
-Setter CheckedOnly(Value (*convert)(const Json&, const std::string&))
-{
-    return [=](EditTask&, const Json& value, const std::string& key) { convert(value, key); };
-}
-
-// "KeepFormat" (true unless given) chooses the Keep form, and "SaveUnicode" the Unicode
-// form instead; "SaveUnicode" alone turns the Keep form off, and both true is a contradiction.
-SaveForm SaveFormOfKeys(const Json& task)
-{
-    const bool unicode = task.value("SaveUnicode", false);
-    const bool keep = task.value("KeepFormat", !unicode);
-    if (unicode && keep)
-        throw UsageError("task keys \"KeepFormat\" and \"SaveUnicode\" cannot both be true");
-    return keep ? SaveForm::KeepFormat : unicode ? SaveForm::Unicode : SaveForm::Plain;
-}
-
-const std::map<std::string, Setter>& Setters()
-{
-    using W = WordSettings;
-    using L = LineSettings;
-    using T = TextSettings;
-    using I = InsertSettings;
-    using S = SaveSettings;
-    using M = MatchOptions;
-    constexpr auto word = &EditTask::word;
-    constexpr auto line = &EditTask::line;
-    constexpr auto text = &EditTask::text;
-    constexpr auto insert = &EditTask::insert;
-    constexpr auto save = &EditTask::save;
-    static const std::map<std::string, Setter> setters = {
-        {"TaskKind",
-         [](EditTask& task, const Json& value, const std::string& key) {
-             task.TaskKind = Choice<TaskKind>(
-                 value, key, {{"None", TaskKind::None}, {"Replace", TaskKind::Replace}, {"Insert", TaskKind::Insert}});
-         }},
-        {"ReplaceKind",
-         [](EditTask& task, const Json& value, const std::string& key) {
-             task.ReplaceKind = Choice<ReplaceKind>(
-                 value, key, {{"Word", ReplaceKind::Word}, {"Line", ReplaceKind::Line}, {"Text", ReplaceKind::Text}});
-         }},
-        {"WordMode", Mode(word, &W::WordMode,
-                          {{"WordsInLine", WordMode::WordsInLine}, {"ContentBetween", WordMode::ContentBetween},
-                           {"LengthInLine", WordMode::LengthInLine}, {"WordModeNone", WordMode::WordModeNone}})},
-        {"OldWord1", Member(word, &W::OldWord1, OneLine)},
-        {"NewWord1", Member(word, &W::NewWord1, OneLine)},
-        {"OldWord2", Member(word, &W::OldWord2, OneLine)},
-        {"NewWord2", Member(word, &W::NewWord2, OneLine)},
-        {"BetweenFirst", Member(word, &W::BetweenFirst, OneLine)},
-        {"BetweenSecond", Member(word, &W::BetweenSecond, OneLine)},
-        {"BetweenNewWord", Member(word, &W::BetweenNewWord, OneLine)},
-        {"ReplaceDelimiters", Member(word, &W::ReplaceDelimiters, Flag)},
-        {"LengthDirection", ListChoice(word, &W::LengthDirection,
-                                        {{"FromHead", LengthDirection::FromHead}, {"FromEnd", LengthDirection::FromEnd}})},
-        {"LengthBegin", Number(word, &W::LengthBegin, kMinNumber, kMaxNumber)},
-        {"LengthCount", Number(word, &W::LengthCount, kMinNumber, kMaxNumber)},
-        {"LengthNewWord", Member(word, &W::LengthNewWord, OneLine)},
-        {"ReduceSpaces", Member(word, &W::ReduceSpaces, Flag)},
-        {"RemoveLeadingControls", Member(word, &W::RemoveLeadingControls, Flag)},
-
-        {"LineMode", Mode(line, &L::LineMode,
-                          {{"LinesByContent", LineMode::LinesByContent},
-                           {"LinesByPosition", LineMode::LinesByPosition}, {"LineModeNone", LineMode::LineModeNone}})},
-        {"LineRule", ListChoice(line, &L::LineRule,
-                                 {{"ReplaceIncluding", LineRule::ReplaceIncluding},
-                                  {"KeepIncluding", LineRule::KeepIncluding}})},
-        {"LineTerm1", Member(line, &L::LineTerm1, OneLine)},
-        {"LineJoin", ListChoice(line, &L::LineJoin, {{"Or", LineJoin::Or}, {"And", LineJoin::And}})},
-        {"LineTerm2", Member(line, &L::LineTerm2, OneLine)},
-        {"LineReplacement", Member(line, &L::LineReplacement, OneLine)},
-        {"LineFrom", ListChoice(line, &L::LineFrom, {{"Top", LineFrom::Top}, {"Bottom", LineFrom::Bottom}})},
-        {"LineBegin", Number(line, &L::LineBegin, kMinNumber, kMaxNumber)},
-        {"LineCount", Number(line, &L::LineCount, kMinNumber, kMaxNumber)},
-        {"LineNewText", Member(line, &L::LineNewText, BoxLines)},
-        {"RemoveEmptyLines", Member(line, &L::RemoveEmptyLines, Flag)},
-        {"SqueezeEmptyLines", Member(line, &L::SqueezeEmptyLines, Flag)},
-
-        {"TextMode", Mode(text, &T::TextMode,
-                          {{"ReplaceTextMode", TextMode::ReplaceTextMode},
-                           {"ReplaceRangeMode", TextMode::ReplaceRangeMode}})},
-        {"OldText", Member(text, &T::OldText, BoxLines)},
-        {"RangeFrom", Member(text, &T::RangeFrom, OneLine)},
-        {"RangeTo", Member(text, &T::RangeTo, OneLine)},
-        {"RemoveRangeEnds", Member(text, &T::RemoveRangeEnds, Flag)},
-        {"NewText", Member(text, &T::NewText, BoxLines)},
-
-        {"InsertMode", Mode(insert, &I::InsertMode,
-                            {{"InsertAtWord", InsertMode::InsertAtWord},
-                             {"InsertAtPosition", InsertMode::InsertAtPosition}})},
-        {"AnchorWord", Member(insert, &I::AnchorWord, OneLine)},
-        {"InsertBefore", Member(insert, &I::InsertBefore, Flag)},
-        {"InsertFrom", ListChoice(insert, &I::InsertFrom,
-                                   {{"LineHead", InsertFrom::LineHead}, {"LineEnd", InsertFrom::LineEnd},
-                                    {"FileTop", InsertFrom::FileTop}, {"FileBottom", InsertFrom::FileBottom}})},
-        {"InsertPosition", Number(insert, &I::InsertPosition, kMinNumber, kMaxNumber)},
-        {"SkipEmptyLines", Member(insert, &I::SkipEmptyLines, Flag)},
-        {"InsertText", Member(insert, &I::InsertText, BoxLines)},
-        {"InsertLineText", Member(insert, &I::InsertLineText, OneLine)},
-
-        {"OverwriteOriginal", Member(save, &S::OverwriteOriginal, Flag)},
-        {"MakeBackup", Member(save, &S::MakeBackup, Flag)},
-        {"BackupFolder", Member(save, &S::BackupFolder, String)},
-        {"ResultsFolder", Member(save, &S::ResultsFolder, String)},
-        // The save form's two keys are read together once every key is known.
-        {"SaveUnicode", CheckedOnly(Flag)},
-        {"KeepFormat", CheckedOnly(Flag)},
-        {"Encoding", Member(save, &S::Encoding, Encoding)},
-        {"SaveToSubfolders", Member(save, &S::SaveToSubfolders, Flag)},
-        {"RenameConflict", Member(save, &S::RenameConflict, Flag)},
-
-        {"RegularExpression", Member(&EditTask::match, &M::RegularExpression, Flag)},
-        {"MatchCase", Member(&EditTask::match, &M::MatchCase, Flag)},
-        {"WholeWord", Member(&EditTask::match, &M::WholeWord, Flag)},
-        {"EveryOccurrence", Member(&EditTask::match, &M::EveryOccurrence, Flag)},
-    };
-    return setters;
-}
-
-
-// Parses the task text, refusing a key given twice in the task and naming the key
-// whose value the parser cannot hold (a number past the range of a double). Only the
-// task's own keys count: anything nested is a wrong value, refused by its key's setter.
+// Parses the task text, refusing a key given twice in the task or in one of its steps and
+// naming the key whose value the parser cannot hold (a number past the range of a double).
+// Only the task's own keys and its steps' count: anything else nested is a wrong value,
+// refused by its key's setter.
 Json ParseTask(const std::string& jsonText)
 {
-    std::set<std::string> taskKeys;
+    std::set<std::string> taskKeys, stepKeys;
     std::string lastKey;
-    std::string repeatedKey;  // told only once the whole text parsed: a bad number further on comes first
+    std::string repeated;  // told only once the whole text parsed: a bad number further on comes first
+    bool inSteps = false;
+    std::size_t step = 0;
+    const auto note = [&](std::set<std::string>& keys, const std::string& key, std::size_t at) {
+        if (!keys.insert(key).second && repeated.empty())
+            repeated = StepPrefix(at) + "task key " + QuotedKey(key) + " is given twice";
+    };
     const Json::parser_callback_t watchKeys = [&](int depth, Json::parse_event_t event, Json& parsed) {
         switch (event) {
         case Json::parse_event_t::key:
-            if (depth != 1)  // 1: a key of the outermost value, when that is an object
-                break;
-            lastKey = parsed.get<std::string>();
-            if (!taskKeys.insert(lastKey).second && repeatedKey.empty())
-                repeatedKey = lastKey;
+            // 1: a key of the outermost value, when that is an object; 3: a key of a step.
+            if (depth == 1) {
+                lastKey = parsed.get<std::string>();
+                inSteps = lastKey == "Steps";
+                note(taskKeys, lastKey, 0);
+            } else if (depth == 3 && inSteps) {
+                lastKey = parsed.get<std::string>();
+                note(stepKeys, lastKey, step);
+            }
+            break;
+        case Json::parse_event_t::object_start:
+            if (depth == 2 && inSteps) {
+                ++step;
+                stepKeys.clear();
+            }
             break;
         default: break;
         }
@@ -309,9 +89,67 @@ Json ParseTask(const std::string& jsonText)
     } catch (const Json::exception& error) {
         throw UsageError(NotValidJson(error.what()));
     }
-    if (!repeatedKey.empty())
-        throw UsageError("task key " + QuotedKey(repeatedKey) + " is given twice");
+    if (!repeated.empty())
+        throw UsageError(repeated);
     return task;
+}
+
+// Which keys an object of the task file may hold.
+enum class KeysOf {
+    Task,    // a task of one edit: every setting
+    Recipe,  // a recipe: its steps and the save options
+    Step,    // a step of a recipe: an edit, its match options and whether it is on
+};
+
+void SetKeys(EditTask& task, const Json& object, KeysOf keys)
+{
+    for (const auto& [key, value] : object.items()) {
+        if (keys == KeysOf::Recipe && !IsSaveKey(key)) {
+            if (key != "Steps")
+                throw UsageError("task key " + QuotedKey(key) + ": a task with \"Steps\" holds its edits in its "
+                                 "steps; only the save options stand beside them");
+            continue;
+        }
+        if (keys == KeysOf::Step && IsSaveKey(key))
+            throw UsageError("task key " + QuotedKey(key) + " is a save option: it belongs beside \"Steps\", "
+                             "for every step at once");
+        if (keys == KeysOf::Step && key == "Enabled")
+            continue;
+        if (key == "Steps")
+            throw UsageError("task key \"Steps\": a step cannot hold steps of its own");
+        if (!SetTaskKey(task, key, value))
+            throw UsageError("unknown task key " + QuotedKey(key));
+    }
+    if (task.line.RemoveEmptyLines && task.line.SqueezeEmptyLines)
+        throw UsageError("task keys \"RemoveEmptyLines\" and \"SqueezeEmptyLines\" cannot both be true");
+}
+
+RecipeStep ReadStep(const Json& object, std::size_t step)
+{
+    RecipeStep read;
+    try {
+        if (!object.is_object())
+            throw UsageError("expected a task object");
+        if (const auto enabled = object.find("Enabled"); enabled != object.end()) {
+            if (!enabled->is_boolean())
+                Refuse("Enabled", "expected true or false");
+            read.Enabled = enabled->get<bool>();
+        }
+        SetKeys(read.edit, object, KeysOf::Step);
+    } catch (const UsageError& error) {
+        throw UsageError(StepPrefix(step) + error.what());
+    }
+    return read;
+}
+
+std::vector<RecipeStep> ReadSteps(const Json& steps)
+{
+    if (!steps.is_array() || steps.empty())
+        Refuse("Steps", "expected a list of one or more task objects");
+    std::vector<RecipeStep> read;
+    for (const Json& step : steps)
+        read.push_back(ReadStep(step, read.size() + 1));
+    return read;
 }
 
 }  // namespace
@@ -324,19 +162,15 @@ EditTask ReadTaskJson(const std::string& jsonText, const std::string& defaultBac
 
     EditTask task;
     task.save.BackupFolder = defaultBackupFolder;
-    const auto& setters = Setters();
-    for (const auto& [key, value] : document.items()) {
-        const auto setter = setters.find(key);
-        if (setter == setters.end())
-            throw UsageError("unknown task key " + QuotedKey(key));
-        setter->second(task, value, key);
-    }
+    const auto steps = document.find("Steps");
+    SetKeys(task, document, steps != document.end() ? KeysOf::Recipe : KeysOf::Task);
+    if (steps != document.end())
+        task.Steps = ReadSteps(*steps);
     task.save.Form = SaveFormOfKeys(document);
-    if (task.line.RemoveEmptyLines && task.line.SqueezeEmptyLines)
-        throw UsageError("task keys \"RemoveEmptyLines\" and \"SqueezeEmptyLines\" cannot both be true");
     if (const std::optional<FindBoxError> error = TaskPatternError(task))
-        Refuse(std::string(FindBoxKey(error->box)), std::string(IsNewTextBox(error->box) ? "the new text" : "the regular expression") + " is not valid at position " +
-                                                        std::to_string(error->error.position) + ": " +
-                                                        error->error.reason);
+        throw UsageError(StepPrefix(error->step) + "task key " + QuotedKey(std::string(FindBoxKey(error->box))) +
+                         ": " + (IsNewTextBox(error->box) ? "the new text" : "the regular expression") +
+                         " is not valid at position " + std::to_string(error->error.position) + ": " +
+                         error->error.reason);
     return task;
 }

@@ -40,6 +40,8 @@ struct WordSettings {
     std::u16string LengthNewWord;
     bool ReduceSpaces = false;
     bool RemoveLeadingControls = false;
+
+    bool operator==(const WordSettings&) const = default;
 };
 
 struct LineSettings {
@@ -55,6 +57,8 @@ struct LineSettings {
     std::vector<std::u16string> LineNewText;
     bool RemoveEmptyLines = false;
     bool SqueezeEmptyLines = false;
+
+    bool operator==(const LineSettings&) const = default;
 };
 
 struct TextSettings {
@@ -63,6 +67,8 @@ struct TextSettings {
     std::u16string RangeFrom, RangeTo;
     bool RemoveRangeEnds = false;
     std::vector<std::u16string> NewText;
+
+    bool operator==(const TextSettings&) const = default;
 };
 
 struct InsertSettings {
@@ -74,6 +80,8 @@ struct InsertSettings {
     bool SkipEmptyLines = true;
     std::vector<std::u16string> InsertText;
     std::u16string InsertLineText;
+
+    bool operator==(const InsertSettings&) const = default;
 };
 
 // The three ways a changed file is written.
@@ -94,6 +102,8 @@ struct SaveSettings {
     bool RenameConflict = true;
 };
 
+struct RecipeStep;
+
 struct EditTask {
     ::TaskKind TaskKind = ::TaskKind::None;
     ::ReplaceKind ReplaceKind = ::ReplaceKind::Word;
@@ -103,4 +113,38 @@ struct EditTask {
     InsertSettings insert;
     SaveSettings save;
     MatchOptions match;  // for every find text of the task
+    // A recipe when not empty: its enabled steps edit each file in turn, in place of this
+    // task's own page; the save settings are this task's, never a step's.
+    std::vector<RecipeStep> Steps;
 };
+
+struct RecipeStep {
+    EditTask edit;
+    bool Enabled = true;
+};
+
+inline bool IsRecipe(const EditTask& task)
+{
+    return !task.Steps.empty();
+}
+
+// The edits a run makes to each file, in order: a recipe's enabled steps, or the task itself.
+inline std::vector<const EditTask*> EditsOf(const EditTask& task)
+{
+    if (!IsRecipe(task))
+        return {&task};
+    std::vector<const EditTask*> edits;
+    for (const RecipeStep& step : task.Steps)
+        if (step.Enabled)
+            edits.push_back(&step.edit);
+    return edits;
+}
+
+// Whether the task edits anything: a page chosen, or a recipe with an enabled step that has one.
+inline bool HasEdit(const EditTask& task)
+{
+    for (const EditTask* edit : EditsOf(task))
+        if (edit->TaskKind != ::TaskKind::None)
+            return true;
+    return false;
+}

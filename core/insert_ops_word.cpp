@@ -47,15 +47,16 @@ void insertAtMatches(LineBuffer& buffer, const InsertSettings& settings, Matcher
     }
     const std::u16string& newText = newLines.front();
     std::u16string edited;
-    const bool found = RewriteEveryMatch(matcher, line, edited, [&](MatchSpan match, std::u16string& out) {
+    const std::size_t found = RewriteEveryMatch(matcher, line, edited, [&](MatchSpan match, std::u16string& out) {
         const std::u16string_view word = line.substr(match.begin, match.end - match.begin);
         if (settings.InsertBefore)
             out.append(newText).append(word);
         else
             out.append(word).append(newText);
     });
-    if (!found)
+    if (found == 0)
         return;
+    state.replacements += found;
     state.DocumentChanged = true;
     buffer.setLine(state.index, std::move(edited));
 }

@@ -2,10 +2,12 @@
 
 #include "core/insert_ops.h"
 #include "core/line_ops.h"
+#include "core/recipe_walk.h"
 #include "core/text_ops.h"
 #include "core/word_ops.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -77,6 +79,8 @@ bool DocumentWalk::step(Stops stops)
     host_.Yield();
     stepRan_ = gate_.mayChange(buffer_, state_.index);
     if (stepRan_) {
+        const bool changedBefore = std::exchange(state_.DocumentChanged, false);
+        const std::size_t countedBefore = state_.replacements;
         try {
             step_(buffer_, task_, state_);
         } catch (const MatchFailure& failure) {
@@ -85,9 +89,14 @@ bool DocumentWalk::step(Stops stops)
             over_ = true;
             return false;
         }
+        // An edit that counts no matches changed one place.
+        if (state_.DocumentChanged && state_.replacements == countedBefore)
+            ++state_.replacements;
+        state_.DocumentChanged = state_.DocumentChanged || changedBefore;
     }
     buffer_.releaseViews();
     outcome_.changed = state_.DocumentChanged;
+    outcome_.replacements = state_.replacements;
     if (state_.endWalk) {
         over_ = true;
         return false;
@@ -141,6 +150,8 @@ void DocumentWalk::toEnd(const std::function<void(std::size_t)>& passed, Stops s
 WalkOutcome WalkDocument(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled,
                          const GateSettings& gate)
 {
+    if (IsRecipe(task))
+        return WalkRecipe(buffer, task, host, compiled, gate);
     DocumentWalk walk(buffer, task, host, compiled, gate);
     walk.toEnd();
     return walk.outcome();

@@ -15,6 +15,9 @@ inline constexpr std::size_t kEveryLine = SIZE_MAX;
 
 struct WalkOutcome {
     bool changed = false;
+    // The matches the edit replaced, or for an edit that replaces no matches (lines, inserts,
+    // clean-ups) the places it changed, one a step.
+    std::size_t replacements = 0;
     // Why the walk could not finish (a match past the engine's limits); the buffer is
     // then partly edited and must not be saved.
     std::string failure;
@@ -24,7 +27,8 @@ struct WalkOutcome {
 // Visits the buffer's lines from the top, calling the step of the task's page at
 // each index. It may pause after the first step that changes the document, so that
 // a run can decide to write the file before the rest of it is edited, and then go
-// on while the lines it has passed are written out.
+// on while the lines it has passed are written out. It makes one edit: a recipe of
+// several steps is walked by WalkRecipe.
 class DocumentWalk {
 public:
     // compiled holds the run's compiled find texts; without it they are compiled here.
@@ -69,7 +73,7 @@ private:
     WalkOutcome outcome_;
 };
 
-// The whole walk, for a caller that needs no pause.
+// The whole walk, for a caller that needs no pause; a recipe's steps each in turn.
 WalkOutcome WalkDocument(LineBuffer& buffer, const EditTask& task, WalkHost& host,
                          const CompiledTaskFinds* compiled = nullptr, const GateSettings& gate = {});
 

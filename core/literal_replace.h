@@ -52,11 +52,11 @@ struct IgnoreRead {
 };
 
 // Writes text with oldWord replaced (the first or every occurrence, left to right and
-// without overlap) into result and answers true, or answers false and leaves result
-// alone when oldWord is empty or absent, so an unmatched line is never copied. While
+// without overlap) into result and answers how many were replaced, or answers 0 and leaves
+// result alone when oldWord is empty or absent, so an unmatched line is never copied. While
 // it writes, read(n) says now and then that units before n are not read again.
 template <typename Unit, typename Read = IgnoreRead>
-bool ReplaceLiteral(std::basic_string_view<Unit> text, std::basic_string_view<Unit> oldWord,
+std::size_t ReplaceLiteral(std::basic_string_view<Unit> text, std::basic_string_view<Unit> oldWord,
                     std::basic_string_view<Unit> newWord, std::basic_string<Unit>& result,
                     Occurrences occurrences = Occurrences::Every,
                     std::size_t measureFrom = kMeasureBeforeRewriteUnits, Read read = {},
@@ -64,7 +64,7 @@ bool ReplaceLiteral(std::basic_string_view<Unit> text, std::basic_string_view<Un
 {
     const std::size_t first = FindLiteral(text, oldWord, 0);
     if (first == kLiteralNotFound)
-        return false;
+        return 0;
     const bool every = occurrences == Occurrences::Every;
     std::size_t size = text.size() + newWord.size() - oldWord.size();
     if (every && newWord.size() > oldWord.size()) {
@@ -90,7 +90,8 @@ bool ReplaceLiteral(std::basic_string_view<Unit> text, std::basic_string_view<Un
         if (done - reported >= reportEvery)
             read(reported = done);
     };
-    for (std::size_t at = first; at != kLiteralNotFound;) {
+    std::size_t replaced = 0;
+    for (std::size_t at = first; at != kLiteralNotFound; ++replaced) {
         copy(at);
         result.append(newWord);
         done = at + oldWord.size();
@@ -98,5 +99,5 @@ bool ReplaceLiteral(std::basic_string_view<Unit> text, std::basic_string_view<Un
     }
     copy(text.size());
     read(text.size());
-    return true;
+    return replaced;
 }

@@ -74,20 +74,19 @@ std::unique_ptr<Matcher> NewExactMatcher(std::u16string_view text);
 std::size_t NextSearchStart(std::u16string_view line, MatchSpan match);
 
 // Rewrites line into out, every match from the left, without overlap, written by
-// appendFor(match, out) in its place; false, with out untouched, when nothing matches.
+// appendFor(match, out) in its place; answers how many matched, 0 with out untouched.
 template <typename AppendFor>
-bool RewriteEveryMatch(Matcher& matcher, std::u16string_view line, std::u16string& out, AppendFor appendFor)
+std::size_t RewriteEveryMatch(Matcher& matcher, std::u16string_view line, std::u16string& out, AppendFor appendFor)
 {
     std::size_t done = 0;
-    bool found = false;
-    for (std::size_t from = 0; from <= line.size();) {
+    std::size_t found = 0;
+    for (std::size_t from = 0; from <= line.size(); ++found) {
         const std::optional<MatchSpan> match = matcher.find(line, from);
         if (!match)
             break;
-        if (!found) {
+        if (found == 0) {
             out.clear();
             out.reserve(line.size() + 16);
-            found = true;
         }
         out.append(line, done, match->begin - done);
         appendFor(*match, out);
@@ -96,14 +95,14 @@ bool RewriteEveryMatch(Matcher& matcher, std::u16string_view line, std::u16strin
         done = match->begin == match->end ? std::min(from, line.size()) : match->end;
         out.append(line.substr(std::min(match->end, done), done - std::min(match->end, done)));
     }
-    if (!found)
-        return false;
+    if (found == 0)
+        return 0;
     out.append(line.substr(std::min(done, line.size())));
-    return true;
+    return found;
 }
 
-// Every match replaced by its replacement (group references expanded for a pattern).
-inline bool ReplaceEveryMatch(Matcher& matcher, std::u16string_view line, std::u16string_view replacement,
+// Every match replaced by its replacement (group references expanded for a pattern); how many.
+inline std::size_t ReplaceEveryMatch(Matcher& matcher, std::u16string_view line, std::u16string_view replacement,
                               std::u16string& out)
 {
     return RewriteEveryMatch(matcher, line, out, [&](MatchSpan, std::u16string& to) {

@@ -1,5 +1,7 @@
 #include "core/task_finds.h"
 
+#include "core/preserve_case.h"
+
 #include <utility>
 
 namespace {
@@ -73,14 +75,42 @@ std::string FindBoxErrorText(const FindBoxError& error)
 {
     const char* what = IsNewTextBox(error.box) ? ": the new text is not valid at position "
                                                : ": the regular expression is not valid at position ";
-    return std::string(FindBoxKey(error.box)) + what +
+    const std::string step = error.step != 0 ? "step " + std::to_string(error.step) + ": " : std::string();
+    return step + std::string(FindBoxKey(error.box)) + what +
            std::to_string(error.error.position) + ": " + error.error.reason;
 }
 
-std::variant<CompiledTaskFinds, FindBoxError> CompileTaskFinds(const EditTask& task)
+namespace {
+
+std::variant<CompiledTaskFinds, FindBoxError> compileRecipeFinds(const EditTask& recipe)
 {
     CompiledTaskFinds finds;
+    for (std::size_t i = 0; i < recipe.Steps.size(); ++i) {
+        if (!recipe.Steps[i].Enabled)
+            continue;
+        auto step = CompileTaskFinds(recipe.Steps[i].edit);
+        if (auto* error = std::get_if<FindBoxError>(&step)) {
+            error->step = i + 1;
+            return *error;
+        }
+        finds.steps.push_back(std::get<CompiledTaskFinds>(std::move(step)));
+    }
+    return finds;
+}
+
+}  // namespace
+
+std::variant<CompiledTaskFinds, FindBoxError> CompileTaskFinds(const EditTask& task)
+{
+    if (IsRecipe(task))
+        return compileRecipeFinds(task);
+    CompiledTaskFinds finds;
     for (const BoxText& box : boxesOf(task)) {
+#ifdef QUENBROOK_NO_PCRE2
+        if (task.match.PreserveCase && !box.newTexts.empty() && !box.text->empty())
+            return FindBoxError{box.box, {1, "this build has no Unicode case mappings (ICU): preserve case is not "
+                                             "available"}};
+#endif
         CompileResult compiled = CompileFind(*box.text, task.match, box.patternAllowed);
         if (auto* error = std::get_if<PatternError>(&compiled))
             return FindBoxError{box.box, std::move(*error)};
@@ -130,5 +160,16 @@ TaskMatchers NewTaskMatchers(const CompiledTaskFinds& finds, const EditTask& tas
     const auto oldText = static_cast<std::size_t>(FindBox::OldText);
     if (task.match.EveryOccurrence && !matchers.boxes[oldText] && task.text.OldText.size() == 1)
         matchers.boxes[oldText] = NewExactMatcher(task.text.OldText.front());
+#ifndef QUENBROOK_NO_PCRE2
+    // A plain find keeps the plain search unless its replacements take the case of their matches.
+    if (task.match.PreserveCase) {
+        for (const BoxText& box : boxesOf(task)) {
+            if (box.newTexts.empty() || box.text->empty())
+                continue;
+            std::unique_ptr<Matcher>& matcher = matchers.boxes[static_cast<std::size_t>(box.box)];
+            matcher = NewPreserveCaseMatcher(matcher ? std::move(matcher) : NewExactMatcher(*box.text));
+        }
+    }
+#endif
     return matchers;
 }

@@ -39,8 +39,10 @@ std::string_view FindBoxKey(FindBox box);
 struct FindBoxError {
     FindBox box;
     PatternError error;
+    std::size_t step = 0;  // in a recipe, the 1-based place of the step in its list; 0 outside one
 };
-// "OldWord1: the regular expression is not valid at position 4: missing closing parenthesis"
+// "OldWord1: the regular expression is not valid at position 4: missing closing parenthesis",
+// after "step 2: " in a recipe
 std::string FindBoxErrorText(const FindBoxError& error);
 
 // The compiled find texts of the boxes the task's page uses, built once per run and
@@ -49,6 +51,7 @@ std::string FindBoxErrorText(const FindBoxError& error);
 struct CompiledTaskFinds {
     std::array<std::shared_ptr<const CompiledFind>, kFindBoxCount> boxes;
     std::vector<std::shared_ptr<const CompiledFind>> oldTextLines;  // a multi-line OldText, line by line
+    std::vector<CompiledTaskFinds> steps;  // a recipe's, one for each of EditsOf(task), in order
 };
 std::variant<CompiledTaskFinds, FindBoxError> CompileTaskFinds(const EditTask& task);
 

@@ -82,12 +82,12 @@ void replaceMatchedOldText(LineBuffer& buffer, const TextSettings& text, Matcher
     Lines lines;
     std::u16string current;
     std::size_t done = 0;
-    bool found = false;
+    std::size_t found = 0;
     for (std::size_t from = 0; from <= line.size();) {
         const std::optional<MatchSpan> match = matcher.find(line, from);
         if (!match)
             break;
-        found = true;
+        ++found;
         current.append(line, done, match->begin - done);
         if (text.NewText.empty())
             matcher.appendReplacement(line, {}, current);
@@ -105,8 +105,9 @@ void replaceMatchedOldText(LineBuffer& buffer, const TextSettings& text, Matcher
         done = match->begin == match->end ? std::min(from, line.size()) : match->end;
         current.append(line, match->end, done - match->end);
     }
-    if (!found)
+    if (found == 0)
         return;
+    state.replacements += found;
     current.append(line, done);
     lines.push_back(std::move(current));
     state.DocumentChanged = true;
@@ -120,7 +121,7 @@ bool replacedInBytes(LineBuffer& buffer, const TextSettings& text, const MatchOp
 {
     const std::u16string& old = text.OldText.front();
     const std::u16string_view newText = text.NewText.empty() ? std::u16string_view() : text.NewText.front();
-    if (!buffer.editsBytes() || match.RegularExpression || !match.MatchCase || match.WholeWord ||
+    if (!buffer.editsBytes() || match.RegularExpression || !match.MatchCase || match.WholeWord || match.PreserveCase ||
         text.NewText.size() > 1 || old.empty() || HasSurrogate(old) || HasSurrogate(newText))
         return false;
     std::vector<std::string>& texts = state.encodedTexts;
@@ -129,8 +130,10 @@ bool replacedInBytes(LineBuffer& buffer, const TextSettings& text, const MatchOp
     std::string edited;
     const Occurrences occurrences = match.EveryOccurrence ? Occurrences::Every : Occurrences::First;
     const std::string_view line = buffer.lineBytes(state.index);
-    if (ReplaceLiteral(line, std::string_view(texts[0]), std::string_view(texts[1]), edited, occurrences,
-                       kMeasureBeforeRewriteUnits, LetReadBytesGo(buffer, line))) {
+    if (const std::size_t replaced = ReplaceLiteral(line, std::string_view(texts[0]), std::string_view(texts[1]),
+                                                    edited, occurrences, kMeasureBeforeRewriteUnits,
+                                                    LetReadBytesGo(buffer, line))) {
+        state.replacements += replaced;
         state.DocumentChanged = true;
         buffer.setLineBytes(state.index, std::move(edited));
     }

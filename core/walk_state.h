@@ -20,6 +20,9 @@ struct WalkState {
     std::size_t index = 0;
     std::size_t LineStep = 1;
     bool DocumentChanged = false;
+    // Matches replaced so far, counted by the edits that replace matches; any other edit's
+    // step that changes the document counts one.
+    std::size_t replacements = 0;
     bool endWalk = false;  // set by whole-document steps after their one step
     WalkHost* host = nullptr;
     TaskMatchers* matchers = nullptr;  // the walk's matchers; a null one keeps the plain search

@@ -11,7 +11,7 @@
 namespace {
 
 // The same with a matcher: a pattern or a literal with match options.
-bool replaceEveryWord(Matcher* matcher, std::u16string_view text, std::u16string_view oldWord,
+std::size_t replaceEveryWord(Matcher* matcher, std::u16string_view text, std::u16string_view oldWord,
                       std::u16string_view newWord, std::u16string& result)
 {
     if (matcher == nullptr)
@@ -40,17 +40,17 @@ void ApplyWordsInBytes(LineBuffer& buffer, const WordSettings& word, WalkState& 
     using View = std::string_view;
     const View line = buffer.lineBytes(state.index);
     std::string edited;
-    bool changed = ReplaceLiteral(line, View(texts[0]), View(texts[1]), edited, Occurrences::Every,
-                                  kMeasureBeforeRewriteUnits, LetReadBytesGo(buffer, line));
+    const std::size_t first = ReplaceLiteral(line, View(texts[0]), View(texts[1]), edited, Occurrences::Every,
+                                             kMeasureBeforeRewriteUnits, LetReadBytesGo(buffer, line));
     std::string secondPass;
-    const View second = changed ? View(edited) : line;
-    if (ReplaceLiteral(second, View(texts[2]), View(texts[3]), secondPass, Occurrences::Every,
-                       kMeasureBeforeRewriteUnits, LetReadBytesGo(buffer, second))) {
+    const View second = first != 0 ? View(edited) : line;
+    const std::size_t then = ReplaceLiteral(second, View(texts[2]), View(texts[3]), secondPass, Occurrences::Every,
+                                            kMeasureBeforeRewriteUnits, LetReadBytesGo(buffer, second));
+    if (then != 0)
         edited.swap(secondPass);
-        changed = true;
-    }
-    if (!changed)
+    if (first + then == 0)
         return;
+    state.replacements += first + then;
     state.DocumentChanged = true;
     buffer.setLineBytes(state.index, std::move(edited));
 }
@@ -66,16 +66,18 @@ void ApplyWordsInLine(LineBuffer& buffer, const EditTask& task, WalkState& state
     }
     const std::u16string_view line = buffer.line(state.index);
     std::u16string edited;
-    bool changed = replaceEveryWord(MatcherFor(state, FindBox::OldWord1), line, std::u16string_view(word.OldWord1),
-                                    std::u16string_view(word.NewWord1), edited);
+    const std::size_t first = replaceEveryWord(MatcherFor(state, FindBox::OldWord1), line,
+                                               std::u16string_view(word.OldWord1), std::u16string_view(word.NewWord1),
+                                               edited);
     std::u16string secondPass;
-    if (replaceEveryWord(MatcherFor(state, FindBox::OldWord2), changed ? std::u16string_view(edited) : line,
-                         std::u16string_view(word.OldWord2), std::u16string_view(word.NewWord2), secondPass)) {
+    const std::size_t then =
+        replaceEveryWord(MatcherFor(state, FindBox::OldWord2), first != 0 ? std::u16string_view(edited) : line,
+                         std::u16string_view(word.OldWord2), std::u16string_view(word.NewWord2), secondPass);
+    if (then != 0)
         edited.swap(secondPass);
-        changed = true;
-    }
-    if (!changed)
+    if (first + then == 0)
         return;
+    state.replacements += first + then;
     state.DocumentChanged = true;
     buffer.setLine(state.index, std::move(edited));
 }

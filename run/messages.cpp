@@ -93,9 +93,12 @@ std::string_view FindBoxName(FindBox box)
 
 std::string RefusalNoticeText(const RefusalNotice& notice)
 {
-    std::string text(RefusalText(notice.refusal));
+    std::string text = notice.step != 0 ? "Step " + std::to_string(notice.step) + ": " : std::string();
+    text += RefusalText(notice.refusal);
     if (const std::optional<FindBoxError>& error = notice.pattern) {
         text += '\n';
+        if (error->step != 0 && notice.step == 0)
+            text += "Step " + std::to_string(error->step) + ", ";
         text += FindBoxName(error->box);
         text += ", position ";
         text += std::to_string(error->error.position);

@@ -40,9 +40,10 @@ struct RefusalNotice {
     }
     Refusal refusal;
     std::optional<FindBoxError> pattern;  // an InvalidPattern's box, position and reason
+    std::size_t step = 0;                 // in a recipe, the 1-based place of the step refused
 };
 // The whole text of a refusal: an InvalidPattern's names the box as the window names it,
-// the position in its text and the engine's reason.
+// the position in its text and the engine's reason; a recipe's step's begins "Step 2: ".
 std::string RefusalNoticeText(const RefusalNotice& notice);
 // The two refusals of the Run and Preview commands themselves (the window shows them in the system box).
 constexpr bool IsCommandRefusal(Refusal refusal) { return refusal == Refusal::NoFiles || refusal == Refusal::NoTask; }

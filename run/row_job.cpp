@@ -1,6 +1,7 @@
 #include "run/row_job.h"
 
 #include "core/line_walk.h"
+#include "core/recipe_walk.h"
 #include "platform/file_permissions.h"
 #include "platform/sha256.h"
 #include "run/change_collector.h"
@@ -76,6 +77,11 @@ struct RowWork {
     // One file too big for the memory left fails alone; its temporaries went as the stack unwound.
     RowOutcome outOfMemory() { return fails(Question::FailedSave, path, std::strerror(ENOMEM)); }
     bool changedWhileRead() const { return ChangedWhileRead(context.files, path, document.bytes); }
+    // A recipe of several steps is walked before the save, and has no walk left then.
+    bool walkFailed() const { return walk && walk->outcome().failed(); }
+    std::size_t stepsReplaced = 0;  // a recipe's, once its steps are walked
+    // Known once the file is written: a streamed walk goes on as it is.
+    std::size_t replacements() const { return walk ? walk->outcome().replacements : stepsReplaced; }
 };
 using Stage = std::optional<RowOutcome>;
 
@@ -112,25 +118,44 @@ Stage Load(RowWork& work)
     return std::nullopt;
 }
 
+// The walk's answer, the same for one edit and for a recipe's steps.
+Stage Walked(RowWork& work, const WalkOutcome& walked)
+{
+    if (work.changedWhileRead())
+        return work.fails(Question::FailedRead, work.path, CannotBeReadText(kChangedWhileReadReason));
+    // A walk that ran past the matcher's limits leaves its file as it was.
+    if (walked.failed()) {
+        work.gate.walkFailed({Question::FailedSave, work.path, walked.failure});
+        return Failed(walked.failure);
+    }
+    if (!walked.changed || work.host.StopRequested())
+        return Done(RowStatus::Unchanged);
+    return std::nullopt;
+}
+
+// A recipe of several steps: each walks the whole document in memory, in turn, and the
+// save then writes what the last one left, as a walk to the end leaves it for any edit.
+Stage WalkSteps(RowWork& work)
+{
+    work.streams = false;
+    const WalkOutcome walked = WalkRecipe(work.document.buffer, work.context.task, work.host, work.context.finds);
+    work.stepsReplaced = walked.replacements;
+    return Walked(work, walked);
+}
+
 Stage Walk(RowWork& work)
 {
+    const std::optional<OneEdit> edit = OneEditOf(work.context.task, work.context.finds);
+    if (!edit)
+        return WalkSteps(work);
     work.streams = SavesWhileWalking(work.document, work.form);
-    work.walk.emplace(work.document.buffer, work.context.task, work.host, work.context.finds,
+    work.walk.emplace(work.document.buffer, *edit->edit, work.host, edit->finds,
                       GateSettings{kGateWindowBytes, work.context.options.search});
     if (work.streams)
         work.walk->untilChanged(DocumentWalk::PassedLines::Released);
     else
         work.walk->toEnd();
-    if (work.changedWhileRead())
-        return work.fails(Question::FailedRead, work.path, CannotBeReadText(kChangedWhileReadReason));
-    // A walk that ran past the matcher's limits leaves its file as it was.
-    if (const WalkOutcome& walked = work.walk->outcome(); walked.failed()) {
-        work.gate.walkFailed({Question::FailedSave, work.path, walked.failure});
-        return Failed(walked.failure);
-    }
-    if (!work.walk->outcome().changed || work.host.StopRequested())
-        return Done(RowStatus::Unchanged);
-    return std::nullopt;
+    return Walked(work, work.walk->outcome());
 }
 
 ChangeCollector::Counter CounterFor(const RowWork& work)
@@ -158,9 +183,10 @@ RowOutcome Capture(RowWork& work)
         return work.fails(Question::FailedRead, work.path, CannotBeReadText(kChangedWhileReadReason));
     if (captures == ChangeCapture::None)
         return Done(RowStatus::Changed);
-    std::shared_ptr<const RowChange> change = collector.finish(counted);
+    std::shared_ptr<RowChange> change = collector.finish(counted);
     if (!change)
         return work.fails(Question::FailedSave, work.path, kDiffNotKeptReason);
+    change->replacements = work.replacements();
     return Done(RowStatus::Changed, std::move(change));
 }
 
@@ -281,7 +307,7 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
     // A walk or a record that failed is the original's failure; a write, the target's.
     if (!saved)
         return work.fails(Question::FailedSave,
-                          recordFailed || work.walk->outcome().failed() ? work.path : outputs.target, saved.reason);
+                          recordFailed || work.walkFailed() ? work.path : outputs.target, saved.reason);
     RowOutcome written = Done(RowStatus::Changed);
     written.output = outputs.target;
     // A save over a read-only original leaves it writable by its owner.
@@ -291,7 +317,10 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
     if (collector) {
         collector->placed(outputs.target, outputs.backup);
         // The file is written: a diff that could not be kept costs the diff only.
-        written.change = collector->finish(work.streams ? std::optional(edits) : std::nullopt);
+        std::shared_ptr<RowChange> change = collector->finish(work.streams ? std::optional(edits) : std::nullopt);
+        if (change)
+            change->replacements = work.replacements();
+        written.change = std::move(change);
     }
     return written;
 }

@@ -28,7 +28,7 @@ std::optional<Refusal> CommandRefusal(const FileList& list, const EditTask& task
 {
     if (list.empty())
         return Refusal::NoFiles;
-    if (task.TaskKind == TaskKind::None)
+    if (!HasEdit(task))  // a recipe's steps count, none of them switched on
         return Refusal::NoTask;
     return std::nullopt;
 }

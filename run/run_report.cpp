@@ -14,7 +14,7 @@ void ReportingSink::runStarted(std::size_t rowCount)
 void ReportingSink::rowChanged(std::size_t row, const RowChange& change)
 {
     const std::size_t edits = change.edits ? *change.edits : EditCount(change.before.view(), change.after);
-    data_.changedRows[row] = {change.output, change.backup, edits};
+    data_.changedRows[row] = {change.output, change.backup, edits, change.replacements};
     ForwardingSink::rowChanged(row, change);
 }
 
@@ -41,6 +41,7 @@ nlohmann::json RunReportJson(const nlohmann::json& task, const RunReportData& se
             if (!changed->second.backup.empty())
                 row["backup"] = PathJson(changed->second.backup);
             row["edits"] = changed->second.edits;
+            row["replacements"] = changed->second.replacements;
         }
         if (!entry.Reason.empty())
             row["reason"] = PathJson(entry.Reason);

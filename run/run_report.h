@@ -15,6 +15,7 @@ struct RunReportData {
     struct Row {
         std::string output, backup;
         std::size_t edits = 0;
+        std::size_t replacements = 0;
     };
     std::map<std::size_t, Row> changedRows;
     std::string started, finished;
@@ -37,6 +38,6 @@ private:
 
 // The report of a finished run: the task as given, the start and end times, the summary
 // counts and one entry per row of the list in order (path, status, and where they apply
-// result, backup, reason and edits). Paths are written as run records write them.
+// result, backup, reason, edits and replacements). Paths are written as run records write them.
 nlohmann::json RunReportJson(const nlohmann::json& task, const RunReportData& seen, const FileList& list,
                              const RunSummary& summary, bool dryRun);

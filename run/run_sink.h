@@ -29,6 +29,8 @@ struct RowChange {
     std::string after;
     // EditCounts and UnifiedDiff: the stretches of lines changed.
     std::optional<std::size_t> edits;
+    // The matches the edit (every step of a recipe) replaced, or the places it changed.
+    std::size_t replacements = 0;
     // UnifiedDiff: the diff from before to after, headed with the path.
     std::shared_ptr<const Spool> diff;
 };

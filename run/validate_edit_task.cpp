@@ -110,7 +110,12 @@ SaveSettings TrimmedFolders(SaveSettings save)
 std::vector<Refusal> ValidateEditTask(const EditTask& task)
 {
     std::vector<Refusal> refusals;
-    CheckTask(task, refusals);
+    // A recipe is told of its first step that cannot run.
+    for (const EditTask* edit : EditsOf(task)) {
+        CheckTask(*edit, refusals);
+        if (!refusals.empty())
+            break;
+    }
     // Only a task that passes the page's checks is compiled: an empty box is told first.
     if (refusals.empty() && TaskPatternError(task))
         refusals.push_back(Refusal::InvalidPattern);
@@ -119,6 +124,18 @@ std::vector<Refusal> ValidateEditTask(const EditTask& task)
 
 std::vector<RefusalNotice> RefusalNoticesOf(const EditTask& task)
 {
+    // A recipe is told of its first step that cannot run, by the step's place in the list.
+    for (std::size_t i = 0; i < task.Steps.size(); ++i) {
+        if (!task.Steps[i].Enabled)
+            continue;
+        std::vector<RefusalNotice> notices = RefusalNoticesOf(task.Steps[i].edit);
+        for (RefusalNotice& notice : notices)
+            notice.step = i + 1;
+        if (!notices.empty())
+            return notices;
+    }
+    if (IsRecipe(task))
+        return {};
     std::vector<RefusalNotice> notices;
     for (const Refusal refusal : ValidateEditTask(task))
         notices.emplace_back(refusal, refusal == Refusal::InvalidPattern ? TaskPatternError(task) : std::nullopt);

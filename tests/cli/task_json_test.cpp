@@ -1,4 +1,5 @@
 #include "cli/task_json.h"
+#include "cli/task_keys.h"
 #include "cli/usage_error.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,89 @@ TEST(ReadTaskJson, ARefusalNamesTheKeyAndWhatItTakes)
         const std::string refusal = RefusalOf(broken);
         EXPECT_EQ(refusal.rfind("the task file is not valid JSON: ", 0), 0u) << broken << ": " << refusal;
     }
+}
+
+TEST(ReadTaskJson, ARecipeKeepsEachStepsOwnSettingsAndTheSaveOptionsOnce)
+{
+    // Match options on steps whose finds are not compiled: a build without PCRE2 reads them as well.
+    const EditTask task = ReadTaskJson(R"({"MakeBackup": false, "KeepFormat": false, "Steps": [
+        {"TaskKind": "Replace", "WordMode": "LengthInLine", "OldWord1": "a", "NewWord1": "b", "MatchCase": false},
+        {"TaskKind": "Insert", "InsertText": "x", "AnchorWord": "b", "Enabled": false},
+        {"TaskKind": "Insert", "InsertMode": "InsertAtPosition", "InsertText": "c\nd", "WholeWord": true,
+         "Enabled": true}]})",
+                                       kDefaultBackups);
+    ASSERT_EQ(task.Steps.size(), 3u);
+    EXPECT_FALSE(task.save.MakeBackup);
+    EXPECT_EQ(task.save.Form, SaveForm::Plain);
+    EXPECT_EQ(task.save.BackupFolder, kDefaultBackups);
+    EXPECT_EQ(task.TaskKind, TaskKind::None);
+    EXPECT_TRUE(task.Steps[0].Enabled && !task.Steps[1].Enabled && task.Steps[2].Enabled);
+    EXPECT_EQ(task.Steps[0].edit.word.OldWord1, u"a");
+    EXPECT_FALSE(task.Steps[0].edit.match.MatchCase);
+    EXPECT_TRUE(task.Steps[1].edit.match.MatchCase);
+    EXPECT_EQ(task.Steps[1].edit.TaskKind, TaskKind::Insert);
+    EXPECT_EQ(task.Steps[2].edit.insert.InsertText, (std::vector<std::u16string>{u"c", u"d"}));
+    EXPECT_TRUE(task.Steps[2].edit.match.WholeWord);
+    EXPECT_EQ(EditsOf(task), (std::vector<const EditTask*>{&task.Steps[0].edit, &task.Steps[2].edit}));
+    // A key given twice in two steps is no repeat; in one step it is.
+    EXPECT_EQ(RefusalOf(R"({"Steps": [{"OldWord1": "a"}, {"OldWord1": "b"}]})"), "");
+    EXPECT_EQ(RefusalOf(R"({"Steps": [{"OldWord1": "a"}, {"OldWord1": "b", "OldWord1": "c"}]})"),
+              "step 2: task key \"OldWord1\" is given twice");
+    EXPECT_EQ(RefusalOf(R"({"Steps": [{"Encoding": "utf-8"}]})"),
+              "step 1: task key \"Encoding\" is a save option: it belongs beside \"Steps\", for every step at once");
+    EXPECT_EQ(RefusalOf(R"({"Steps": [{"LineBegin": 0}]})"),
+              "step 1: task key \"LineBegin\": expected a whole number from 1 to 32000");
+    EXPECT_EQ(RefusalOf(R"({"Steps": {"OldWord1": "a"}})"),
+              "task key \"Steps\": expected a list of one or more task objects");
+}
+
+// Every setting away from its default, alone and as the steps of a recipe: written and read
+// back, the task is the same, and writing it again gives the same text.
+TEST(WriteTaskJson, ATaskAndARecipeComeBackAsTheyWere)
+{
+    EditTask edit;
+    edit.TaskKind = TaskKind::Insert;
+    edit.ReplaceKind = ReplaceKind::Text;
+    edit.word = {WordMode::LengthInLine, u"a", u"b", u"c", u"d", u"e", u"f", u"g", true, LengthDirection::FromEnd,
+                 7, 32000, u"Straße", true, true};
+    edit.line = {LineMode::LinesByPosition, LineRule::KeepIncluding, u"t1", LineJoin::And, u"t2", u"r",
+                 LineFrom::Bottom, 3, 4, {u"x", u""}, false, true};
+    edit.text = {TextMode::ReplaceRangeMode, {u"o1", u"o2"}, u"from", u"to", true, {u"", u"n\u00e9"}};
+    edit.insert = {InsertMode::InsertAtPosition, u"anchor", false, InsertFrom::FileBottom, 9, false, {u"i1", u"i2"},
+                   u"line \U0001F600"};
+    edit.match = {false, false, true, true, true};
+    edit.save = {false, false, "/b", "/r", SaveForm::Unicode, *EncodingChoiceNamed("windows-1252"), false, false};
+    EditTask recipe;
+    recipe.save = edit.save;
+    recipe.save.Form = SaveForm::Plain;
+    recipe.Steps = {{edit, false}, {EditTask{}, true}};
+    for (const EditTask& task : {edit, EditTask{}, recipe}) {
+        const std::string written = WriteTaskJson(task);
+        const EditTask read = ReadTaskJson(written, kDefaultBackups);
+        EXPECT_EQ(WriteTaskJson(read), written);
+        EXPECT_EQ(read.Steps.size(), task.Steps.size());
+    }
+    const EditTask read = ReadTaskJson(WriteTaskJson(edit), kDefaultBackups);
+    EXPECT_EQ(read.word.LengthNewWord, u"Straße");
+    EXPECT_EQ(read.text.NewText, edit.text.NewText);
+    EXPECT_EQ(read.line.LineNewText, edit.line.LineNewText);
+    EXPECT_EQ(read.insert.InsertLineText, edit.insert.InsertLineText);
+    EXPECT_EQ(read.save.Form, SaveForm::Unicode);
+    EXPECT_EQ(NameOf(read.save.Encoding), "windows-1252");
+    EXPECT_TRUE(read.match.PreserveCase && read.match.WholeWord && !read.match.MatchCase);
+    const EditTask readRecipe = ReadTaskJson(WriteTaskJson(recipe), kDefaultBackups);
+    ASSERT_EQ(readRecipe.Steps.size(), 2u);
+    EXPECT_FALSE(readRecipe.Steps[0].Enabled);
+    EXPECT_EQ(readRecipe.Steps[0].edit.insert.InsertText, edit.insert.InsertText);
+    EXPECT_EQ(readRecipe.Steps[0].edit.save.BackupFolder, "") << "a step keeps no save options";
+    EXPECT_EQ(readRecipe.save.Form, SaveForm::Plain);
+
+    // Each key the reader knows is written, and no other.
+    std::vector<std::string> written;
+    const nlohmann::json editJson = nlohmann::json::parse(WriteTaskJson(edit));
+    for (const auto& entry : editJson.items())
+        written.push_back(entry.key());
+    EXPECT_EQ(written, TaskKeys());
 }
 
 #ifndef QUENBROOK_NO_PCRE2

@@ -20,19 +20,27 @@ private slots:
             QVERIFY(!boxes->RegularExpression->isChecked() && boxes->MatchCase->isChecked() &&
                     !boxes->WholeWord->isChecked());
         QVERIFY(!w.textPage->CheckBoxEveryOccurrence->isChecked());
+        // Preserve case only where words or text are replaced.
+        QVERIFY(!w.wordPage->WordMatchOptions.PreserveCase->isChecked());
+        QVERIFY(!w.textPage->TextMatchOptions.PreserveCase->isChecked());
+        QVERIFY(w.linePage->LineMatchOptions.PreserveCase == nullptr);
+        QVERIFY(w.insertPage->InsertMatchOptions.PreserveCase == nullptr);
 
         f.clickTab(w.PageControl1, 1);
         f.clickTab(w.PageControl2, 2);
         FormFixture::click(w.textPage->TextMatchOptions.RegularExpression);
         FormFixture::click(w.textPage->CheckBoxEveryOccurrence);
         FormFixture::click(w.wordPage->WordMatchOptions.MatchCase);
+        FormFixture::click(w.textPage->TextMatchOptions.PreserveCase);
         EditTask task = w.ReadEditTask();
         QCOMPARE(task.ReplaceKind, ReplaceKind::Text);
         QVERIFY(task.match.RegularExpression && task.match.MatchCase && task.match.EveryOccurrence);
+        QVERIFY(task.match.PreserveCase);
 
         f.clickTab(w.PageControl2, 0);
         task = w.ReadEditTask();
         QVERIFY(!task.match.RegularExpression && !task.match.MatchCase && !task.match.EveryOccurrence);
+        QVERIFY(!task.match.PreserveCase);
         QCOMPARE(f.settings.values["MatchTextRegularExpression"], std::string("1"));
         QCOMPARE(f.settings.values["MatchTextEveryOccurrence"], std::string("1"));
         QCOMPARE(f.settings.values["MatchWordMatchCase"], std::string("0"));
@@ -40,6 +48,7 @@ private slots:
         const auto restarted = f.makeForm(f.localFiles);
         QVERIFY(restarted->textPage->TextMatchOptions.RegularExpression->isChecked());
         QVERIFY(restarted->textPage->CheckBoxEveryOccurrence->isChecked());
+        QVERIFY(restarted->textPage->TextMatchOptions.PreserveCase->isChecked());
         QVERIFY(!restarted->wordPage->WordMatchOptions.MatchCase->isChecked());
         QVERIFY(!restarted->linePage->LineMatchOptions.RegularExpression->isChecked());
         QVERIFY(restarted->insertPage->InsertMatchOptions.MatchCase->isChecked());

@@ -1,5 +1,7 @@
 #include "ui/pages/insert_page.h"
 
+#include "ui/pages/box_history.h"
+
 #include "ui/form_widgets.h"
 #include "ui/label_click.h"
 #include "ui/pages/page_boxes.h"
@@ -62,6 +64,8 @@ InsertPage::InsertPage(SettingsStore& settings, Dialogs& dialogs)
     newText->addWidget(LabelFor("New text: ", RichEdit3), 0, 0, Qt::AlignTop);
     newText->addLayout(sharedPlace, 0, 1);
     column->addLayout(newText, 1);
+    for (QLineEdit* box : {Edit43, Edit10})
+        AttachHistory(box, settings);
     connectRules();
 }
 

@@ -20,6 +20,8 @@ public:
     InsertPage(SettingsStore& settings, Dialogs& dialogs);
 
     InsertSettings read() const;
+    // Shows settings and options in the page's boxes: read() and matchOptions() then give them back.
+    void load(const InsertSettings& settings, const MatchOptions& options);
     MatchOptions matchOptions() const { return ReadMatchOptions(InsertMatchOptions); }
 
     QRadioButton* RadioButton1 = nullptr;   // mode: insert at an existing word; Label21 is its caption

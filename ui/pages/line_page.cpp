@@ -1,5 +1,7 @@
 #include "ui/pages/line_page.h"
 
+#include "ui/pages/box_history.h"
+
 #include "ui/form_widgets.h"
 #include "ui/pages/page_boxes.h"
 
@@ -65,6 +67,8 @@ LinePage::LinePage(SettingsStore& settings, Dialogs& dialogs)
     CheckBox3 = CheckBox("CheckBox3", " Reduce multiple empty lines to one empty line", false);
     column->addWidget(RadioButton13);
     column->addWidget(Indented(Row({CheckBox2, CheckBox3})));
+    for (QLineEdit* box : {Edit3, Edit4, Edit21})
+        AttachHistory(box, settings);
     connectRules();
 }
 

@@ -20,6 +20,8 @@ public:
     LinePage(SettingsStore& settings, Dialogs& dialogs);
 
     LineSettings read() const;
+    // Shows settings and options in the page's boxes: read() and matchOptions() then give them back.
+    void load(const LineSettings& settings, const MatchOptions& options);
     MatchOptions matchOptions() const { return ReadMatchOptions(LineMatchOptions); }
 
     QRadioButton* RadioButton11 = nullptr;  // mode: lines chosen by what they hold

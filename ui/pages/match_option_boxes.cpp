@@ -80,11 +80,31 @@ QWidget* BuildMatchOptions(MatchOptionBoxes& boxes, const char* page, SettingsSt
     return row;
 }
 
+void AddPreserveCase(MatchOptionBoxes& boxes, QWidget* row, const char* page, SettingsStore& settings)
+{
+    boxes.PreserveCase = OptionBox("Preserve case", page, "PreserveCase");
+    boxes.PreserveCase->setToolTip("A new text replacing a match in lower case, in capitals or capitalised is "
+                                   "written the same way");
+    auto* layout = static_cast<QHBoxLayout*>(row->layout());
+    layout->insertWidget(layout->indexOf(boxes.MatchCase) + 1, boxes.PreserveCase);
+    RememberMatchOption(boxes.PreserveCase, page, "PreserveCase", settings);
+}
+
 MatchOptions ReadMatchOptions(const MatchOptionBoxes& boxes)
 {
     MatchOptions options;
     options.RegularExpression = boxes.RegularExpression->isChecked();
     options.MatchCase = boxes.MatchCase->isChecked();
     options.WholeWord = boxes.WholeWord->isChecked();
+    options.PreserveCase = boxes.PreserveCase != nullptr && boxes.PreserveCase->isChecked();
     return options;
+}
+
+void ShowMatchOptions(const MatchOptionBoxes& boxes, const MatchOptions& options)
+{
+    boxes.RegularExpression->setChecked(options.RegularExpression);
+    boxes.MatchCase->setChecked(options.MatchCase);
+    boxes.WholeWord->setChecked(options.WholeWord);
+    if (boxes.PreserveCase != nullptr)
+        boxes.PreserveCase->setChecked(options.PreserveCase);
 }

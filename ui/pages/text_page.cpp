@@ -1,5 +1,7 @@
 #include "ui/pages/text_page.h"
 
+#include "ui/pages/box_history.h"
+
 #include "ui/form_widgets.h"
 #include "ui/pages/page_boxes.h"
 
@@ -25,6 +27,7 @@ TextPage::TextPage(SettingsStore& settings, Dialogs& dialogs)
     RadioButton8 = RadioButton("RadioButton8", "Replace range", modes);
     column->addLayout(Row({RadioButton7, RadioButton8}));
     QWidget* textOptions = BuildMatchOptions(TextMatchOptions, "Text", settings, dialogs);
+    AddPreserveCase(TextMatchOptions, textOptions, "Text", settings);
     CheckBoxEveryOccurrence = CheckBox("CheckBoxEveryOccurrence", "Every occurrence", false);
     RememberMatchOption(CheckBoxEveryOccurrence, "Text", "EveryOccurrence", settings);
     auto* textOptionsRow = static_cast<QHBoxLayout*>(textOptions->layout());
@@ -59,6 +62,8 @@ TextPage::TextPage(SettingsStore& settings, Dialogs& dialogs)
     newText->addWidget(RichEdit4, 0, 1);
     newText->addWidget(Label27, 1, 1);
     column->addLayout(newText, 1);
+    for (QLineEdit* box : {Edit45, Edit49})
+        AttachHistory(box, settings);
     connectRules();
 }
 

@@ -18,6 +18,8 @@ public:
     TextPage(SettingsStore& settings, Dialogs& dialogs);
 
     TextSettings read() const;
+    // Shows settings and options in the page's boxes: read() and matchOptions() then give them back.
+    void load(const TextSettings& settings, const MatchOptions& options);
     // With "Every occurrence", which only this page has.
     MatchOptions matchOptions() const;
 

@@ -1,5 +1,7 @@
 #include "ui/pages/word_page.h"
 
+#include "ui/pages/box_history.h"
+
 #include "ui/form_widgets.h"
 #include "ui/pages/page_boxes.h"
 
@@ -41,7 +43,9 @@ WordPage::WordPage(SettingsStore& settings, Dialogs& dialogs)
     words->addWidget(LabelFor("New word2: ", Edit16), 1, 2);
     words->addWidget(Edit16, 1, 3);
     words->addWidget(Hint(kHintLeaveNewWordEmpty), 2, 2, 1, 2);
-    words->addWidget(BuildMatchOptions(WordMatchOptions, "Word", settings, dialogs), 3, 0, 1, 4);
+    QWidget* wordOptions = BuildMatchOptions(WordMatchOptions, "Word", settings, dialogs);
+    AddPreserveCase(WordMatchOptions, wordOptions, "Word", settings);
+    words->addWidget(wordOptions, 3, 0, 1, 4);
     column->addWidget(RadioButton5);
     column->addWidget(Indented(words));
     buildBetweenRows(column, modes);
@@ -53,6 +57,8 @@ WordPage::WordPage(SettingsStore& settings, Dialogs& dialogs)
     column->addWidget(RadioButton10);
     column->addWidget(Indented(Row({CheckBox5, CheckBox9})));
     column->addStretch(1);
+    for (QLineEdit* box : {Edit8, Edit15, Edit9, Edit16, Edit11, Edit12, Edit23})
+        AttachHistory(box, settings);
 }
 
 void WordPage::buildBetweenRows(QVBoxLayout* column, QButtonGroup* modes)

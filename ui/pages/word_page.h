@@ -20,6 +20,8 @@ public:
     WordPage(SettingsStore& settings, Dialogs& dialogs);
 
     WordSettings read() const;
+    // Shows settings and options in the page's boxes: read() and matchOptions() then give them back.
+    void load(const WordSettings& settings, const MatchOptions& options);
     MatchOptions matchOptions() const { return ReadMatchOptions(WordMatchOptions); }
 
     QRadioButton* RadioButton5 = nullptr;   // mode: replace the word pairs

@@ -1,0 +1,38 @@
+#include "core/recipe_walk.h"
+
+#include <string>
+
+std::optional<OneEdit> OneEditOf(const EditTask& task, const CompiledTaskFinds* compiled)
+{
+    if (!IsRecipe(task))
+        return OneEdit{&task, compiled};
+    const std::vector<const EditTask*> edits = EditsOf(task);
+    if (edits.size() != 1)
+        return std::nullopt;
+    const bool compiledSteps = compiled != nullptr && compiled->steps.size() == 1;
+    return OneEdit{edits.front(), compiledSteps ? &compiled->steps.front() : nullptr};
+}
+
+WalkOutcome WalkRecipe(LineBuffer& buffer, const EditTask& recipe, WalkHost& host, const CompiledTaskFinds* compiled,
+                       const GateSettings& gate)
+{
+    const bool compiledSteps = compiled != nullptr && compiled->steps.size() == EditsOf(recipe).size();
+    WalkOutcome recipeOutcome;
+    std::size_t walked = 0;
+    for (std::size_t i = 0; i < recipe.Steps.size() && !host.StopRequested(); ++i) {
+        if (!recipe.Steps[i].Enabled)
+            continue;
+        const CompiledTaskFinds* finds = compiledSteps ? &compiled->steps[walked] : nullptr;
+        ++walked;
+        const WalkOutcome step = WalkDocument(buffer, recipe.Steps[i].edit, host, finds, gate);
+        if (step.failed()) {
+            // Named by its place in the list, as the task file and the window show it.
+            recipeOutcome.changed = false;
+            recipeOutcome.failure = "step " + std::to_string(i + 1) + ": " + step.failure;
+            return recipeOutcome;
+        }
+        recipeOutcome.changed = recipeOutcome.changed || step.changed;
+        recipeOutcome.replacements += step.replacements;
+    }
+    return recipeOutcome;
+}
