@@ -1,6 +1,6 @@
 #include "run/original_hash.h"
 
-#include "platform/sha256.h"
+#include "records/content_hash.h"
 
 #include <algorithm>
 
@@ -8,12 +8,12 @@ HashOfOriginal::HashOfOriginal(const FileBytes& bytes, const WalkHost& host) : b
 {
     constexpr std::size_t kOwnThreadFrom = std::size_t(1) << 20;
     if (bytes.size < kOwnThreadFrom) {
-        hash_ = Sha256Hex(bytes.view());
+        hash_ = ContentHashHex(kRunHashKind, bytes.view());
         return;
     }
     later_ = std::async(std::launch::async, [bytes, &host]() -> std::optional<std::string> {
                  constexpr std::size_t kPiece = std::size_t(4) << 20;
-                 Sha256 hash;
+                 ContentHash hash(kRunHashKind);
                  for (std::string_view rest = bytes.view(); !rest.empty();
                       rest.remove_prefix(std::min(rest.size(), kPiece))) {
                      if (host.StopRequested())
@@ -28,10 +28,12 @@ HashOfOriginal::HashOfOriginal(const FileBytes& bytes, const WalkHost& host) : b
              }).share();
 }
 
+HashOfOriginal::HashOfOriginal(std::string copied) : hash_(std::move(copied)) {}
+
 std::string HashOfOriginal::get() const
 {
     if (!later_.valid())
         return hash_;
     const std::optional<std::string> hash = later_.get();
-    return hash ? *hash : Sha256Hex(bytes_.view());
+    return hash ? *hash : ContentHashHex(kRunHashKind, bytes_.view());
 }
