@@ -1,10 +1,16 @@
 #include "platform/xxh128.h"
 
-// A build without the library (the Windows cross build) compiles xxHash's header alone.
+// A build without the library (the Windows cross build) compiles xxHash's header alone,
+// for the processor's baseline (SSE2). The library on x86 picks AVX2 or AVX-512 where the
+// processor has them, which takes a third of the time.
 #ifdef QUENBROOK_XXHASH_INLINE
 #define XXH_INLINE_ALL
-#endif
 #include <xxhash.h>
+#elif defined(__x86_64__) || defined(__i386__)
+#include <xxh_x86dispatch.h>
+#else
+#include <xxhash.h>
+#endif
 
 #include <new>
 

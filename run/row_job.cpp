@@ -241,6 +241,8 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
     const SaveObserver observer{[&](std::string_view piece) {
                                     if (afterHash)
                                         afterHash->add(piece);
+                                    if (before)
+                                        before->wrote(piece.size());
                                     if (collector && collector->watches())
                                         collector->add(piece);
                                 },
@@ -260,9 +262,9 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
     if (!outputs.backup.empty())
         if (Stage ended = BackUp(work, outputs, copiedHash ? hashCopied : ByteSink()))
             return *ended;
-    // The backup read the original once for both; without one it is hashed as read.
+    // The backup read the original once for both; without one it is hashed along the save.
     if (context.recorder && outputs.backup.empty())
-        before.emplace(work.document.bytes, work.host);
+        before.emplace(work.document.bytes);
     else if (context.recorder)
         before.emplace(copiedHash->hex());
     std::size_t edits = 0;
