@@ -113,8 +113,11 @@ public:
     // Makes one folder level; its parent must exist.
     virtual bool createFolder(const std::string& path) = 0;
     // Copies, replacing any file at target. A stop (asked now and then) ends a long copy
-    // early as a failure, and no part of the copy is left at target.
-    virtual IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {}) = 0;
+    // early as a failure, and no part of the copy is left at target. eachPiece, when given,
+    // is handed the bytes copied, in order, so that a caller can hash them without reading
+    // the file again.
+    virtual IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {},
+                              const ByteSink& eachPiece = {}) = 0;
     // Lets the owner write the file again (clears read-only) before it is saved, where a
     // save needs that; failures are ignored. A save that keeps the mode does nothing here
     // and clears read-only only once the save succeeded (ReplaceGuard::ownerMayWrite).

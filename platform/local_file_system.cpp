@@ -132,7 +132,8 @@ IoStatus LocalFileSystem::replaceFileGuarded(const std::string& path, const Cont
     return replaced;
 }
 
-IoStatus LocalFileSystem::copyFile(const std::string& source, const std::string& target, const StopCheck& stopped)
+IoStatus LocalFileSystem::copyFile(const std::string& source, const std::string& target, const StopCheck& stopped,
+                                   const ByteSink& eachPiece)
 {
     FilePlace from;
     int descriptor = -1;
@@ -156,7 +157,8 @@ IoStatus LocalFileSystem::copyFile(const std::string& source, const std::string&
     if (IoStatus created = temporary.create(to.folder(), to.folderPath); !created)
         return created;
     off_t size = 0;
-    if (IoStatus copied = CopyBytes(file.get(), 0, temporary.descriptor(), 0, -1, size, stopped); !copied)
+    if (IoStatus copied = CopyBytes(file.get(), 0, temporary.descriptor(), 0, -1, size, stopped, eachPiece);
+        !copied)
         return copied;
     CopyExtendedAttributes(file.get(), temporary.descriptor());
     const timespec times[2] = {info.st_atim, info.st_mtim};

@@ -29,7 +29,8 @@ public:
     bool folderExists(const std::string& path) const override;
     bool createFolder(const std::string& path) override;
     // Writes the copy whole under a temporary name first; it keeps the source's modification time.
-    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {}) override;
+    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {},
+                      const ByteSink& eachPiece = {}) override;
     void resetAttributes(const std::string& path) override;
     void deleteFile(const std::string& path) override;
     IoStatus readFile(const std::string& path, std::string& bytes) override;

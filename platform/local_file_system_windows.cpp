@@ -203,7 +203,8 @@ bool LocalFileSystem::createFolder(const std::string& path)
     return !path.empty() && CreateDirectoryW(Wide(path).c_str(), nullptr) != 0;
 }
 
-IoStatus LocalFileSystem::copyFile(const std::string& source, const std::string& target, const StopCheck& stopped)
+IoStatus LocalFileSystem::copyFile(const std::string& source, const std::string& target, const StopCheck& stopped,
+                                   const ByteSink& eachPiece)
 {
     // Asked between the pieces of the copy; a cancelled copy removes what it wrote.
     const LPPROGRESS_ROUTINE progress = [](LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD,
@@ -221,6 +222,23 @@ IoStatus LocalFileSystem::copyFile(const std::string& source, const std::string&
                      COPY_FILE_FAIL_IF_EXISTS)) {
         const IoStatus failure = LastFailure();
         return stopped && stopped() ? IoStatus::Failed(kCopyStoppedReason) : failure;
+    }
+    // The system copies without handing the bytes out: they are read back from the copy.
+    if (eachPiece) {
+        Handle copy(CreateFileW(temporary.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (!copy.valid())
+            return LastFailure();
+        std::vector<char> chunk(1 << 16);
+        for (DWORD got = 0;;) {
+            if (!ReadFile(copy.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr))
+                return LastFailure();
+            if (got == 0)
+                break;
+            eachPiece({chunk.data(), got});
+            if (stopped && stopped())
+                return IoStatus::Failed(kCopyStoppedReason);
+        }
     }
     if (stopped && stopped())
         return IoStatus::Failed(kCopyStoppedReason);

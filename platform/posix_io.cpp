@@ -52,7 +52,7 @@ IoStatus WriteContent(int descriptor, const ContentWriter& writeContent, off_t& 
 }
 
 IoStatus CopyBytes(int from, off_t fromOffset, int to, off_t toOffset, off_t count, off_t& copied,
-                   const StopCheck& stopped)
+                   const StopCheck& stopped, const ByteSink& eachPiece)
 {
     // Not zeroed: the backup of a small file would pay for a whole chunk of zeros.
     auto chunk = std::make_unique_for_overwrite<char[]>(kCopyChunkBytes);
@@ -73,6 +73,8 @@ IoStatus CopyBytes(int from, off_t fromOffset, int to, off_t toOffset, off_t cou
         if (IoStatus written = WriteAll(to, {chunk.get(), static_cast<std::size_t>(got)}, toOffset + copied);
             !written)
             return written;
+        if (eachPiece)
+            eachPiece({chunk.get(), static_cast<std::size_t>(got)});
         copied += got;
         if (stopped && stopped())
             return IoStatus::Failed(kCopyStoppedReason);

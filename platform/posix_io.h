@@ -19,9 +19,10 @@ IoStatus WriteAll(int descriptor, std::string_view bytes, off_t offset);
 IoStatus WriteContent(int descriptor, const ContentWriter& writeContent, off_t& size, off_t offset = 0);
 // Copies count bytes (all to the end when count is negative) of from, starting at
 // fromOffset, over to from toOffset, leaving to's length to the caller; copied is what
-// was copied. stopped is asked after each chunk written; true ends the copy as a failure.
+// was copied. eachPiece, when given, is handed each chunk once it is written; stopped is
+// asked after it, and true ends the copy as a failure.
 IoStatus CopyBytes(int from, off_t fromOffset, int to, off_t toOffset, off_t count, off_t& copied,
-                   const StopCheck& stopped = {});
+                   const StopCheck& stopped = {}, const ByteSink& eachPiece = {});
 IoStatus Sync(int descriptor);
 // Takes the space for size bytes before the first byte is overwritten, so that a full disk
 // fails a rewrite while the file is still whole.

@@ -7,12 +7,6 @@
 
 namespace {
 
-bool IsSha256Hex(const std::string& text)
-{
-    return text.size() == 64 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
 // Whether candidate is name itself or the n-th name that nameFor gives it, for an n written
 // in candidate as "(n)": only those few numbers need be tried.
 template <typename NameFor>
@@ -83,8 +77,8 @@ std::optional<std::string> EntryShapeFault(const RecordEntry& entry, SeparatorSt
     if (entry.path.empty() || entry.output.empty() || EndsWithSeparator(entry.path, style) ||
         EndsWithSeparator(entry.output, style))
         return "it names no file";
-    if (!IsSha256Hex(entry.before) || !IsSha256Hex(entry.after))
-        return "its checksums are not SHA-256 digests";
+    if (!IsContentDigest(entry.hash, entry.before) || !IsContentDigest(entry.hash, entry.after))
+        return std::string("its checksums are not ") + ContentHashName(entry.hash) + " digests";
     return entry.output == entry.path ? BackupFault(entry, style) : ResultFault(entry, style);
 }
 

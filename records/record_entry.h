@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/content_hash.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -10,12 +12,15 @@ struct RecordEntry {
     std::string path;          // the file the run edited
     std::string output;        // where the edit went: path itself, or a result in the results folder
     std::string backup;        // the copy of the original; empty when none was made
-    std::string before;        // SHA-256 of the original
-    std::string after;         // SHA-256 of what the run wrote
+    std::string before;        // the hash of the original
+    std::string after;         // the hash of what the run wrote
     bool replacedExisting = false;  // output was a file that stood there before the run
     std::size_t row = 0;            // the file's place among the run's files, which the record keeps
     // The original's permission bits before the run (a save may have to make it writable first).
     std::optional<unsigned> permissions = std::nullopt;
+    // The kind of before and after: an entry that names none holds SHA-256, as every
+    // record did before a run took XXH3-128.
+    ContentHashKind hash = ContentHashKind::Sha256;
     bool undone = false;  // an undo put this file back (or found it so) and need not touch it again
     bool operator==(const RecordEntry&) const = default;
 };

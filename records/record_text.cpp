@@ -13,9 +13,22 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kCheckKey = "check";
-constexpr std::array kEntryKeys = {"backup",   "check",        "output",      "path",         "permissions",
-                                   "replacedExisting", "row",   "sha256After", "sha256Before", "undone"};
+constexpr std::array kEntryKeys = {"backup",      "check",        "output",      "path",        "permissions",
+                                   "replacedExisting", "row", "sha256After", "sha256Before", "undone",
+                                   "xxh128After", "xxh128Before"};
 constexpr std::array kRecordKeys = {"check", "files", "finished", "started", "undone"};
+
+// The keys of an entry's digests name their kind, so that a record written before runs
+// took XXH3-128 reads as it always did, and an entry never holds digests of two kinds.
+struct DigestKeys {
+    const char* before;
+    const char* after;
+};
+constexpr DigestKeys KeysOf(ContentHashKind kind)
+{
+    return kind == ContentHashKind::Sha256 ? DigestKeys{"sha256Before", "sha256After"}
+                                           : DigestKeys{"xxh128Before", "xxh128After"};
+}
 
 // A text the record keeps as a JSON string; the writer refuses one that is not UTF-8.
 void AppendText(std::string& out, const std::string& text)
@@ -59,8 +72,15 @@ ReadEntry EntryFromValue(json value)
     if (!value.is_object() || !OnlyKeys(value, kEntryKeys))
         return read;
     read.check = TakeCheck(value);
-    if (!value.contains("path") || !value.contains("output") || !IsStringOrAbsent(value, "sha256Before") ||
-        !IsStringOrAbsent(value, "sha256After") || !IsFlagOrAbsent(value, "replacedExisting") ||
+    const auto holds = [&value](ContentHashKind kind) {
+        return value.contains(KeysOf(kind).before) || value.contains(KeysOf(kind).after);
+    };
+    if (holds(ContentHashKind::Sha256) && holds(ContentHashKind::Xxh128))
+        return read;
+    const ContentHashKind kind = holds(ContentHashKind::Xxh128) ? ContentHashKind::Xxh128 : ContentHashKind::Sha256;
+    const DigestKeys keys = KeysOf(kind);
+    if (!value.contains("path") || !value.contains("output") || !IsStringOrAbsent(value, keys.before) ||
+        !IsStringOrAbsent(value, keys.after) || !IsFlagOrAbsent(value, "replacedExisting") ||
         !IsFlagOrAbsent(value, "undone") || !IsCountOrAbsent(value, "row") || !IsCountOrAbsent(value, "permissions"))
         return read;
     const std::optional<std::string> path = PathFromJson(value["path"]), output = PathFromJson(value["output"]);
@@ -75,8 +95,9 @@ ReadEntry EntryFromValue(json value)
             return read;
         entry.backup = *backup;
     }
-    entry.before = value.value("sha256Before", "");
-    entry.after = value.value("sha256After", "");
+    entry.hash = kind;
+    entry.before = value.value(keys.before, "");
+    entry.after = value.value(keys.after, "");
     entry.replacedExisting = value.value("replacedExisting", false);
     entry.undone = value.value("undone", false);
     entry.row = value.value("row", std::size_t{0});
@@ -138,12 +159,20 @@ std::string EntryLine(const RecordEntry& entry)
     if (entry.replacedExisting)
         tail += ",\"replacedExisting\":true";
     tail += ",\"row\":" + std::to_string(entry.row);
-    tail += ",\"sha256After\":";
-    AppendText(tail, entry.after);
-    tail += ",\"sha256Before\":";
-    AppendText(tail, entry.before);
+    const DigestKeys keys = KeysOf(entry.hash);
+    const auto appendDigests = [&] {
+        tail += ",\"" + std::string(keys.after) + "\":";
+        AppendText(tail, entry.after);
+        tail += ",\"" + std::string(keys.before) + "\":";
+        AppendText(tail, entry.before);
+    };
+    // In the writer's key order: "sha256..." sorts before "undone", "xxh128..." after it.
+    if (entry.hash == ContentHashKind::Sha256)
+        appendDigests();
     if (entry.undone)
         tail += ",\"undone\":true";
+    if (entry.hash == ContentHashKind::Xxh128)
+        appendDigests();
     tail += '}';
     Sha256 hash;
     hash.add(head);

@@ -1,7 +1,7 @@
 #include "records/run_undo.h"
 
 #include "platform/file_permissions.h"
-#include "platform/sha256.h"
+#include "records/content_hash.h"
 #include "records/entry_shape.h"
 
 #include <limits>
@@ -23,10 +23,10 @@ PieceLimits CopyLimits(const UndoAccess& access)
     return {access.pieceBytes, std::numeric_limits<std::uint64_t>::max()};
 }
 
-// The file's SHA-256, read a piece at a time.
-IoStatus HashOf(const UndoAccess& access, const std::string& path, std::string& hex)
+// The file's hash of the kind the record holds, read a piece at a time.
+IoStatus HashOf(const UndoAccess& access, ContentHashKind kind, const std::string& path, std::string& hex)
 {
-    Sha256 hash;
+    ContentHash hash(kind);
     if (IoStatus read = access.reader.read(path, CopyLimits(access), [&hash](std::string_view piece) { hash.add(piece); });
         !read)
         return read;
@@ -34,10 +34,10 @@ IoStatus HashOf(const UndoAccess& access, const std::string& path, std::string& 
     return {};
 }
 
-bool HoldsDigest(const UndoAccess& access, const std::string& path, const std::string& digest)
+bool HoldsDigest(const UndoAccess& access, ContentHashKind kind, const std::string& path, const std::string& digest)
 {
     std::string hex;
-    return HashOf(access, path, hex) && hex == digest;
+    return HashOf(access, kind, path, hex) && hex == digest;
 }
 
 // The action for one entry, judged by the file's content now.
@@ -50,7 +50,7 @@ UndoItem Judge(const UndoAccess& access, const RecordEntry& entry)
         return item;
     }
     std::string now;
-    if (IoStatus read = HashOf(access, entry.output, now); !read) {
+    if (IoStatus read = HashOf(access, entry.hash, entry.output, now); !read) {
         item.reason = read.reason;
         return item;
     }
@@ -67,7 +67,7 @@ UndoItem Judge(const UndoAccess& access, const RecordEntry& entry)
         item.action = UndoAction::Removed;
         return item;
     }
-    if (!HoldsDigest(access, entry.backup, entry.before)) {
+    if (!HoldsDigest(access, entry.hash, entry.backup, entry.before)) {
         item.reason = kBadBackupReason;
         return item;
     }
@@ -83,10 +83,10 @@ IoStatus Restore(const UndoAccess& access, const RecordEntry& entry)
     guard.throughLink = true;
     guard.unchangedSince = access.files.stampOf(entry.path);
     // Checked again just before the write: a file changed since the plan is kept.
-    if (!HoldsDigest(access, entry.path, entry.after))
+    if (!HoldsDigest(access, entry.hash, entry.path, entry.after))
         return IoStatus::Failed(kChangedSinceReason);
     const ContentWriter copyBackup = [&](const ByteSink& sink) {
-        Sha256 hash;
+        ContentHash hash(entry.hash);
         const IoStatus read = access.reader.read(entry.backup, CopyLimits(access), [&](std::string_view piece) {
             hash.add(piece);
             sink(piece);
@@ -108,7 +108,7 @@ IoStatus Restore(const UndoAccess& access, const RecordEntry& entry)
 
 IoStatus RemoveResult(const UndoAccess& access, const RecordEntry& entry)
 {
-    if (!HoldsDigest(access, entry.output, entry.after))
+    if (!HoldsDigest(access, entry.hash, entry.output, entry.after))
         return IoStatus::Failed(kChangedSinceReason);
     access.files.deleteFile(entry.output);
     if (access.files.fileExists(entry.output))

@@ -1,37 +1,45 @@
 #include "run/original_hash.h"
 
-#include "platform/sha256.h"
-
 #include <algorithm>
 
-HashOfOriginal::HashOfOriginal(const FileBytes& bytes, const WalkHost& host) : bytes_(bytes)
+namespace {
+
+// Small files are hashed at once; the hash of a big one keeps this far ahead of the save,
+// well within the cache the walk reads through.
+constexpr std::size_t kHashAlongFrom = std::size_t(1) << 20;
+constexpr std::size_t kLeadBytes = std::size_t(2) << 20;
+
+}  // namespace
+
+HashOfOriginal::HashOfOriginal(const FileBytes& bytes) : bytes_(bytes)
 {
-    constexpr std::size_t kOwnThreadFrom = std::size_t(1) << 20;
-    if (bytes.size < kOwnThreadFrom) {
-        hash_ = Sha256Hex(bytes.view());
-        return;
-    }
-    later_ = std::async(std::launch::async, [bytes, &host]() -> std::optional<std::string> {
-                 constexpr std::size_t kPiece = std::size_t(4) << 20;
-                 Sha256 hash;
-                 for (std::string_view rest = bytes.view(); !rest.empty();
-                      rest.remove_prefix(std::min(rest.size(), kPiece))) {
-                     if (host.StopRequested())
-                         return std::nullopt;
-                     const std::string_view piece = rest.substr(0, kPiece);
-                     hash.add(piece);
-                     // The walk maps again what it still reads; the rest need not stay.
-                     if (bytes.forgetPages != nullptr)
-                         bytes.forgetPages(piece.data(), piece.size());
-                 }
-                 return hash.hex();
-             }).share();
+    if (bytes.size < kHashAlongFrom)
+        hex_ = ContentHashHex(kRunHashKind, bytes.view());
+    else
+        hash_.emplace(kRunHashKind);
 }
 
-std::string HashOfOriginal::get() const
+HashOfOriginal::HashOfOriginal(std::string copied) : hex_(std::move(copied)) {}
+
+void HashOfOriginal::wrote(std::size_t bytes)
 {
-    if (!later_.valid())
-        return hash_;
-    const std::optional<std::string> hash = later_.get();
-    return hash ? *hash : Sha256Hex(bytes_.view());
+    if (!hash_)
+        return;
+    written_ += bytes;
+    const std::size_t until = std::min(bytes_.size, written_ + kLeadBytes);
+    if (until <= hashed_)
+        return;
+    hash_->add(bytes_.view().substr(hashed_, until - hashed_));
+    hashed_ = until;
+}
+
+std::string HashOfOriginal::get()
+{
+    if (hash_) {
+        hash_->add(bytes_.view().substr(hashed_));
+        hashed_ = bytes_.size;
+        hex_ = hash_->hex();
+        hash_.reset();
+    }
+    return hex_;
 }

@@ -1,23 +1,31 @@
 #pragma once
 
-#include "core/walk_state.h"
 #include "platform/file_system.h"
+#include "records/content_hash.h"
 
-#include <future>
+#include <cstddef>
 #include <optional>
 #include <string>
 
-// SHA-256 of the original, for a run record. A big file's is taken on a thread of its
-// own while the file is backed up and written, a piece at a time, so that a stop need not
-// wait for the whole file; a small one's at once, without the cost of a thread's handover.
+// The hash of the original (of the record's kind), for a run record, taken of bytes the run
+// reads anyway. Where the run backs the file up, it is the hash of the bytes the backup
+// copied, as they passed. Else it is taken of the bytes read, a big file's as the save goes:
+// a little ahead of what the save has written, so that the walk finds those bytes in the
+// cache, and the file goes through memory once.
 class HashOfOriginal {
 public:
-    HashOfOriginal(const FileBytes& bytes, const WalkHost& host);
-    // A file whose hash a stop cut short and that is written all the same has it taken here.
-    std::string get() const;
+    explicit HashOfOriginal(const FileBytes& bytes);
+    // The hash taken of the backup's copy.
+    explicit HashOfOriginal(std::string copied);
+    // The save wrote this many more bytes.
+    void wrote(std::size_t bytes);
+    // The whole hash; what the save had not reached yet is hashed now.
+    std::string get();
 
 private:
     FileBytes bytes_;
-    std::string hash_;
-    std::shared_future<std::optional<std::string>> later_;
+    std::optional<ContentHash> hash_;  // while a big file's bytes are hashed along
+    std::size_t written_ = 0;
+    std::size_t hashed_ = 0;
+    std::string hex_;
 };

@@ -20,9 +20,10 @@ public:
     bool fileExists(const std::string& path) const override { return files_.fileExists(path); }
     bool folderExists(const std::string& path) const override { return files_.folderExists(path); }
     bool createFolder(const std::string& path) override { return files_.createFolder(path); }
-    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {}) override
+    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {},
+                      const ByteSink& eachPiece = {}) override
     {
-        return files_.copyFile(source, target, stopped);
+        return files_.copyFile(source, target, stopped, eachPiece);
     }
     void resetAttributes(const std::string& path) override { files_.resetAttributes(path); }
     void deleteFile(const std::string& path) override { files_.deleteFile(path); }

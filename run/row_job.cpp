@@ -236,10 +236,10 @@ Stage NameOutputs(RowWork& work, RowOutputs& outputs)
 
 // A big original's copy ends early on a stop, and waits as the save does before it is put
 // in place; the row is then left as it was. A failed copy the user goes on past leaves no backup.
-Stage BackUp(RowWork& work, RowOutputs& outputs)
+Stage BackUp(RowWork& work, RowOutputs& outputs, const ByteSink& eachPiece)
 {
     const StopCheck stopped = [&] { return work.host.StopRequested() || !work.gate.mayWrite(); };
-    const IoStatus copied = work.context.files.copyFile(work.path, outputs.backup, stopped);
+    const IoStatus copied = work.context.files.copyFile(work.path, outputs.backup, stopped, eachPiece);
     if (copied)
         return std::nullopt;
     if (work.host.StopRequested())
@@ -260,18 +260,21 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
     std::optional<ChangeCollector> collector;
     if (context.options.captures != ChangeCapture::None)
         collector.emplace(context.options.captures, work.path, work.document.bytes, CounterFor(work));
-    std::optional<Sha256> afterHash;
+    std::optional<ContentHash> afterHash, copiedHash;
     std::optional<HashOfOriginal> before;
     bool replacesExisting = false;
     bool recordFailed = false;
     if (context.recorder) {
         replacesExisting = outputs.target != work.path && context.files.fileExists(outputs.target);
-        afterHash.emplace();
-        before.emplace(work.document.bytes, work.host);
+        afterHash.emplace(kRunHashKind);
+        if (!outputs.backup.empty())
+            copiedHash.emplace(kRunHashKind);
     }
     const SaveObserver observer{[&](std::string_view piece) {
                                     if (afterHash)
                                         afterHash->add(piece);
+                                    if (before)
+                                        before->wrote(piece.size());
                                     if (collector && collector->watches())
                                         collector->add(piece);
                                 },
@@ -282,16 +285,23 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
                                     if (context.recorder)
                                         if (const IoStatus noted = context.recorder->noted(
                                                 {work.path, outputs.target, outputs.backup, before->get(),
-                                                 afterHash->hex(), replacesExisting, work.row, outputs.permissions});
+                                                 afterHash->hex(), replacesExisting, work.row, outputs.permissions,
+                                                 kRunHashKind});
                                             !noted) {
                                             recordFailed = true;
                                             return IoStatus::Failed(RecordFailedText(noted.reason));
                                         }
                                     return IoStatus{};
                                 }};
+    const ByteSink hashCopied = [&copiedHash](std::string_view piece) { copiedHash->add(piece); };
     if (!outputs.backup.empty())
-        if (Stage ended = BackUp(work, outputs))
+        if (Stage ended = BackUp(work, outputs, copiedHash ? hashCopied : ByteSink()))
             return *ended;
+    // The backup read the original once for both; without one it is hashed along the save.
+    if (context.recorder && outputs.backup.empty())
+        before.emplace(work.document.bytes);
+    else if (context.recorder)
+        before.emplace(copiedHash->hex());
     std::size_t edits = 0;
     IoStatus saved = work.streams
                          ? SaveWhileWalking(work.files, outputs.target, work.document, *work.walk, &observer, &edits)

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   clang libclang-rt-14-dev
-  qt6-base-dev nlohmann-json3-dev libpcre2-dev libssl-dev libdtl-dev
+  qt6-base-dev nlohmann-json3-dev libpcre2-dev libssl-dev libxxhash-dev libdtl-dev
   libgtest-dev libgmock-dev libbenchmark-dev ripgrep libicu-dev patch perl
   xvfb xauth x11-utils xdotool shared-mime-info
   locales

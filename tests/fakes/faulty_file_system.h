@@ -24,11 +24,12 @@ public:
     bool failEverySave = false;
     std::string reason = "refused";
 
-    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {}) override
+    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {},
+                      const ByteSink& eachPiece = {}) override
     {
         if (failEveryCopy || failCopiesFrom.count(source))
             return IoStatus::Failed(reason);
-        return ForwardingFileSystem::copyFile(source, target, stopped);
+        return ForwardingFileSystem::copyFile(source, target, stopped, eachPiece);
     }
     IoStatus readFile(const std::string& path, std::string& bytes) override
     {

@@ -13,9 +13,10 @@ public:
     bool fileExists(const std::string& path) const override { return inner_.fileExists(path); }
     bool folderExists(const std::string& path) const override { return inner_.folderExists(path); }
     bool createFolder(const std::string& path) override { return inner_.createFolder(path); }
-    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {}) override
+    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {},
+                      const ByteSink& eachPiece = {}) override
     {
-        return inner_.copyFile(source, target, stopped);
+        return inner_.copyFile(source, target, stopped, eachPiece);
     }
     void resetAttributes(const std::string& path) override { inner_.resetAttributes(path); }
     void deleteFile(const std::string& path) override { inner_.deleteFile(path); }

@@ -51,10 +51,11 @@ public:
         return inFlight_;
     }
 
-    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {}) override
+    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {},
+                      const ByteSink& eachPiece = {}) override
     {
         const Passage passage(*this, source);
-        return ForwardingFileSystem::copyFile(source, target, stopped);
+        return ForwardingFileSystem::copyFile(source, target, stopped, eachPiece);
     }
     IoStatus replaceFileWith(const std::string& path, const ContentWriter& writeContent) override
     {

@@ -35,13 +35,16 @@ public:
         addEntry(folder, true);
         return true;
     }
-    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& = {}) override
+    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& = {},
+                      const ByteSink& eachPiece = {}) override
     {
         if (!fileExists(source))
             return IoStatus::Failed("No such file or directory");
         if (!folders_.count(parentOf(target)))
             return IoStatus::Failed("No such file or directory");
         addFile(target, files_.at(source));
+        if (eachPiece)
+            eachPiece(files_.at(source));
         return {};
     }
     void resetAttributes(const std::string&) override {}

@@ -24,11 +24,12 @@ public:
             onFileLook(path);
         return ForwardingFileSystem::fileExists(path);
     }
-    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {}) override
+    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {},
+                      const ByteSink& eachPiece = {}) override
     {
         if (onCopyStart)
             onCopyStart(source);
-        return ForwardingFileSystem::copyFile(source, target, stopped);
+        return ForwardingFileSystem::copyFile(source, target, stopped, eachPiece);
     }
     std::vector<FolderEntry> listFolder(const std::string& folder) override
     {

@@ -66,7 +66,8 @@ TEST_F(LocalFileSystemTest, ReadDocumentGivesEveryByteOnBothSidesOfTheMappingSiz
     }
 }
 
-// A copy goes in chunks of 64 KiB: every byte arrives on both sides of a chunk's edge.
+// A copy goes in chunks of 64 KiB: every byte arrives on both sides of a chunk's edge, in
+// the copy and in the pieces it hands on.
 TEST_F(LocalFileSystemTest, CopyGivesEveryByteOnBothSidesOfAChunk)
 {
     constexpr std::size_t kChunk = 1 << 16;
@@ -74,10 +75,17 @@ TEST_F(LocalFileSystemTest, CopyGivesEveryByteOnBothSidesOfAChunk)
         const std::string bytes = Patterned(size);
         const std::string file = write("original.bin", bytes);
         const std::string copy = (root_ / "copy.bin").string();
-        ASSERT_TRUE(files.copyFile(file, copy)) << size;
+        std::string handed;
+        std::size_t pieces = 0;
+        ASSERT_TRUE(files.copyFile(file, copy, {}, [&](std::string_view piece) {
+            handed += piece;
+            ++pieces;
+        })) << size;
         std::string got;
         ASSERT_TRUE(files.readFile(copy, got)) << size;
         EXPECT_TRUE(got == bytes) << "size " << size;
+        EXPECT_TRUE(handed == bytes) << "size " << size;
+        EXPECT_LE(pieces, size / kChunk + 1) << "no piece is handed twice";
         fs::remove(copy);
     }
 }

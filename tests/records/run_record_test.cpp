@@ -1,4 +1,5 @@
 #include "platform/sha256.h"
+#include "platform/xxh128.h"
 #include "records/json_path.h"
 #include "records/run_record.h"
 #include "tests/run/review_fixture.h"
@@ -146,6 +147,12 @@ TEST_F(RunRecordTest, EachFilesLineIsWhatTheJsonWriterMakesOfIt)
         {"/tree/a \"quoted\"\\.txt", "/tree/a \"quoted\"\\.txt", "", Sha256Hex("a"), Sha256Hex("b"), false, 0, 0644},
         {"/tree/\xFF\x01" "bad", "/results/\xFF\x01" "bad", "/backups/\xFF\x01" "bad", Sha256Hex("c"), Sha256Hex("d"), true, 1},
         {"/tree/caf\xC3\xA9\t\xF0\x9F\x98\x80", "/tree/caf\xC3\xA9\t\xF0\x9F\x98\x80", "/b/\x7F", "", "", false, 2, 0},
+        {"/tree/e", "/tree/e", "/backups/e", Xxh128Hex("e"), Xxh128Hex("f"), false, 3, 0600, ContentHashKind::Xxh128},
+        // "undone" sorts between the keys of SHA-256 digests and those of XXH3-128 ones.
+        {"/tree/g", "/tree/g", "/backups/g", Xxh128Hex("g"), Xxh128Hex("h"), false, 4, std::nullopt,
+         ContentHashKind::Xxh128, true},
+        {"/tree/i", "/tree/i", "/backups/i", Sha256Hex("i"), Sha256Hex("j"), false, 5, std::nullopt,
+         ContentHashKind::Sha256, true},
     };
     RunRecordFolder recorder(files, runs());
     recorder.runStarted();
@@ -156,8 +163,12 @@ TEST_F(RunRecordTest, EachFilesLineIsWhatTheJsonWriterMakesOfIt)
     const std::string record = read(recorder.recordPath());
 
     for (const RecordEntry& entry : entries) {
+        const bool sha256 = entry.hash == ContentHashKind::Sha256;
         nlohmann::json value{{"path", PathJson(entry.path)}, {"output", PathJson(entry.output)},
-                             {"sha256Before", entry.before}, {"sha256After", entry.after}, {"row", entry.row}};
+                             {sha256 ? "sha256Before" : "xxh128Before", entry.before},
+                             {sha256 ? "sha256After" : "xxh128After", entry.after}, {"row", entry.row}};
+        if (entry.undone)
+            value["undone"] = true;
         if (!entry.backup.empty())
             value["backup"] = PathJson(entry.backup);
         if (entry.replacedExisting)

@@ -6,6 +6,7 @@
 #include "tests/run/review_fixture.h"
 
 #include "platform/sha256.h"
+#include "records/content_hash.h"
 
 #include <gtest/gtest.h>
 
@@ -189,8 +190,9 @@ TEST_F(DryRunTest, EveryWriteIsNotedBeforeItHappensWithBothHashes)
     EXPECT_EQ(entry.path, a);
     EXPECT_EQ(entry.output, a);
     EXPECT_EQ(read(entry.backup), "a cat\r\n");
-    EXPECT_EQ(entry.before, Sha256Hex("a cat\r\n"));
-    EXPECT_EQ(entry.after, Sha256Hex(read(a)));
+    EXPECT_EQ(entry.hash, kRunHashKind);
+    EXPECT_EQ(entry.before, ContentHashHex(kRunHashKind, "a cat\r\n")) << "taken of the backup's copy";
+    EXPECT_EQ(entry.after, ContentHashHex(kRunHashKind, read(a)));
     EXPECT_EQ(read(a), "a dog\r\n");
     EXPECT_EQ(recorder.contentWhenNoted[0], "a cat\r\n") << "noted before the write, not after";
     EXPECT_EQ(recorder.finishes, 1);

@@ -1,5 +1,5 @@
 #include "platform/local_file_system.h"
-#include "platform/sha256.h"
+#include "records/content_hash.h"
 #include "tests/fakes/watched_file_system.h"
 #include "tests/run/hello_to_bye_task.h"
 #include "run/row_job.h"
@@ -80,10 +80,11 @@ TEST(RowJobTest, AFileWrittenAfterItsHashWasCutShortIsRecordedWithItsWholeHash)
         const std::optional<RunRecord> record = ReadRunRecord(files, recorder.recordPath(), reason);
         ASSERT_TRUE(record) << reason;
         ASSERT_EQ(record->entries.size(), 1u);
-        EXPECT_EQ(record->entries[0].before, Sha256Hex(before)) << "Keep form: " << keepFormat;
+        EXPECT_EQ(record->entries[0].hash, kRunHashKind);
+        EXPECT_EQ(record->entries[0].before, ContentHashHex(kRunHashKind, before)) << "Keep form: " << keepFormat;
         std::ifstream in(path, std::ios::binary);
         const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        EXPECT_EQ(record->entries[0].after, Sha256Hex(written));
+        EXPECT_EQ(record->entries[0].after, ContentHashHex(kRunHashKind, written));
     }
 }
 

@@ -1,5 +1,5 @@
 #include "platform/local_file_system.h"
-#include "platform/sha256.h"
+#include "records/content_hash.h"
 #include "platform/paths.h"
 #include "run/run_driver.h"
 #include "run/status_keeping_sink.h"
@@ -414,8 +414,9 @@ TEST_F(RunDriverTest, ReadsAndSavesASeveralMebibyteFileThroughTheRealFileSystem)
         const std::optional<RunRecord> record = ReadRunRecord(real, recorder.recordPath(), reason);
         ASSERT_TRUE(record) << reason;
         ASSERT_EQ(record->entries.size(), 1u);
-        EXPECT_EQ(record->entries[0].before, Sha256Hex(before));
-        EXPECT_EQ(record->entries[0].after, Sha256Hex(keepFormat ? kept : plain));
+        EXPECT_EQ(record->entries[0].hash, kRunHashKind);
+        EXPECT_EQ(record->entries[0].before, ContentHashHex(kRunHashKind, before));
+        EXPECT_EQ(record->entries[0].after, ContentHashHex(kRunHashKind, keepFormat ? kept : plain));
     }
 }
 

@@ -40,7 +40,7 @@ public:
     bool fileExists(const std::string&) const override { return false; }
     bool folderExists(const std::string& path) const override { return folders_.count(withoutSeparator(path)) > 0; }
     bool createFolder(const std::string&) override { return false; }
-    IoStatus copyFile(const std::string&, const std::string&, const StopCheck& = {}) override
+    IoStatus copyFile(const std::string&, const std::string&, const StopCheck& = {}, const ByteSink& = {}) override
     {
         return IoStatus::Failed("read-only tree");
     }

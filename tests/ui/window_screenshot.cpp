@@ -31,9 +31,10 @@ public:
     bool fileExists(const std::string& path) const override { return real_.fileExists(path); }
     bool folderExists(const std::string& path) const override { return real_.folderExists(path); }
     bool createFolder(const std::string&) override { return true; }
-    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {}) override
+    IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {},
+                      const ByteSink& eachPiece = {}) override
     {
-        return real_.copyFile(source, target, stopped);
+        return real_.copyFile(source, target, stopped, eachPiece);
     }
     void resetAttributes(const std::string& path) override { real_.resetAttributes(path); }
     void deleteFile(const std::string& path) override { real_.deleteFile(path); }
