@@ -140,7 +140,7 @@ inline FuzzedWalk Walk(const Lines& before, bool endsWithBreak, const EditTask& 
     RequireTheFileWalkAgrees(before, endsWithBreak, task, outcome, GateSettings{});
     // A gate window of a few bytes puts its edges inside every line and every find text.
     for (std::size_t window : {1, 2, 3, 5})
-        RequireTheFileWalkAgrees(before, endsWithBreak, task, outcome, GateSettings{window});
+        RequireTheFileWalkAgrees(before, endsWithBreak, task, outcome, GateSettings{window, {}});
     // So do chunks of a few bytes searched ahead on other threads, some holding fewer
     // places than the chunk has finds.
     struct Chunks {
