@@ -251,6 +251,27 @@ Stage BackUp(RowWork& work, RowOutputs& outputs, const ByteSink& eachPiece)
     return std::nullopt;
 }
 
+// The outcome of a row whose file is written, with what the run captures of it.
+RowOutcome Written(RowWork& work, const RowOutputs& outputs, std::optional<ChangeCollector>& collector,
+                   std::size_t edits)
+{
+    RowOutcome written = Done(RowStatus::Changed);
+    written.output = outputs.target;
+    // A save over a read-only original leaves it writable by its owner.
+    constexpr unsigned kOwnerWrite = 0200;
+    written.madeWritable =
+        outputs.target == work.path && outputs.permissions && (*outputs.permissions & kOwnerWrite) == 0;
+    if (collector) {
+        collector->placed(outputs.target, outputs.backup);
+        // The file is written: a diff that could not be kept costs the diff only.
+        std::shared_ptr<RowChange> change = collector->finish(work.streams ? std::optional(edits) : std::nullopt);
+        if (change)
+            change->replacements = work.replacements();
+        written.change = std::move(change);
+    }
+    return written;
+}
+
 // The new content, once whole, waits until the row may put it in place (the run is not held
 // and no earlier row's question waits). The record learns of the file then and before it
 // takes the file's place, so that a run killed at any moment can be undone.
@@ -260,16 +281,16 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
     std::optional<ChangeCollector> collector;
     if (context.options.captures != ChangeCapture::None)
         collector.emplace(context.options.captures, work.path, work.document.bytes, CounterFor(work));
+    // Taken before the save, which may make the result's file.
+    const bool replacesExisting =
+        context.recorder && outputs.target != work.path && context.files.fileExists(outputs.target);
     std::optional<ContentHash> afterHash, copiedHash;
     std::optional<HashOfOriginal> before;
-    bool replacesExisting = false;
-    bool recordFailed = false;
-    if (context.recorder) {
-        replacesExisting = outputs.target != work.path && context.files.fileExists(outputs.target);
+    if (context.recorder)
         afterHash.emplace(kRunHashKind);
-        if (!outputs.backup.empty())
-            copiedHash.emplace(kRunHashKind);
-    }
+    if (context.recorder && !outputs.backup.empty())
+        copiedHash.emplace(kRunHashKind);
+    bool recordFailed = false;
     const SaveObserver observer{[&](std::string_view piece) {
                                     if (afterHash)
                                         afterHash->add(piece);
@@ -281,22 +302,18 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
                                 [&] {
                                     if (!work.gate.mayWrite())
                                         return IoStatus::Stopped();
+                                    if (!context.recorder)
+                                        return IoStatus{};
                                     // A file the record does not name could not be undone.
-                                    if (context.recorder)
-                                        if (const IoStatus noted = context.recorder->noted(
-                                                {work.path, outputs.target, outputs.backup, before->get(),
-                                                 afterHash->hex(), replacesExisting, work.row, outputs.permissions,
-                                                 kRunHashKind});
-                                            !noted) {
-                                            recordFailed = true;
-                                            return IoStatus::Failed(RecordFailedText(noted.reason));
-                                        }
-                                    return IoStatus{};
+                                    const IoStatus noted = context.recorder->noted(
+                                        {work.path, outputs.target, outputs.backup, before->get(), afterHash->hex(),
+                                         replacesExisting, work.row, outputs.permissions, kRunHashKind});
+                                    recordFailed = !noted;
+                                    return noted ? noted : IoStatus::Failed(RecordFailedText(noted.reason));
                                 }};
     const ByteSink hashCopied = [&copiedHash](std::string_view piece) { copiedHash->add(piece); };
-    if (!outputs.backup.empty())
-        if (Stage ended = BackUp(work, outputs, copiedHash ? hashCopied : ByteSink()))
-            return *ended;
+    if (Stage ended = outputs.backup.empty() ? std::nullopt : BackUp(work, outputs, copiedHash ? hashCopied : ByteSink()))
+        return *ended;
     // The backup read the original once for both; without one it is hashed along the save.
     if (context.recorder && outputs.backup.empty())
         before.emplace(work.document.bytes);
@@ -318,21 +335,7 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
     if (!saved)
         return work.fails(Question::FailedSave,
                           recordFailed || work.walkFailed() ? work.path : outputs.target, saved.reason);
-    RowOutcome written = Done(RowStatus::Changed);
-    written.output = outputs.target;
-    // A save over a read-only original leaves it writable by its owner.
-    constexpr unsigned kOwnerWrite = 0200;
-    written.madeWritable =
-        outputs.target == work.path && outputs.permissions && (*outputs.permissions & kOwnerWrite) == 0;
-    if (collector) {
-        collector->placed(outputs.target, outputs.backup);
-        // The file is written: a diff that could not be kept costs the diff only.
-        std::shared_ptr<RowChange> change = collector->finish(work.streams ? std::optional(edits) : std::nullopt);
-        if (change)
-            change->replacements = work.replacements();
-        written.change = std::move(change);
-    }
-    return written;
+    return Written(work, outputs, collector, edits);
 }
 
 }  // namespace
