@@ -312,7 +312,8 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
                                     return noted ? noted : IoStatus::Failed(RecordFailedText(noted.reason));
                                 }};
     const ByteSink hashCopied = [&copiedHash](std::string_view piece) { copiedHash->add(piece); };
-    if (Stage ended = outputs.backup.empty() ? std::nullopt : BackUp(work, outputs, copiedHash ? hashCopied : ByteSink()))
+    if (Stage ended = outputs.backup.empty() ? std::nullopt
+                                             : BackUp(work, outputs, copiedHash ? hashCopied : ByteSink()))
         return *ended;
     // The backup read the original once for both; without one it is hashed along the save.
     if (context.recorder && outputs.backup.empty())
