@@ -228,6 +228,7 @@ void RunDriver::runRows(const FileList& list, const EditTask& task, RunOutcome& 
     const RowContext context{files_,   task,     runBackupFolder_, runFinds_,
                              options_, recorder, expectedContent_.empty() ? nullptr : &expectedContent_};
     const std::size_t jobs = std::min(jobs_, rows.size());
+    const std::shared_ptr<void> foldersOpen = files_.keepFoldersOpen();
     if (jobs <= 1) {
         const std::function<void()> stop = [this] { requestStop(); };
         for (std::size_t index = 0; index < rows.size(); ++index) {
