@@ -69,7 +69,7 @@ def snapshot(folder):
     return files
 
 
-def sides(cli, work, batch, sequential, bare, backups, pin):
+def sides(cli, work, batch, sequential, bare, backups, pin, other_cli):
     task = os.path.join(work, "task.json")
     with open(task, "w") as out:
         json.dump({"TaskKind": "Replace", "ReplaceKind": "Word", "OldWord1": WORD, "NewWord1": NEW_WORD,
@@ -79,6 +79,8 @@ def sides(cli, work, batch, sequential, bare, backups, pin):
     pinned = (lambda command: ["taskset", "-c", pin] + command) if pin else (lambda command: command)
     cli_jobs = ["--jobs", jobs] if pin else []
     extra = {}
+    if other_cli:
+        extra["quenbrook-cli, other build"] = lambda tree: [other_cli, *cli_jobs, "--task", task, "--folder", tree]
     if sequential:
         extra["quenbrook-cli --jobs 1"] = lambda tree: [cli, "--jobs", "1", "--task", task, "--folder", tree]
     if bare and not backups:
@@ -116,26 +118,28 @@ def fresh_copy(source, tree, at_rest):
         os.sync()
 
 
-def compare(count, cli, runs, batch, sequential, at_rest, bare, backups, pin):
+def compare(count, cli, runs, batch, sequential, at_rest, bare, backups, pin, other_cli):
     with tempfile.TemporaryDirectory(prefix="quenbrook-many-") as work:
         source = os.path.join(work, "source")
         tree = os.path.join(work, "tree")
         write_tree(source, count)
-        commands = sides(cli, work, batch, sequential, bare, backups, pin)
+        commands = sides(cli, work, batch, sequential, bare, backups, pin, other_cli)
 
-        results = {}
+        results, kept = {}, {}
         for name, command in commands.items():
             fresh_copy(source, tree, at_rest)
             run(command(tree), work)
             results[name] = snapshot(tree)
-            if backups and name == "quenbrook-cli":
-                kept = sorted(snapshot(backup_folder(work)).values())
+            if backups and name.startswith("quenbrook-cli"):
+                kept[name] = sorted(snapshot(backup_folder(work)).values())
         original = snapshot(source)
         reference = results["xargs sed -i"]
         if reference == original:
             sys.exit("sed changed nothing: the tree does not name the word")
-        if backups and kept != sorted(original[path] for path in original if reference[path] != original[path]):
-            sys.exit("quenbrook-cli's backups are not the originals of the files it changed")
+        changed = sorted(original[path] for path in original if reference[path] != original[path])
+        for name, backed_up in kept.items():
+            if backed_up != changed:
+                sys.exit(f"{name}'s backups are not the originals of the files it changed")
         for name, result in results.items():
             if result != reference:
                 differing = sorted(path for path in reference if result.get(path) != reference[path])
@@ -171,12 +175,14 @@ def main():
     parser.add_argument("--at-rest", action="store_true", help="write each copy out before its run")
     parser.add_argument("--bare", help="the bare_replace yardstick (build/bench/bare_replace) to time as well")
     parser.add_argument("--backups", action="store_true", help="keep the originals: a backup folder, sed -i.bak")
+    parser.add_argument("--other-cli", help="another build of quenbrook-cli to time in the same rounds (an A/B)")
     parser.add_argument("--pin", help="CPUs for every side (taskset -c), e.g. 0,1; jobs and -P follow")
     options = parser.parse_args()
     cli = os.path.abspath(options.cli)
     for count in options.files:
         compare(count, cli, options.runs, options.batch, options.sequential_too, options.at_rest,
-                options.bare and os.path.abspath(options.bare), options.backups, options.pin)
+                options.bare and os.path.abspath(options.bare), options.backups, options.pin,
+                options.other_cli and os.path.abspath(options.other_cli))
 
 
 if __name__ == "__main__":
