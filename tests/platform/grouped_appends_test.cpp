@@ -65,10 +65,12 @@ TEST(GroupedAppends, EveryAppendIsWrittenBeforeItReturnsAndThoseThatWaitShareAWr
         for (int t = 0; t < threads; ++t)
             for (int i = 0; i < kEach; ++i)
                 EXPECT_TRUE(writes.holds("<" + std::to_string(t) + ":" + std::to_string(i) + ">\n"));
-        if (threads == 1)
+        if (threads == 1) {
             EXPECT_EQ(writes.batches.size(), std::size_t(kEach)) << "alone, an append waits for nobody";
-        if (threads == 16)
+        }
+        if (threads == 16) {
             EXPECT_LT(writes.batches.size(), std::size_t(threads * kEach) / 2) << "appends that waited went together";
+        }
     }
 }
 
