@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Times a word replaced in many small files: quenbrook-cli against sed driven by find and xargs.
 
-Usage: bench/many_files.py [--cli build/cli/quenbrook-cli] [--files 20000 5000] [--runs 5] [--batch 1000]
+Usage: bench/many_files.py [--cli build/cli/quenbrook-cli] [--files 20000 5000] [--runs 7] [--batch 200]
                            [--sequential-too] [--at-rest] [--bare build/bench/bare_replace] [--backups]
+                           [--pin 0,1]
 
 For each tree size it first checks that every side leaves byte-identical trees
 (quenbrook-cli's Keep-format output must equal sed's), then times the sides in
@@ -22,6 +23,10 @@ With --backups every side keeps the originals it replaces, as quenbrook-cli does
 default: quenbrook-cli in a dated backup folder, sed beside each file (sed -i.bak, which
 backs up every file it is given, changed or not). The edited trees, .bak files aside, must
 be identical.
+
+The parallel sed side is the one a user would type on the machine, one sed per core:
+find TREE -type f -print0 | xargs -0 -P$(nproc) -n 200 sed -i. With --pin CPUS every side
+runs under taskset -c CPUS, quenbrook-cli with --jobs and xargs with -P the number of CPUS.
 """
 import argparse
 import json
@@ -64,27 +69,33 @@ def snapshot(folder):
     return files
 
 
-def sides(cli, work, batch, sequential, bare, backups):
+def sides(cli, work, batch, sequential, bare, backups, pin, other_cli):
     task = os.path.join(work, "task.json")
     with open(task, "w") as out:
         json.dump({"TaskKind": "Replace", "ReplaceKind": "Word", "OldWord1": WORD, "NewWord1": NEW_WORD,
                    "MakeBackup": backups, "BackupFolder": backup_folder(work)}, out)
     sed = f"sed -i{'.bak' if backups else ''} 's/{WORD}/{NEW_WORD}/g'"
+    jobs = str(len(pin.split(",")) if pin else os.cpu_count() or 1)
+    pinned = (lambda command: ["taskset", "-c", pin] + command) if pin else (lambda command: command)
+    cli_jobs = ["--jobs", jobs] if pin else []
     extra = {}
+    if other_cli:
+        extra["quenbrook-cli, other build"] = lambda tree: [other_cli, *cli_jobs, "--task", task, "--folder", tree]
     if sequential:
         extra["quenbrook-cli --jobs 1"] = lambda tree: [cli, "--jobs", "1", "--task", task, "--folder", tree]
     if bare and not backups:
-        jobs = str(os.cpu_count() or 1)
         feed = lambda tree, *options: ["sh", "-c", f"find '{tree}' -type f | '{bare}' {WORD} {NEW_WORD} --jobs {jobs} "
                                        + " ".join(options)]
         extra["bare replace"] = lambda tree: feed(tree)
         extra["bare replace, checks"] = lambda tree: feed(tree, "--checks")
-    return {
-        "quenbrook-cli": lambda tree: [cli, "--task", task, "--folder", tree],
+    commands = {
+        "quenbrook-cli": lambda tree: [cli, *cli_jobs, "--task", task, "--folder", tree],
         **extra,
-        "xargs sed -i": lambda tree: ["sh", "-c", f"find '{tree}' -type f | xargs {sed}"],
-        "xargs -P2 sed -i": lambda tree: ["sh", "-c", f"find '{tree}' -type f | xargs -P2 -n {batch} {sed}"],
+        "xargs sed -i": lambda tree: ["sh", "-c", f"find '{tree}' -type f -print0 | xargs -0 {sed}"],
+        f"xargs -P{jobs} -n {batch} sed -i":
+            lambda tree: ["sh", "-c", f"find '{tree}' -type f -print0 | xargs -0 -P{jobs} -n {batch} {sed}"],
     }
+    return {name: (lambda command: lambda tree: pinned(command(tree)))(command) for name, command in commands.items()}
 
 
 def run(command, work):
@@ -107,31 +118,34 @@ def fresh_copy(source, tree, at_rest):
         os.sync()
 
 
-def compare(count, cli, runs, batch, sequential, at_rest, bare, backups):
+def compare(count, cli, runs, batch, sequential, at_rest, bare, backups, pin, other_cli):
     with tempfile.TemporaryDirectory(prefix="quenbrook-many-") as work:
         source = os.path.join(work, "source")
         tree = os.path.join(work, "tree")
         write_tree(source, count)
-        commands = sides(cli, work, batch, sequential, bare, backups)
+        commands = sides(cli, work, batch, sequential, bare, backups, pin, other_cli)
 
-        results = {}
+        results, kept = {}, {}
         for name, command in commands.items():
             fresh_copy(source, tree, at_rest)
             run(command(tree), work)
             results[name] = snapshot(tree)
-            if backups and name == "quenbrook-cli":
-                kept = sorted(snapshot(backup_folder(work)).values())
+            if backups and name.startswith("quenbrook-cli"):
+                kept[name] = sorted(snapshot(backup_folder(work)).values())
         original = snapshot(source)
         reference = results["xargs sed -i"]
         if reference == original:
             sys.exit("sed changed nothing: the tree does not name the word")
-        if backups and kept != sorted(original[path] for path in original if reference[path] != original[path]):
-            sys.exit("quenbrook-cli's backups are not the originals of the files it changed")
+        changed = sorted(original[path] for path in original if reference[path] != original[path])
+        for name, backed_up in kept.items():
+            if backed_up != changed:
+                sys.exit(f"{name}'s backups are not the originals of the files it changed")
         for name, result in results.items():
             if result != reference:
                 differing = sorted(path for path in reference if result.get(path) != reference[path])
                 sys.exit(f"{name} leaves a different tree than sed, e.g. {differing[:3]}")
 
+        load_before = os.getloadavg()[0]
         times = {name: [] for name in commands}
         names = list(commands)
         for round_ in range(runs):
@@ -142,8 +156,10 @@ def compare(count, cli, runs, batch, sequential, at_rest, bare, backups):
 
         medians = {name: statistics.median(values) for name, values in times.items()}
         cli_time = medians["quenbrook-cli"]
-        state = ("files at rest" if at_rest else "fresh copies") + (", with backups" if backups else "")
-        print(f"{count} files ({state}), identical results; medians of {runs} alternating runs:")
+        state = (("files at rest" if at_rest else "fresh copies") + (", with backups" if backups else "")
+                 + (f", pinned to CPUs {pin}" if pin else f", {os.cpu_count()} CPUs"))
+        print(f"{count} files ({state}), identical results; medians of {runs} alternating runs"
+              f" (load average {load_before:.1f} before, {os.getloadavg()[0]:.1f} after):")
         for name, median in medians.items():
             print(f"  {name:<22} {median:7.3f} s   per file {median / count * 1e6:6.1f} us"
                   + ("" if name.startswith("quenbrook-cli") else f"   quenbrook-cli / this {cli_time / median:.2f}"))
@@ -153,17 +169,20 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cli", default="build/cli/quenbrook-cli")
     parser.add_argument("--files", type=int, nargs="+", default=[20000, 5000])
-    parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--batch", type=int, default=1000, help="files per sed of the xargs -P2 side")
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--batch", type=int, default=200, help="files per sed of the parallel sed side")
     parser.add_argument("--sequential-too", action="store_true", help="also time quenbrook-cli --jobs 1")
     parser.add_argument("--at-rest", action="store_true", help="write each copy out before its run")
     parser.add_argument("--bare", help="the bare_replace yardstick (build/bench/bare_replace) to time as well")
     parser.add_argument("--backups", action="store_true", help="keep the originals: a backup folder, sed -i.bak")
+    parser.add_argument("--other-cli", help="another build of quenbrook-cli to time in the same rounds (an A/B)")
+    parser.add_argument("--pin", help="CPUs for every side (taskset -c), e.g. 0,1; jobs and -P follow")
     options = parser.parse_args()
     cli = os.path.abspath(options.cli)
     for count in options.files:
         compare(count, cli, options.runs, options.batch, options.sequential_too, options.at_rest,
-                options.bare and os.path.abspath(options.bare), options.backups)
+                options.bare and os.path.abspath(options.bare), options.backups, options.pin,
+                options.other_cli and os.path.abspath(options.other_cli))
 
 
 if __name__ == "__main__":

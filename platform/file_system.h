@@ -146,4 +146,7 @@ public:
     // The entries of a folder in the order the system gives, without "." and "..";
     // a folder that cannot be read has none.
     virtual std::vector<FolderEntry> listFolder(const std::string& folder) = 0;
+    // While the answer lives, a folder opened for a file's read or save stays open for the
+    // other files in it (a run holds it): each folder is opened once rather than per file.
+    virtual std::shared_ptr<void> keepFoldersOpen() { return nullptr; }
 };

@@ -72,9 +72,8 @@ bool TakeOpenedFile(OpenedFile* asRead, const std::string& path, FilePlace& plac
 // A file the process may not write is never replaced through its folder, though the
 // folder would let it: that would hand another user's file to this one. The owner may
 // (a read-only file of one's own is made writable), and root may write any.
-bool MayReplace(const FilePlace& place, const struct stat& info)
+bool MayReplace(const FilePlace& place, const struct stat& info, uid_t self)
 {
-    const uid_t self = geteuid();
     return self == 0 || info.st_uid == self || faccessat(place.folder(), place.name.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
@@ -85,7 +84,7 @@ IoStatus LocalFileSystem::findExisting(const std::string& path, const ReplaceGua
 {
     if (guard.throughLink && TakeOpenedFile(guard.asRead.get(), path, place, existing))
         return {};
-    if (IoStatus opened = OpenPlaceOf(path, listed_, place); !opened)
+    if (IoStatus opened = OpenPlaceOf(path, listed_, place, &folders_); !opened)
         return opened;
     IoStatus opened = OpenExisting(place, existing);
     // Only a link at the path costs the look that follows it.
@@ -97,7 +96,7 @@ IoStatus LocalFileSystem::findExisting(const std::string& path, const ReplaceGua
     if (target == path)
         return {};
     place = FilePlace();
-    if (IoStatus found = OpenPlaceOf(target, listed_, place); !found)
+    if (IoStatus found = OpenPlaceOf(target, listed_, place, &folders_); !found)
         return found;
     return OpenExisting(place, existing);
 }
@@ -119,7 +118,7 @@ IoStatus LocalFileSystem::replaceFileGuarded(const std::string& path, const Cont
     cleanFolderOnce(place);
     if (guard.unchangedSince && (!existing.valid() || StampOf(existing.info) != *guard.unchangedSince))
         return IoStatus::Failed(kChangedOnDiskReason);
-    if (existing.valid() && !MayReplace(place, existing.info))
+    if (existing.valid() && !MayReplace(place, existing.info, folders_.effectiveUser()))
         return IoStatus::Failed(kMayNotWriteReason);
     if (guard.throughLink && existing.valid() && existing.info.st_nlink > 1)
         return ReplaceInPlace(place, writeContent, guard, existing, step_);
@@ -148,7 +147,7 @@ IoStatus LocalFileSystem::copyFile(const std::string& source, const std::string&
     if (!S_ISREG(info.st_mode))
         return IoStatus::Failed(kNotRegularFileReason);
     FilePlace to;
-    if (IoStatus opened = OpenPlaceOf(target, listed_, to); !opened)
+    if (IoStatus opened = OpenPlaceOf(target, listed_, to, &folders_); !opened)
         return opened;
     cleanFolderOnce(to);
     // Written whole under a temporary name, then renamed: a full disk leaves no cut-off copy,

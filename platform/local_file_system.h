@@ -4,6 +4,7 @@
 #include "platform/late_closer.h"
 
 #ifndef _WIN32
+#include "platform/folder_handles.h"
 #include "platform/listed_folders.h"
 #include "platform/save_steps.h"
 #endif
@@ -42,6 +43,7 @@ public:
     IoStatus replaceFileGuarded(const std::string& path, const ContentWriter& writeContent,
                                 const ReplaceGuard& guard) override;
     bool isLink(const std::string& path) const override;
+    std::shared_ptr<void> keepFoldersOpen() override { return folders_.hold(); }
     // Lets a test stop a save at any of its steps.
     void setSaveStepHook(SaveStepHook hook) { step_ = std::move(hook); }
 
@@ -55,6 +57,7 @@ private:
     void cleanFolderOnce(const FilePlace& place);
 
     ListedFolders listed_;
+    mutable FolderHandles folders_;  // reads keep what they open for the saves and reads after
     std::shared_mutex cleanedMutex_;  // every save looks; few write
     std::set<std::string> cleanedFolders_;
     // Closes the files reads left open and saves replaced; shared with the files still open.

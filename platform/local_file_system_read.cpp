@@ -76,7 +76,7 @@ IoStatus ReadWhole(int file, off_t size, std::shared_ptr<char[]>& text, std::siz
 IoStatus LocalFileSystem::openToRead(const std::string& path, int flags, FilePlace& place, int& descriptor,
                                      bool& throughLink) const
 {
-    if (IoStatus opened = OpenPlaceOf(path, listed_, place); !opened)
+    if (IoStatus opened = OpenPlaceOf(path, listed_, place, &folders_); !opened)
         return opened;
     // Opened without following a link first: a descriptor of the file the name itself
     // names is kept for the save.

@@ -155,7 +155,9 @@ void RunRecordFolder::writing(const RecordEntry& entry) { noted(entry); }
 IoStatus RunRecordFolder::noted(const RecordEntry& entry)
 {
     // The line is made and appended outside the lock, which the other workers wait for:
-    // the journal takes each append whole, whoever makes it.
+    // the journal takes each append whole, whoever makes it. Lines that come while one is
+    // being written go out in one write, each caller waiting for the write that holds its
+    // line: an entry is in the journal before its file is saved.
     std::string line = EntryLine(entry);
     line += '\n';
     if (!journalOpen_) {
@@ -164,7 +166,7 @@ IoStatus RunRecordFolder::noted(const RecordEntry& entry)
             if (IoStatus made = makeRecord(); !made)
                 return made;
     }
-    const IoStatus appended = journal_.append(line);
+    const IoStatus appended = journalAppends_.append(line);
     line.pop_back();
     constexpr std::size_t kBlockSize = std::size_t(1) << 20;
     const std::lock_guard<std::mutex> lock(mutex_);

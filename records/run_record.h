@@ -2,6 +2,7 @@
 
 #include "platform/append_file.h"
 #include "platform/file_system.h"
+#include "platform/grouped_appends.h"
 #include "platform/new_file.h"
 #include "platform/piece_reader.h"
 #include "records/record_entry.h"
@@ -86,6 +87,9 @@ private:
     std::vector<KeptLine> lines_;
     std::string recordPath_;
     AppendFile journal_;  // open from the record's making until the record is whole
+    // Entries that come while another worker's entry is being written go in the next write
+    // together; each worker still waits for the write of its own entry before its save.
+    GroupedAppends journalAppends_{[this](std::string_view bytes) { return journal_.append(bytes); }};
     std::atomic<bool> journalOpen_ = false;  // the record and its journal are set up; read without the lock
 };
 

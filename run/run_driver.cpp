@@ -235,6 +235,8 @@ void RunDriver::runRows(const FileList& list, const EditTask& task, RunOutcome& 
     options.search.threads = rows.empty() ? 1 : std::max<std::size_t>(jobs_ / rows.size(), 1);
     const RowContext context{files_,  task,     runBackupFolder_, runFinds_,
                              options, recorder, expectedContent_.empty() ? nullptr : &expectedContent_};
+    // One folder handle serves every row of its folder for the run.
+    const std::shared_ptr<void> foldersOpen = files_.keepFoldersOpen();
     if (jobs <= 1) {
         const std::function<void()> stop = [this] { requestStop(); };
         for (std::size_t index = 0; index < rows.size(); ++index) {
