@@ -125,8 +125,10 @@ std::variant<CompiledTaskFinds, FindBoxError> CompileTaskFinds(const EditTask& t
                                   task.text.TextMode == TextMode::ReplaceTextMode && task.text.OldText.size() >= 2;
     if (multiLineOldText) {
         for (const std::u16string& line : task.text.OldText) {
-            // Literal text cannot fail to compile.
+            // A literal fails only where its match options need a matcher the build lacks.
             CompileResult compiled = CompileFind(line, task.match, false);
+            if (auto* error = std::get_if<PatternError>(&compiled))
+                return FindBoxError{FindBox::OldText, std::move(*error)};
             finds.oldTextLines.push_back(std::get<0>(std::move(compiled)));
         }
     }
