@@ -47,7 +47,7 @@ const char* const kUsageText =
     "  --find               list every match of the task's find texts in the checked files, one\n"
     "                       PATH:LINE:COLUMN:TEXT line per match as ripgrep's vimgrep form (LINE and\n"
     "                       COLUMN from 1, COLUMN in bytes of the line's UTF-8 form, TEXT the whole line);\n"
-    "                       nothing is written\n"
+    "                       a recipe lists every enabled step's matches; nothing is written\n"
     "  --count              find, and print PATH:N for every file with N lines that hold matches\n"
     "  --count-matches      find, and print PATH:N for every file with N matches\n"
     "  --json               find, and print one JSON object per match: path, line, column, end (the\n"

@@ -116,15 +116,16 @@ std::size_t FindInLine(const LineBuffer& buffer, std::size_t i, const std::vecto
 }
 
 // A word task whose old words are the find texts: the gate passes over exactly the lines
-// that hold none of their bytes.
-EditTask GateTaskFor(const EditTask& task, const std::vector<TaskFindBox>& boxes)
+// that hold none of their bytes. Finds of several edits, each with its own match options,
+// are not gated.
+EditTask GateTaskFor(const EditTask& task, const std::vector<TaskFindBox>& boxes, std::size_t edits)
 {
     EditTask gate;
     gate.match = task.match;
     gate.TaskKind = TaskKind::Replace;
     gate.ReplaceKind = ReplaceKind::Word;
     gate.word.WordMode = WordMode::WordsInLine;
-    if (boxes.size() > 2) {
+    if (boxes.size() > 2 || edits > 1) {
         gate.TaskKind = TaskKind::None;  // never gated
         return gate;
     }
@@ -185,15 +186,21 @@ std::size_t Utf8Size(std::u16string_view text)
 
 std::optional<DocumentFind> DocumentFind::ForTask(const EditTask& task, const CompiledTaskFinds& compiled)
 {
-    std::vector<TaskFindBox> boxes = FindBoxesOf(task);
-    std::erase_if(boxes, [](const TaskFindBox& box) { return box.text->empty(); });
-    if (boxes.empty())
+    const std::vector<const EditTask*> edits = EditsOf(task);
+    std::vector<EditFinds> found;
+    for (std::size_t k = 0; k < edits.size(); ++k) {
+        std::vector<TaskFindBox> boxes = FindBoxesOf(*edits[k]);
+        std::erase_if(boxes, [](const TaskFindBox& box) { return box.text->empty(); });
+        if (!boxes.empty())
+            found.push_back({edits[k], IsRecipe(task) ? &compiled.steps[k] : &compiled, std::move(boxes)});
+    }
+    if (found.empty())
         return std::nullopt;
-    return DocumentFind(task, compiled, std::move(boxes));
+    return DocumentFind(std::move(found));
 }
 
-DocumentFind::DocumentFind(const EditTask& task, const CompiledTaskFinds& compiled, std::vector<TaskFindBox> boxes)
-    : task_(&task), compiled_(&compiled), boxes_(std::move(boxes)), gateTask_(GateTaskFor(task, boxes_))
+DocumentFind::DocumentFind(std::vector<EditFinds> edits)
+    : edits_(std::move(edits)), gateTask_(GateTaskFor(*edits_[0].edit, edits_[0].boxes, edits_.size()))
 {
 }
 
@@ -234,10 +241,14 @@ void DocumentFind::findLines(LineBuffer& buffer, WalkHost& host, const std::func
     if (holdsNoFindText(buffer))
         return;
     matchesAtOnce = std::max<std::size_t>(matchesAtOnce, 1);
-    const TaskMatchers matchers = NewTaskMatchers(*compiled_, *task_);
+    std::vector<TaskMatchers> matchers;
     std::vector<FindText> finds;
-    for (const TaskFindBox& box : boxes_)
-        finds.emplace_back(*box.text, matchers[box.box]);
+    matchers.reserve(edits_.size());
+    for (const EditFinds& edit : edits_) {
+        matchers.push_back(NewTaskMatchers(*edit.compiled, *edit.edit));
+        for (const TaskFindBox& box : edit.boxes)
+            finds.emplace_back(*box.text, matchers.back()[box.box]);
+    }
     GateSettings gateSettings;
     gateSettings.windowBytes = gateWindowBytes;
     LineGate gate(buffer, gateTask_, gateSettings);

@@ -34,11 +34,12 @@ inline constexpr std::size_t kMatchesAtOnce = 4096;
 // Lists every match of a task's one-line find texts in a document, with the finds the
 // task's replace compiles, so that the two always agree on what matches. Where several
 // boxes hold texts, matches are taken from the left without overlap, the first box winning
-// a tie, as an alternation of them would match.
+// a tie, as an alternation of them would match. A recipe's finds are every enabled step's,
+// each with its own match options, in the original text; an earlier step wins a tie.
 class DocumentFind {
 public:
-    // compiled must come from CompileTaskFinds(task). Answers none when the task's page
-    // has no non-empty one-line find text (FindRefusal tells why).
+    // compiled must come from CompileTaskFinds(task). Answers none when no page of the task
+    // has a non-empty one-line find text (kNoFindTextReason tells why).
     static std::optional<DocumentFind> ForTask(const EditTask& task, const CompiledTaskFinds& compiled);
 
     struct Outcome {
@@ -59,11 +60,15 @@ private:
     bool holdsNoFindText(const LineBuffer& buffer) const;
     void findLines(LineBuffer& buffer, WalkHost& host, const std::function<void(const FoundLine&)>& found,
                    std::size_t matchesAtOnce, std::size_t gateWindowBytes, Outcome& outcome) const;
-    DocumentFind(const EditTask& task, const CompiledTaskFinds& compiled, std::vector<TaskFindBox> boxes);
+    // The find boxes of one edit (the task, or one step of a recipe) with its finds.
+    struct EditFinds {
+        const EditTask* edit;
+        const CompiledTaskFinds* compiled;
+        std::vector<TaskFindBox> boxes;
+    };
+    explicit DocumentFind(std::vector<EditFinds> edits);
 
-    const EditTask* task_;
-    const CompiledTaskFinds* compiled_;
-    std::vector<TaskFindBox> boxes_;
+    std::vector<EditFinds> edits_;
     EditTask gateTask_;  // asks the byte gate about exactly the find texts
 };
 

@@ -126,15 +126,30 @@ protected:
         return result;
     }
 
-    CliResult find(const std::string& settings, const std::vector<std::string>& options) const
+    static std::string WordTask(const std::string& settings)
+    {
+        return "{\"TaskKind\": \"Replace\", \"ReplaceKind\": \"Word\", " + settings + "}";
+    }
+
+    CliResult findTask(const std::string& task, const std::vector<std::string>& options) const
     {
         std::vector<std::string> arguments = {"--type-filter", "3", "--folder", path("tree")};
         arguments.insert(arguments.end(), options.begin(), options.end());
-        return runCli("{\"TaskKind\": \"Replace\", \"ReplaceKind\": \"Word\", " + settings + "}", arguments);
+        return runCli(task, arguments);
     }
 
-    // A find's --find, --count and --count-matches, each against ripgrep's.
+    CliResult find(const std::string& settings, const std::vector<std::string>& options) const
+    {
+        return findTask(WordTask(settings), options);
+    }
+
+    // A word task's --find, --count and --count-matches, each against ripgrep's.
     void expectSameAsRipgrep(const std::string& settings, const std::vector<std::string>& rgOptions) const
+    {
+        expectTaskSameAsRipgrep(WordTask(settings), rgOptions);
+    }
+
+    void expectTaskSameAsRipgrep(const std::string& task, const std::vector<std::string>& rgOptions) const
     {
         struct Form {
             const char* option;
@@ -146,7 +161,7 @@ protected:
             std::vector<std::string> rg = rgOptions;
             rg.push_back(form.rgOption);
             const std::vector<std::string> expected = ripgrep(rg);
-            const CliResult found = find(settings, {form.option});
+            const CliResult found = findTask(task, {form.option});
             EXPECT_EQ(found.exitCode, expected.empty() ? 1 : 0) << found.err;
             EXPECT_EQ(SortedLines(found.out), expected);
             if (std::string(form.option) == "--find") {
