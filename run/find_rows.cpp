@@ -147,6 +147,8 @@ FindOutcome FindInList(FileSystem& files, const FileList& list, const EditTask& 
         outcome.refusals.emplace_back(kNoFindTextReason);
         return outcome;
     }
+    // A folder's handle is opened once for its files, not once a file.
+    const std::shared_ptr<void> foldersOpen = files.keepFoldersOpen();
     const CheckedRows checked = CheckedRowsOf(list);
     std::size_t taken = 0;
     const auto fileDone = [&](std::size_t index, const FileFound& found) {
