@@ -7,6 +7,8 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -42,6 +44,8 @@ std::optional<bool> Utf16ByNuls(std::string_view bytes, std::size_t sampleBytes)
     if (bytes.size() % 2 != 0)
         return std::nullopt;
     const std::string_view sample = bytes.substr(0, sampleBytes);
+    if (sample.find('\0') == std::string_view::npos)  // most files, at memchr's speed
+        return std::nullopt;
     const bool cut = sample.size() < bytes.size();
     const std::size_t units = sample.size() / 2;
     std::size_t nulFirst = 0, nulSecond = 0;
@@ -70,6 +74,14 @@ bool IsUtf8(std::string_view sample, bool cut)
 {
     std::size_t i = 0;
     while (i < sample.size()) {
+        // ASCII, eight bytes at a time.
+        for (std::uint64_t word; i + 8 <= sample.size(); i += 8) {
+            std::memcpy(&word, sample.data() + i, 8);
+            if (word & 0x8080808080808080u)
+                break;
+        }
+        if (i >= sample.size())
+            break;
         const auto lead = static_cast<unsigned char>(sample[i]);
         if (lead < 0x80) {
             ++i;

@@ -86,10 +86,15 @@ TEST(Detect, Utf8ValidityLetsACutSampleEndInsideACharacter)
         {"\xED\xA0\x80", false, false},      // a surrogate
         {"\xF4\x90\x80\x80", false, false},  // past U+10FFFF
         {"\xE2\x28\xA1", false, false},      // a bad continuation
+        {"\xFF" + std::string(17, 'a'), false, false},  // ASCII after the fault, past a word's length
     };
+    // ASCII is passed a word at a time: each case at every place in and across a word.
     for (const Case& c : cases) {
-        EXPECT_EQ(IsUtf8(c.bytes, false), c.whole) << testing::PrintToString(c.bytes);
-        EXPECT_EQ(IsUtf8(c.bytes, true), c.cut) << testing::PrintToString(c.bytes);
+        for (std::size_t before = 0; before <= 17; ++before) {
+            const std::string bytes = std::string(before, 'a') + c.bytes;
+            EXPECT_EQ(IsUtf8(bytes, false), c.whole) << testing::PrintToString(bytes);
+            EXPECT_EQ(IsUtf8(bytes, true), c.cut) << testing::PrintToString(bytes);
+        }
     }
 }
 
