@@ -20,16 +20,21 @@ void SortByRow(std::vector<RecordEntry>& entries)
                      [](const RecordEntry& a, const RecordEntry& b) { return a.row < b.row; });
 }
 
+IoStatus ReplaceRecordFile(FileSystem& files, const std::string& recordPath, const RunRecord& record,
+                           const std::vector<std::string_view>& entryLines)
+{
+    return files.replaceFileWith(recordPath, [&](const ByteSink& sink) {
+        WriteRecordPieces(record, entryLines, sink);
+        return IoStatus{};
+    });
+}
+
 // Replaces the record whole; its journal, whose lines it now holds, is removed, or keeps
 // the damaged lines no record may hold.
 IoStatus WriteRecordText(FileSystem& files, const std::string& recordPath, const RunRecord& record,
                          const std::vector<std::string_view>& entryLines)
 {
-    const IoStatus written = files.replaceFileWith(
-        recordPath, [&](const ByteSink& sink) {
-            WriteRecordPieces(record, entryLines, sink);
-            return IoStatus{};
-        });
+    const IoStatus written = ReplaceRecordFile(files, recordPath, record, entryLines);
     if (!written)
         return written;
     const std::string journal = JournalPathOf(recordPath);
@@ -120,9 +125,11 @@ IoStatus RunRecordFolder::makeRecord()
     std::string path;
     if (IoStatus claimed = ClaimRecordPath(files_, makeNewFile_, folder_, record_.started, path); !claimed)
         return claimed;
-    IoStatus made = WriteRecordText(files_, path, record_, {});
+    // The journal comes first: a replace may leave a moment without the record's file (as
+    // Windows' ReplaceFile does), and the journal keeps the name taken through it.
+    IoStatus made = journal_.open(JournalPathOf(path));
     if (made)
-        made = journal_.open(JournalPathOf(path));
+        made = ReplaceRecordFile(files_, path, record_, {});
     if (!made) {
         journal_.close();
         files_.deleteFile(JournalPathOf(path));

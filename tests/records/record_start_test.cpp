@@ -3,6 +3,7 @@
 
 #include "platform/sha256.h"
 #include "tests/fakes/faulty_file_system.h"
+#include "tests/fakes/forwarding_file_system.h"
 #include "tests/records/undo_fixture.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,48 @@ TEST_F(RecordStartTest, ANameAnotherRunTookBetweenLookingAndMakingIsPassedOver)
     recorder.runFinished();
     std::string reason;
     EXPECT_TRUE(ReadRunRecord(files, recorder.recordPath(), reason)) << reason;
+}
+
+// A replace that leaves a moment without its target, as Windows' ReplaceFile does: another
+// run starts in that moment.
+class GappedReplaces final : public ForwardingFileSystem {
+public:
+    std::function<void()> inTheGap;
+    IoStatus replaceFileWith(const std::string& path, const ContentWriter& writeContent) override
+    {
+        if (path.ends_with(".json") && inTheGap) {
+            ForwardingFileSystem::deleteFile(path);
+            std::exchange(inTheGap, {})();
+        }
+        return ForwardingFileSystem::replaceFileWith(path, writeContent);
+    }
+};
+
+TEST_F(RecordStartTest, ARunStartedWhileAnotherRunsRecordIsBeingReplacedTakesAnotherName)
+{
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "the first record's making" : "the first record's end");
+        GappedReplaces gapped;
+        RunRecordFolder first(gapped, runs()), second(files, runs());
+        const auto startSecond = [&] { ASSERT_TRUE(second.startRecord()); };
+        if (atStart)
+            gapped.inTheGap = startSecond;
+        ASSERT_TRUE(first.startRecord());
+        ASSERT_TRUE(first.noted(entryFor("first.txt")));
+        if (!atStart)
+            gapped.inTheGap = startSecond;
+        first.runFinished();
+        ASSERT_FALSE(second.recordPath().empty());
+        EXPECT_NE(second.recordPath(), first.recordPath());
+        ASSERT_TRUE(second.noted(entryFor("second.txt")));
+        second.runFinished();
+        for (const auto& [recorder, name] : {std::pair{&first, "first.txt"}, std::pair{&second, "second.txt"}}) {
+            std::string reason;
+            const std::optional<RunRecord> record = ReadRunRecord(files, recorder->recordPath(), reason);
+            ASSERT_TRUE(record) << reason;
+            EXPECT_EQ(record->entries, std::vector<RecordEntry>{entryFor(name)});
+        }
+    }
 }
 
 TEST_F(RecordStartTest, RunsStartedTogetherEachKeepTheirOwnRecord)
