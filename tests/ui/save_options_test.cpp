@@ -81,6 +81,20 @@ private slots:
         }
     }
 
+    void theEncodingChoiceIsKeptBetweenStarts()
+    {
+        FormFixture f;
+        QVERIFY(f.form->ReadEditTask().save.Encoding == EncodingChoice{});
+        f.form->saveOptions->ComboBoxEncoding->setCurrentText("KOI8-R");
+        const auto restarted = f.makeForm(f.localFiles);
+        const EncodingChoice kept = restarted->ReadEditTask().save.Encoding;
+        QVERIFY(kept.rule == EncodingRule::Named && kept.name == "KOI8-R");
+        restarted->saveOptions->ComboBoxEncoding->setCurrentIndex(1);
+        QVERIFY(f.makeForm(f.localFiles)->ReadEditTask().save.Encoding.rule == EncodingRule::Utf8);
+        f.settings.values["UnmarkedEncoding"] = "no such encoding";
+        QVERIFY(f.makeForm(f.localFiles)->ReadEditTask().save.Encoding == EncodingChoice{});
+    }
+
     void clearingCoverWithAnEmptyResultsBoxOpensTheChooserAtOnce()
     {
         FormFixture f;

@@ -19,6 +19,7 @@ const char* const kNoResultsFolderMessage = "The results folder does not exist!"
 const char* const kNoBackupFolderMessage = "The backup folder does not exist!";
 const char* const kKeepFormatSetting = "KeepFormat";
 const char* const kResultsFolderSetting = "Resultsdir";
+const char* const kEncodingSetting = "UnmarkedEncoding";  // the list's text: Automatic, UTF-8 or a name
 
 void ShowFolder(QLineEdit* box, const std::string& folder)
 {
@@ -88,17 +89,24 @@ void SaveOptions::connectSaveOptions()
     connect(CheckBox11, &QCheckBox::toggled, this, [this] { CheckBox11Click(); });
     connect(CheckBox4, &QCheckBox::toggled, this, [this] { CheckBox4Click(); });
     connect(CheckBoxKeepFormat, &QCheckBox::toggled, this, [this] { CheckBoxKeepFormatClick(); });
+    connect(ComboBoxEncoding, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        services_.settings.writeString(kEncodingSetting, text.toStdString());
+    });
     connect(BitBtn2, &QToolButton::clicked, this, [this] { BitBtn2Click(); });
     connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
     connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
     connect(SpeedButton7, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
 }
 
-// Checked on a first start; afterwards as the user left it.
+// Checked and Automatic on a first start; afterwards as the user left them. A name the
+// list no longer holds is passed over.
 void SaveOptions::restoreSaveForm()
 {
     if (const auto saved = services_.settings.readString(kKeepFormatSetting))
         CheckBoxKeepFormat->setChecked(*saved != "0");
+    if (const auto saved = services_.settings.readString(kEncodingSetting))
+        if (const int at = ComboBoxEncoding->findText(QString::fromStdString(*saved)); at >= 0)
+            ComboBoxEncoding->setCurrentIndex(at);
 }
 
 // "Unicode" is another save form, so it is off while the files keep their own.
