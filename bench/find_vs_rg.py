@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """quenbrook-cli --find against rg --no-config --vimgrep with the same literal, on the same files.
 
-Usage: bench/find_vs_rg.py [--cli build/cli/quenbrook-cli] [--files 20000] [--megabytes 100] [--runs 5]
-                           [--tree DIR --word WORD]
+Usage: bench/find_vs_rg.py [--cli build/cli/quenbrook-cli] [--files 20000] [--megabytes 100] [--runs 7]
+                           [--tree DIR --word WORD] [--pin 0,1]
 
 Writes a tree of small files (LF and CR LF, a match in some lines) and one big file, checks that
 both programs print the same matches (sorted; a CR before a line's end, which rg keeps, taken off),
 then times them alternately with their output thrown away, and prints the medians and their ratio.
 --tree runs the same over a tree of real files instead (what either program skips as binary may differ).
+--pin CPUS runs both under taskset -c CPUS, each with as many threads as CPUS names.
 """
 import argparse
 import json
@@ -54,13 +55,21 @@ def write_big(path, mebibytes, word):
             n += 10000
 
 
-def compare(name, work, target, word, cli, runs, check=True):
+def pinned(command, cpus):
+    if not cpus:
+        return command
+    return ["taskset", "-c", cpus] + command
+
+
+def compare(name, work, target, word, cli, runs, cpus="", check=True):
     task = os.path.join(work, "task.json")
     with open(task, "w") as out:
         json.dump({"TaskKind": "Replace", "ReplaceKind": "Word", "OldWord1": word}, out)
     scan = ["--type-filter", "3", "--no-ignore", "--hidden", "--folder", target] if os.path.isdir(target) else [target]
-    ours = [cli, "--task", task] + scan + ["--find"]
-    theirs = ["rg", "--no-config", "-uu", "-F", "--vimgrep", word, target]
+    jobs = str(len(cpus.split(","))) if cpus else ""
+    ours = pinned([cli, "--task", task] + scan + ["--find"] + (["--jobs", jobs] if jobs else []), cpus)
+    theirs = pinned(["rg", "--no-config", "-uu", "-F", "--vimgrep"] + (["-j", jobs] if jobs else []) + [word, target],
+                    cpus)
     if check and sorted_matches(ours, work) != sorted_matches(theirs, work):
         sys.exit(f"{name}: quenbrook-cli and rg print different matches")
     our_times, their_times = [], []
@@ -77,22 +86,23 @@ def main():
     parser.add_argument("--cli", default="build/cli/quenbrook-cli")
     parser.add_argument("--files", type=int, default=20000)
     parser.add_argument("--megabytes", type=int, default=100)
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--tree", default="")
     parser.add_argument("--word", default="Contoso")
+    parser.add_argument("--pin", default="", help="CPUs for taskset -c, e.g. 0,1")
     options = parser.parse_args()
     cli = os.path.abspath(options.cli)
     with tempfile.TemporaryDirectory() as work:
         if options.tree:
-            compare("tree", work, os.path.abspath(options.tree), options.word, cli, options.runs, check=False)
+            compare("tree", work, os.path.abspath(options.tree), options.word, cli, options.runs, options.pin, check=False)
             return
         word = options.word.encode()
         tree = os.path.join(work, "tree")
         write_tree(tree, options.files, word)
-        compare(f"{options.files} files", work, tree, options.word, cli, options.runs)
+        compare(f"{options.files} files", work, tree, options.word, cli, options.runs, options.pin)
         big = os.path.join(work, "big.txt")
         write_big(big, options.megabytes, word)
-        compare(f"one {options.megabytes} MiB file", work, big, options.word, cli, options.runs)
+        compare(f"one {options.megabytes} MiB file", work, big, options.word, cli, options.runs, options.pin)
 
 
 if __name__ == "__main__":
