@@ -43,6 +43,8 @@ QTableView* ResultTable(const char* name)
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->horizontalHeader()->setStretchLastSection(true);
+    // Paths of one tree differ at their ends.
+    table->setTextElideMode(Qt::ElideMiddle);
     return table;
 }
 
@@ -113,8 +115,9 @@ void FindWindow::buildTables()
     FileTable = ResultTable("FileTable");
     filesModel_ = new FoundFilesModel(job_, this);
     FileTable->setModel(filesModel_);
-    FileTable->horizontalHeader()->setSectionResizeMode(FoundFilesModel::FileField, QHeaderView::Interactive);
-    FileTable->setColumnWidth(FoundFilesModel::FileField, 220);
+    FileTable->horizontalHeader()->setStretchLastSection(false);
+    FileTable->horizontalHeader()->setSectionResizeMode(FoundFilesModel::FileField, QHeaderView::Stretch);
+    FileTable->setColumnWidth(FoundFilesModel::MatchesField, 70);
 
     MatchTable = ResultTable("MatchTable");
     matchesModel_ = new FoundMatchesModel(job_, this);
@@ -125,6 +128,12 @@ void FindWindow::buildTables()
     MatchTable->setColumnWidth(FoundMatchesModel::ColumnField, 60);
     MatchTable->setFont(QFont(QStringLiteral("monospace")));
 
+    const auto openRow = [this](const QModelIndex& index) {
+        if (onOpen && index.isValid())
+            onOpen(index.siblingAtColumn(0).data().toString().toStdString());
+    };
+    connect(FileTable, &QTableView::doubleClicked, this, openRow);
+    connect(MatchTable, &QTableView::doubleClicked, this, openRow);
     // A file chosen on the left shows its first listed match on the right.
     connect(FileTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -182,6 +191,9 @@ void FindWindow::showSummary()
     if (outcome_ && outcome_->stopped && totals.told < checked)
         text += QStringLiteral(". Narrowing the list leaves the %1 not searched in it")
                     .arg(Plural(checked - totals.told, "file", "files"));
+    if (narrowed_)
+        text += keptKind_ == KeepFiles::WithMatches ? QStringLiteral(". The list now keeps the files with matches")
+                                                    : QStringLiteral(". The list now keeps the files without matches");
     SummaryLabel->setText(text);
 }
 
@@ -223,16 +235,30 @@ void FindWindow::narrow(KeepFiles keep)
                 others.push_back(file.path);
     });
     narrowed_ = true;
+    keptKind_ = keep;
     showNarrowCommands();
+    showSummary();
     narrow_(keep, others);
+}
+
+void FindWindow::endFindNow()
+{
+    if (!job_.busy())
+        return;
+    job_.endNow();
+    refreshTimer_->stop();
+    emit findEnded();
 }
 
 void FindWindow::closeEvent(QCloseEvent* event)
 {
-    if (job_.busy()) {
-        job_.endNow();
-        refreshTimer_->stop();
-        emit findEnded();
-    }
+    endFindNow();
     QDialog::closeEvent(event);
+}
+
+// Esc hides a dialog without closing it.
+void FindWindow::done(int result)
+{
+    endFindNow();
+    QDialog::done(result);
 }

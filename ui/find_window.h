@@ -44,6 +44,8 @@ public:
     bool busy() const { return job_.busy(); }
     // The find's outcome once it is over.
     const std::optional<FindOutcome>& outcome() const { return outcome_; }
+    // A double-click on a file or a match opens its file.
+    std::function<void(const std::string& path)> onOpen;
     // While a run goes on the list keeps its rows: narrowing is disabled.
     void setRunning(bool running);
 
@@ -67,10 +69,13 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
 
 private:
     void buildTables();
     void findOver(const FindOutcome& outcome);
+    // Stops the find and waits for the files in flight; nothing of it is shown after.
+    void endFindNow();
     void showSummary();
     void showNarrowCommands();
 
@@ -82,4 +87,5 @@ private:
     std::optional<FindOutcome> outcome_;
     bool running_ = false;
     bool narrowed_ = false;
+    KeepFiles keptKind_ = KeepFiles::WithMatches;
 };

@@ -66,6 +66,7 @@ void TForm1::SpeedButtonFindClick()
     findWindow_->setAttribute(Qt::WA_DeleteOnClose);
     connect(findWindow_, &FindWindow::findEnded, this, [this] { showFinding(false); });
     findWindow_->job().setJobs(runJob_.jobs());
+    findWindow_->onOpen = [this](const std::string& path) { services_.shell.openInTextEditor(path); };
     // The window's copy of the list: rows added, removed or sorted meanwhile do not move the find.
     findWindow_->start(fileList_, *task);
     showFinding(true);

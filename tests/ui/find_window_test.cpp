@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -310,6 +311,9 @@ private slots:
             QVERIFY2(f.listedPaths() == left, c.name);
             QCOMPARE(f.form->listModel().rowCount(), 4);
             QVERIFY2(f.form->StatusPanel->text().startsWith(QStringLiteral("Removed 2 searched files")), c.name);
+            QVERIFY(window->SummaryLabel->text().endsWith(
+                QStringLiteral("The list now keeps the files ") +
+                (c.keep == KeepFiles::WithMatches ? QStringLiteral("with matches") : QStringLiteral("without matches"))));
             // Once narrowed, the list is not narrowed again by the same find.
             QVERIFY(!window->KeepWithButton->isEnabled() && !window->KeepWithoutButton->isEnabled());
         }
@@ -344,46 +348,52 @@ private slots:
     }
 
     // The find works off the window's thread: the window goes on handling events, the
-    // commands that would write wait, and closing the results stops the find.
+    // commands that would write wait, and closing the results, or Esc, stops the find.
     void theWindowStaysResponsiveAndClosingStopsTheFind()
     {
-        FindFixture f;
-        f.form->runJob().setJobs(1);
-        std::vector<std::string> paths;
-        for (int i = 0; i < 40; ++i)
-            paths.push_back(f.add(QStringLiteral("f%1.txt").arg(i), "hello\n"));
-        f.held->holdRead(paths[1]);
-        f.chooseWord(QStringLiteral("hello"));
-        FindWindow* window = f.find();
-        QVERIFY(window && window->isVisible());
-        QVERIFY(QTest::qWaitFor([&] { return f.held->waiting() == 1; }, 20000));
-        bool timerRan = false;
-        QTimer::singleShot(0, f.form.get(), [&] { timerRan = f.form->findBusy(); });
-        QVERIFY(QTest::qWaitFor([&] { return timerRan; }, 20000));
-        // The first file's match is shown while the find goes on.
-        QVERIFY(QTest::qWaitFor([&] { return window->MatchTable->model()->rowCount() == 1; }, 20000));
-        for (QToolButton* command : {f.form->SpeedButton1, f.form->SpeedButton3, f.form->SpeedButtonReview,
-                                     f.form->SpeedButtonUndoRun, f.form->SpeedButtonFind})
-            QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
-        QTest::keyClick(f.form.get(), Qt::Key_R, Qt::ControlModifier);  // Run's key does nothing meanwhile
-        QVERIFY(f.dialogs.shown.empty());
+        for (const bool byEscape : {false, true}) {
+            const char* const how = byEscape ? "Esc" : "Close";
+            FindFixture f;
+            f.form->runJob().setJobs(1);
+            std::vector<std::string> paths;
+            for (int i = 0; i < 40; ++i)
+                paths.push_back(f.add(QStringLiteral("f%1.txt").arg(i), "hello\n"));
+            f.held->holdRead(paths[1]);
+            f.chooseWord(QStringLiteral("hello"));
+            const QPointer<FindWindow> window = f.find();
+            QVERIFY2(window && window->isVisible(), how);
+            QVERIFY(QTest::qWaitFor([&] { return f.held->waiting() == 1; }, 20000));
+            bool timerRan = false;
+            QTimer::singleShot(0, f.form.get(), [&] { timerRan = f.form->findBusy(); });
+            QVERIFY(QTest::qWaitFor([&] { return timerRan; }, 20000));
+            // The first file's match is shown while the find goes on.
+            QVERIFY(QTest::qWaitFor([&] { return window->MatchTable->model()->rowCount() == 1; }, 20000));
+            for (QToolButton* command : {f.form->SpeedButton1, f.form->SpeedButton3, f.form->SpeedButtonReview,
+                                         f.form->SpeedButtonUndoRun, f.form->SpeedButtonFind})
+                QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
+            QTest::keyClick(f.form.get(), Qt::Key_R, Qt::ControlModifier);  // Run's key does nothing meanwhile
+            QVERIFY(f.dialogs.shown.empty());
 
-        // The close waits for the file in flight; the files after it are not read.
-        std::atomic<bool> closing = false;
-        std::thread letGo([&] {
-            while (!closing)
-                std::this_thread::yield();
-            f.held->release();
-        });
-        closing = true;
-        FormFixture::click(window->CloseButton);
-        letGo.join();
-        QVERIFY(!f.form->findBusy());
-        QVERIFY(f.counted.reads < 40);
-        QVERIFY(QTest::qWaitFor([&] { return f.form->findWindow() == nullptr; }, 20000));
-        for (QToolButton* command : {f.form->SpeedButton1, f.form->SpeedButton3, f.form->SpeedButtonReview,
-                                     f.form->SpeedButtonUndoRun, f.form->SpeedButtonFind})
-            QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
+            // The close waits for the file in flight; the files after it are not read.
+            std::atomic<bool> closing = false;
+            std::thread letGo([&] {
+                while (!closing)
+                    std::this_thread::yield();
+                f.held->release();
+            });
+            closing = true;
+            if (byEscape)
+                QTest::keyClick(window->MatchTable, Qt::Key_Escape);
+            else
+                FormFixture::click(window->CloseButton);
+            letGo.join();
+            QVERIFY2(!f.form->findBusy(), how);
+            QVERIFY2(f.counted.reads < 40, how);
+            QVERIFY2(QTest::qWaitFor([&] { return !window || !window->isVisible(); }, 20000), how);
+            for (QToolButton* command : {f.form->SpeedButton1, f.form->SpeedButton3, f.form->SpeedButtonReview,
+                                         f.form->SpeedButtonUndoRun, f.form->SpeedButtonFind})
+                QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
+        }
     }
 
     // A find that cannot start says why once, and opens no results.
@@ -425,6 +435,14 @@ private slots:
         QVERIFY(f.form->findWindow() && f.waitFound());
         QCOMPARE(ListedMatches(f.form->findWindow()), std::vector<std::string>{path + ":1:5:hello"});
         QCOMPARE(f.form->wordPage->Edit8->text(), QStringLiteral("hello"));
+
+        // A double-click on a match opens its file.
+        QTableView* table = f.form->findWindow()->MatchTable;
+        const QPoint at = table->visualRect(table->model()->index(0, FoundMatchesModel::TextField)).center();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form->findWindow()));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(f.shell.launches, (std::vector<std::pair<std::string, std::string>>{{"editor", path}}));
     }
 };
 
