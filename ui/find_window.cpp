@@ -165,8 +165,9 @@ void FindWindow::refresh()
     Progress->setValue(ProgressValue(counts.taken));
     showSummary();
     if (counts.notKept > 0) {
-        NotListedLabel->setText(QStringLiteral("\u2026 %1 more counted, not listed: the first %2 are listed")
-                                    .arg(Plural(counts.notKept, "match", "matches"))
+        NotListedLabel->setText(QStringLiteral("\u2026 %1 more %2 counted, not listed: the first %3 are listed")
+                                    .arg(counts.notKept)
+                                    .arg(QString::fromLatin1(counts.notKept == 1 ? "match" : "matches"))
                                     .arg(counts.kept));
         NotListedLabel->show();
     }
@@ -191,6 +192,8 @@ void FindWindow::showSummary()
     if (outcome_ && outcome_->stopped && totals.told < checked)
         text += QStringLiteral(". Narrowing the list leaves the %1 not searched in it")
                     .arg(Plural(checked - totals.told, "file", "files"));
+    if (outcome_ && !outcome_->refusals.empty())
+        text += QStringLiteral(". The find ended: ") + QString::fromStdString(outcome_->refusals.front());
     if (narrowed_)
         text += keptKind_ == KeepFiles::WithMatches ? QStringLiteral(". The list now keeps the files with matches")
                                                     : QStringLiteral(". The list now keeps the files without matches");

@@ -258,9 +258,9 @@ private slots:
             QCOMPARE(window.NotListedLabel->isHidden(), total <= kLimit);
             if (total > kLimit)
                 QCOMPARE(window.NotListedLabel->text(),
-                         QStringLiteral("\u2026 %1 more counted, not listed: the first 5 are listed")
-                             .arg(total - kLimit == 1 ? QStringLiteral("1 match")
-                                                      : QStringLiteral("%1 matches").arg(total - kLimit)));
+                         QStringLiteral("\u2026 %1 more %2 counted, not listed: the first 5 are listed")
+                             .arg(total - kLimit)
+                             .arg(total - kLimit == 1 ? QStringLiteral("match") : QStringLiteral("matches")));
         }
     }
 
@@ -275,7 +275,7 @@ private slots:
         QVERIFY(window && f.waitFound());
         QCOMPARE(std::size_t(window->MatchTable->model()->rowCount()), KeptMatches::kMostKept);
         QCOMPARE(window->NotListedLabel->text(),
-                 QStringLiteral("\u2026 1 match more counted, not listed: the first 100000 are listed"));
+                 QStringLiteral("\u2026 1 more match counted, not listed: the first 100000 are listed"));
         QCOMPARE(Cell(window->MatchTable, int(KeptMatches::kMostKept) - 1, FoundMatchesModel::LineField),
                  QString::number(KeptMatches::kMostKept));
     }
