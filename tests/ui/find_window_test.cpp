@@ -319,6 +319,29 @@ private slots:
         }
     }
 
+    // A run reports its statuses by row, so the results narrow the list only while none goes on.
+    void narrowingWaitsWhileARunGoesOn()
+    {
+        FindFixture f;
+        const std::string a = f.add(QStringLiteral("a.txt"), "hello\n");
+        f.add(QStringLiteral("b.txt"), "nothing\n");
+        f.form->saveOptions->Edit44->setText(f.folder.filePath(QStringLiteral("Backups")));
+        f.chooseWord(QStringLiteral("hello"));
+        FindWindow* window = f.find();
+        QVERIFY(window && f.waitFound());
+        QVERIFY(window->KeepWithButton->isEnabled());
+        f.held->holdSave(a);
+        FormFixture::click(f.form->SpeedButton1);
+        QVERIFY(QTest::qWaitFor([&] { return f.held->waiting() == 1; }, 20000));
+        QCoreApplication::processEvents();
+        QVERIFY(!window->KeepWithButton->isEnabled() && !window->KeepWithoutButton->isEnabled());
+        QVERIFY(!f.form->SpeedButtonFind->isEnabled());
+        f.held->release();
+        QVERIFY(f.waitIdle());
+        QVERIFY(QTest::qWaitFor([&] { return window->KeepWithButton->isEnabled(); }, 20000));
+        QVERIFY(f.form->SpeedButtonFind->isEnabled());
+    }
+
     // Stop ends the find where it was; narrowing then leaves the files it did not reach.
     void stopEndsTheFindAndNarrowingLeavesWhatItDidNotReach()
     {
