@@ -101,6 +101,8 @@ QVariant FoundMatchesModel::data(const QModelIndex& index, int role) const
 
 QVariant FoundMatchesModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section == ColumnField)
+        return QStringLiteral("The match's first byte in the line's UTF-8 form, from 1, as rg --vimgrep counts");
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     switch (section) {

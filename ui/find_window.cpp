@@ -211,11 +211,15 @@ void FindWindow::findOver(const FindOutcome& outcome)
     emit findEnded();
 }
 
+bool FindWindow::canNarrow() const
+{
+    return outcome_ && outcome_->refusals.empty() && !running_ && !narrowed_ && narrow_;
+}
+
 void FindWindow::showNarrowCommands()
 {
-    const bool can = outcome_ && outcome_->refusals.empty() && !running_ && !narrowed_ && narrow_;
-    KeepWithButton->setEnabled(can);
-    KeepWithoutButton->setEnabled(can);
+    KeepWithButton->setEnabled(canNarrow());
+    KeepWithoutButton->setEnabled(canNarrow());
 }
 
 void FindWindow::setRunning(bool running)
@@ -226,7 +230,7 @@ void FindWindow::setRunning(bool running)
 
 void FindWindow::narrow(KeepFiles keep)
 {
-    if (!KeepWithButton->isEnabled())
+    if (!canNarrow())
         return;
     std::vector<std::string> others;
     job_.read([&](const KeptMatches& kept, const std::string&) {

@@ -77,6 +77,8 @@ private:
     // Stops the find and waits for the files in flight; nothing of it is shown after.
     void endFindNow();
     void showSummary();
+    // Once the find is over, once, and while no run goes on.
+    bool canNarrow() const;
     void showNarrowCommands();
 
     FindJob job_;
