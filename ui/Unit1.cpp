@@ -47,6 +47,7 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
     connectHandlers();
     buildShortcuts();
     buildReviewCommands();
+    buildFindCommand();
     connectCheckMarks();
     fitWindowSize();
     restoreWindowPlacement();
@@ -58,6 +59,7 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
 
 TForm1::~TForm1()
 {
+    closeFindNow();
     endDriverJobNow();
     runJob_.deletePreviewFiles();
 }

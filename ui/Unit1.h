@@ -2,6 +2,7 @@
 
 #include "core/edit_task.h"
 #include "filelist/file_list.h"
+#include "ui/find_window.h"
 #include "ui/review_window.h"
 #include "ui/run_job/run_job.h"
 #include "ui/run_job/window_front_end.h"
@@ -73,6 +74,7 @@ public:
     QToolButton* SpeedButtonReview = nullptr;      // "Review": a dry run shown file by file
     QToolButton* SpeedButtonUndoRun = nullptr;     // "Undo run": undoes the last run from its record
     QToolButton* SpeedButtonSaveReport = nullptr;  // "Report": saves the last run's report
+    QToolButton* SpeedButtonFind = nullptr;        // "Find": lists every match, nothing written (unit1_find.cpp)
 
     QTabWidget* PageControl1 = nullptr;  // Files, Replace/Remove, Insert: the page chosen is the task
     QTabWidget* PageControl2 = nullptr;  // the replace pages: Word, Line, Text
@@ -155,6 +157,12 @@ public:
     // The review window of the last Review, while it is open.
     ReviewWindow* reviewWindow() const { return reviewWindow_; }
 
+    // Find: the task's matches in the checked files, in a results window of its own.
+    void SpeedButtonFindClick();
+    FindWindow* findWindow() const { return findWindow_; }
+    // A find is being worked on; the commands that would write meanwhile are disabled.
+    bool findBusy() const { return findWindow_ && findWindow_->busy(); }
+
     // Start-up and close.
     void Timer1Timer();
     void FormCloseQuery(bool& CanClose);
@@ -230,6 +238,12 @@ private:
     void showRowSelection();
     void runTask(bool preview);
     void buildReviewCommands();
+    void buildFindCommand();
+    void showFinding(bool finding);
+    // The searched files of the kind not kept leave the list.
+    void narrowFileList(KeepFiles keep, const std::vector<std::string>& others);
+    // Stops a find and closes its window; no event of it is shown after.
+    void closeFindNow();
     // The check marks of the list and of an open review are one set; the status bar counts them.
     void connectCheckMarks();
     void showCheckedCount();
@@ -259,6 +273,7 @@ private:
     WindowFrontEnd frontEnd_;
     RunJob runJob_;
     QPointer<ReviewWindow> reviewWindow_;  // the last Review's window, while it is open
+    QPointer<FindWindow> findWindow_;      // the last Find's window, while it is open
     std::string openDialogFolder_;
     bool copyingSelection_ = false;
 };

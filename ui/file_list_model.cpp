@@ -157,6 +157,15 @@ void FileListModel::removeSelected()
     endResetModel();
 }
 
+void FileListModel::removePaths(const std::vector<std::string>& paths)
+{
+    const std::unordered_set<std::string> gone(paths.begin(), paths.end());
+    beginResetModel();
+    list_.removeIf([&gone](const FileEntry& entry) { return gone.count(entry.Path) != 0; });
+    std::erase_if(selectedPaths_, [&gone](const std::string& path) { return gone.count(path) != 0; });
+    endResetModel();
+}
+
 void FileListModel::clear()
 {
     beginResetModel();

@@ -49,6 +49,8 @@ public:
     bool isRowSelected(std::size_t row) const;
     std::optional<std::size_t> firstSelectedRow() const;
     void removeSelected();
+    // Removes the rows of these paths, as the view sees it at once.
+    void removePaths(const std::vector<std::string>& paths);
     void clear();
     // column -1 leaves the order as it is.
     void sortRows(int column, bool ascending);

@@ -33,13 +33,15 @@ void TForm1::showRunning(bool running)
 {
     const std::initializer_list<QWidget*> idleOnly{SpeedButton5,       SpeedButton6,          SpeedButton3,
                                                    SpeedButtonReview,  SpeedButtonUndoRun,    saveOptions->BitBtn1,
-                                                   saveOptions->BitBtn2};
+                                                   saveOptions->BitBtn2, SpeedButtonFind};
     for (QWidget* command : idleOnly)
         command->setEnabled(!running);
     SpeedButtonSaveReport->setEnabled(!running && runJob_.lastRun().has_value());
     SpeedButton14->setEnabled(!running && PageControl1->currentIndex() == 0 && listModel_->firstSelectedRow());
     if (reviewWindow_)
         reviewWindow_->setRunning(running);
+    if (findWindow_)
+        findWindow_->setRunning(running);
 }
 
 void TForm1::SpeedButton11Click() { askToStopRun(); }
