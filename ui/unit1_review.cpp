@@ -177,4 +177,8 @@ void TForm1::SpeedButtonSaveReportClick()
         services_.dialogs.showMessage("Quenbrook", "The report cannot be written: " + written.reason, MessageIcon::Error);
 }
 
-void TForm1::showReportReady() { SpeedButtonSaveReport->setEnabled(true); }
+void TForm1::showReportReady()
+{
+    SpeedButtonSaveReport->setEnabled(true);
+    showReplacementTotal();
+}
