@@ -10,6 +10,7 @@
 #include "ui/file_list_model.h"
 #include "ui/pages/recipe_list.h"
 #include "ui/presets_dialog.h"
+#include "ui/review_window.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -237,6 +238,34 @@ private slots:
         const std::optional<EditTask> task = f.form->readTaskOrSay();
         QVERIFY(task && IsRecipe(*task));
         QCOMPARE(task->Steps[0].edit.word.OldWord1, std::u16string(u"cat"));
+    }
+
+    // Review and Preview make the recipe's steps too, not the page's edit; a preview writes its
+    // result beside the file and the file stays as it was.
+    void reviewAndPreviewMakeTheRecipe()
+    {
+        RecipeFixture f;
+        const std::string matched = f.writeFile(QStringLiteral("a.txt"), "a cat here\n");
+        const std::string other = f.writeFile(QStringLiteral("b.txt"), "only owls\n");
+        f.list({matched, other});
+        f.chooseWords("cat", "dog");
+        FormFixture::click(f.recipe().AddStep);
+        f.chooseWords("dog", "wolf");
+        FormFixture::click(f.recipe().AddStep);
+        f.chooseWords("owl", "hawk");  // would change the other file alone
+        FormFixture::click(f.form->SpeedButtonReview);
+        QVERIFY(f.waitIdle());
+        QVERIFY2(f.form->StatusPanel->text().startsWith(QStringLiteral("Review: 1 of the checked files would change")),
+                 qPrintable(f.form->StatusPanel->text()));
+        QVERIFY(f.form->reviewWindow());
+        f.form->reviewWindow()->close();
+
+        FormFixture::click(f.form->SpeedButton3);
+        QVERIFY(f.waitIdle());
+        QCOMPARE(f.shell.launches.size(), std::size_t(1));
+        QCOMPARE(FormFixture::readFile(f.shell.launches[0].second), QByteArray("a wolf here\n"));
+        QCOMPARE(FormFixture::readFile(matched), QByteArray("a cat here\n"));
+        QCOMPARE(FormFixture::readFile(other), QByteArray("only owls\n"));
     }
 
     // Each changed row of the window's report counts each step's replacements as grep finds them.
