@@ -300,6 +300,9 @@ private slots:
         f.dialogs.savePaths.push_back(report);
         FormFixture::click(f.form->SpeedButtonSaveReport);
         const nlohmann::json json = nlohmann::json::parse(FormFixture::readFile(report).toStdString());
+        QCOMPARE(json["task"]["Steps"].get<int>(), 3);
+        QCOMPARE(json["task"]["StepsOn"].get<int>(), 2);
+        QVERIFY(!json["task"].contains("TaskKind"));
         std::map<std::string, nlohmann::json> counted;
         for (const nlohmann::json& row : json["rows"])
             if (row.contains("stepReplacements"))
