@@ -266,6 +266,8 @@ private:
 
     // The recipe and presets (unit1_recipe.cpp).
     QWidget* buildRecipePanel();
+    // The pages' edit as a new step; none, after saying why, while no edit is chosen.
+    std::optional<EditTask> stepOrSay();
     // The edit's page shows its settings and is chosen.
     void openEdit(const EditTask& edit);
     void showRecipeState();

@@ -32,8 +32,7 @@ QWidget* TForm1::buildRecipePanel()
     panel->setObjectName(QStringLiteral("RecipePanel"));
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(2, 4, 4, 4);
-    recipeList = new RecipeList([this]() -> std::optional<EditTask> { return readEditOrSay(); },
-                                [this](const EditTask& edit) { openEdit(edit); });
+    recipeList = new RecipeList([this] { return stepOrSay(); }, [this](const EditTask& edit) { openEdit(edit); });
     recipeList->onChanged([this] { showRecipeState(); });
     column->addWidget(recipeList, 1);
     PresetsButton = new QPushButton(QStringLiteral("Pre&sets…"));
@@ -51,6 +50,16 @@ QWidget* TForm1::buildRecipePanel()
     ReplacementsPanel = new QLabel;
     ReplacementsPanel->setObjectName(QStringLiteral("ReplacementsPanel"));
     return panel;
+}
+
+std::optional<EditTask> TForm1::stepOrSay()
+{
+    if (TaskKind == ::TaskKind::None) {
+        services_.dialogs.showMessage("Quenbrook", "Choose the edit of a step on the Replace/Remove or Insert page first.",
+                                      MessageIcon::Information);
+        return std::nullopt;
+    }
+    return readEditOrSay();
 }
 
 void TForm1::openEdit(const EditTask& edit)

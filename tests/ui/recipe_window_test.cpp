@@ -217,6 +217,9 @@ private slots:
     void aStepOpensInItsPage()
     {
         RecipeFixture f;
+        FormFixture::click(f.recipe().AddStep);  // no task chosen yet
+        QVERIFY(f.recipe().steps().empty());
+        QCOMPARE(f.dialogs.shown.size(), std::size_t(1));
         f.chooseWords("cat", "dog");
         FormFixture::click(f.recipe().AddStep);
         f.chooseText("emu", "yak");
