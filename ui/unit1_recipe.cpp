@@ -127,7 +127,11 @@ void TForm1::PresetsButtonClick()
         presetsDialog_->close();
     presetsDialog_ = new PresetsDialog(
         PresetsDialogParts{PresetStore(services_.files, PresetsFolderOf(AppDataFolder)), services_.dialogs,
-                           [this] { return readTaskOrSay(); },
+                           [this] {
+                               // A recipe with every step off is kept too: its steps can be switched on later.
+                               std::optional<EditTask> edit = readEditOrSay();
+                               return edit ? std::optional(recipeList->withSteps(std::move(*edit))) : std::nullopt;
+                           },
                            [this](const std::string& name, const EditTask& task) { return showPreset(name, task); },
                            BackupsFolderOf(AppDataFolder)},
         this);

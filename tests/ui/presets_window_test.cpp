@@ -198,8 +198,11 @@ private slots:
     {
         PresetsFixture f;
         f.buildRecipe();
+        for (int step = 0; step < 3; ++step)
+            f.form->recipeList->List->item(step)->setCheckState(Qt::Unchecked);
         PresetsDialog& dialog = f.presets();
-        f.save(dialog, "good");
+        f.save(dialog, "good");  // every step off: kept all the same
+        QVERIFY(QFile::exists(QString::fromStdString(f.presetPath("good"))));
         QFile spoilt(QString::fromStdString(f.presetPath("spoilt")));
         QVERIFY(spoilt.open(QIODevice::WriteOnly));
         spoilt.write(R"({"TaskKind": "Replace", "OldWord1": 3})");
