@@ -203,6 +203,7 @@ void TForm1::buildStatusStrip()
     StatusBar1->addWidget(ProgressBar1);
     StatusBar1->addWidget(StatusPanel, 1);
     CheckedCountPanel = Named(Label(""), "CheckedCountPanel");
+    ReplacementsPanel = Named(Label(""), "ReplacementsPanel");
     StatusBar1->addPermanentWidget(ReplacementsPanel);
     StatusBar1->addPermanentWidget(CheckedCountPanel);
     setStatusBar(StatusBar1);

@@ -35,7 +35,8 @@ QWidget* TForm1::buildRecipePanel()
     recipeList = new RecipeList([this] { return stepOrSay(); }, [this](const EditTask& edit) { openEdit(edit); });
     recipeList->onChanged([this] { showRecipeState(); });
     column->addWidget(recipeList, 1);
-    PresetsButton = new QPushButton(QStringLiteral("Pre&sets…"));
+    // No key of its own: every letter of its name is taken by a command of the window.
+    PresetsButton = new QPushButton(QStringLiteral("Presets…"));
     PresetsButton->setObjectName(QStringLiteral("PresetsButton"));
     PresetsButton->setToolTip(QStringLiteral("Save the edit or recipe under a name, or load one"));
     connect(PresetsButton, &QPushButton::clicked, this, [this] { PresetsButtonClick(); });
@@ -47,8 +48,6 @@ QWidget* TForm1::buildRecipePanel()
         button = std::max(button, each->sizeHint().width());
     const QMargins margins = column->contentsMargins();
     panel->setFixedWidth(2 * button + std::max(6, recipeList->layout()->spacing()) + margins.left() + margins.right());
-    ReplacementsPanel = new QLabel;
-    ReplacementsPanel->setObjectName(QStringLiteral("ReplacementsPanel"));
     return panel;
 }
 
