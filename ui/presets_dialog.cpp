@@ -90,13 +90,13 @@ std::optional<std::string> PresetsDialog::chosenName() const
 
 std::string PresetsDialog::typedName() const { return NameBox->text().toStdString(); }
 
-std::optional<ExistingPreset> PresetsDialog::mayTake(const std::string& name, const std::string& replacing)
+std::optional<ExistingPreset> PresetsDialog::mayTake(const std::string& name)
 {
     if (const PresetProblem problem = PresetStore::NameProblem(name)) {
         parts_.dialogs.showMessage(kTitle, *problem, MessageIcon::Warning);
         return std::nullopt;
     }
-    if (name == replacing || !parts_.store.exists(name))
+    if (!parts_.store.exists(name))
         return ExistingPreset::Refuse;
     if (!parts_.dialogs.askYesNo(kTitle, "A preset named " + Quoted(name) + " exists already. Replace it?",
                                  MessageIcon::Question, true))
@@ -145,7 +145,7 @@ void PresetsDialog::renameClick()
     const std::string to = typedName();
     if (to == *from)
         return;
-    const std::optional<ExistingPreset> existing = mayTake(to, *from);
+    const std::optional<ExistingPreset> existing = mayTake(to);
     if (!existing)
         return;
     const PresetProblem problem = parts_.store.rename(*from, to, *existing);

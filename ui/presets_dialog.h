@@ -53,7 +53,7 @@ private:
     std::optional<std::string> chosenName() const;
     std::string typedName() const;
     // The name is one a preset can have, and free or to be replaced once asked.
-    std::optional<ExistingPreset> mayTake(const std::string& name, const std::string& replacing = {});
+    std::optional<ExistingPreset> mayTake(const std::string& name);
     void tell(const PresetProblem& problem);
 
     PresetsDialogParts parts_;
