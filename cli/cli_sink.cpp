@@ -1,6 +1,6 @@
 #include "cli/cli_sink.h"
 
-#include "cli/printable_text.h"
+#include "platform/printable_text.h"
 
 #include <ostream>
 

@@ -1,7 +1,7 @@
 #include "cli/file_list_builder.h"
 
 #include "cli/input_file.h"
-#include "cli/printable_text.h"
+#include "platform/printable_text.h"
 #include "cli/usage_error.h"
 #include "filelist/normal_path.h"
 #include "filelist/scan_setup.h"

@@ -1,6 +1,6 @@
 #include "cli/find_printer.h"
 
-#include "cli/printable_text.h"
+#include "platform/printable_text.h"
 #include "records/json_path.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "cli/input_file.h"
 
-#include "cli/printable_text.h"
+#include "platform/printable_text.h"
 #include "cli/usage_error.h"
 
 #include <filesystem>

@@ -5,8 +5,9 @@
 #include "cli/undo_command.h"
 #include "cli/file_list_builder.h"
 #include "cli/input_file.h"
-#include "cli/task_json.h"
+#include "taskfile/task_json.h"
 #include "cli/usage_error.h"
+#include "taskfile/task_file_error.h"
 #include "platform/app_data.h"
 #include "platform/command_line.h"
 #include "platform/local_file_system.h"
@@ -173,6 +174,9 @@ int main(int argc, char** argv)
         }
         return Run(line);
     } catch (const UsageError& error) {
+        std::cerr << "quenbrook-cli: " << error.what() << '\n';
+        return kExitRefused;
+    } catch (const TaskFileError& error) {
         std::cerr << "quenbrook-cli: " << error.what() << '\n';
         return kExitRefused;
     } catch (const ScanRefused& refusal) {

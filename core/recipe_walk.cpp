@@ -13,11 +13,21 @@ std::optional<OneEdit> OneEditOf(const EditTask& task, const CompiledTaskFinds* 
     return OneEdit{edits.front(), compiledSteps ? &compiled->steps.front() : nullptr};
 }
 
-WalkOutcome WalkRecipe(LineBuffer& buffer, const EditTask& recipe, WalkHost& host, const CompiledTaskFinds* compiled,
-                       const GateSettings& gate)
+StepReplacements OneStepReplacements(const EditTask& task, std::size_t replacements)
+{
+    StepReplacements steps;
+    for (const RecipeStep& step : task.Steps)
+        steps.push_back(step.Enabled ? std::optional<std::size_t>(replacements) : std::nullopt);
+    return steps;
+}
+
+RecipeOutcome WalkRecipe(LineBuffer& buffer, const EditTask& recipe, WalkHost& host, const CompiledTaskFinds* compiled,
+                         const GateSettings& gate)
 {
     const bool compiledSteps = compiled != nullptr && compiled->steps.size() == EditsOf(recipe).size();
-    WalkOutcome recipeOutcome;
+    RecipeOutcome recipeOutcome;
+    // A step a stop kept from walking replaced nothing.
+    recipeOutcome.steps = OneStepReplacements(recipe, 0);
     std::size_t walked = 0;
     for (std::size_t i = 0; i < recipe.Steps.size() && !host.StopRequested(); ++i) {
         if (!recipe.Steps[i].Enabled)
@@ -33,6 +43,7 @@ WalkOutcome WalkRecipe(LineBuffer& buffer, const EditTask& recipe, WalkHost& hos
         }
         recipeOutcome.changed = recipeOutcome.changed || step.changed;
         recipeOutcome.replacements += step.replacements;
+        recipeOutcome.steps[i] = step.replacements;
     }
     return recipeOutcome;
 }

@@ -1,9 +1,9 @@
 // Any text given as a task file is read or refused: nothing else is thrown, and a
 // refusal names a key the text holds, or says the text is not one JSON object.
 
-#include "cli/printable_text.h"
-#include "cli/task_json.h"
-#include "cli/usage_error.h"
+#include "platform/printable_text.h"
+#include "taskfile/task_json.h"
+#include "taskfile/task_file_error.h"
 #include "fuzz/fuzz_check.h"
 
 #include <nlohmann/json.hpp>
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
         ReadTaskJson(text, "/backups");
-    } catch (const UsageError& refusal) {
+    } catch (const TaskFileError& refusal) {
         CheckRefusal(text, refusal.what());
     }
     return 0;

@@ -80,8 +80,13 @@ struct RowWork {
     // A recipe of several steps is walked before the save, and has no walk left then.
     bool walkFailed() const { return walk && walk->outcome().failed(); }
     std::size_t stepsReplaced = 0;  // a recipe's, once its steps are walked
+    StepReplacements eachStepReplaced = {};
     // Known once the file is written: a streamed walk goes on as it is.
     std::size_t replacements() const { return walk ? walk->outcome().replacements : stepsReplaced; }
+    StepReplacements stepReplacements() const
+    {
+        return walk ? OneStepReplacements(context.task, walk->outcome().replacements) : eachStepReplaced;
+    }
 };
 using Stage = std::optional<RowOutcome>;
 
@@ -138,8 +143,9 @@ Stage Walked(RowWork& work, const WalkOutcome& walked)
 Stage WalkSteps(RowWork& work)
 {
     work.streams = false;
-    const WalkOutcome walked = WalkRecipe(work.document.buffer, work.context.task, work.host, work.context.finds);
+    RecipeOutcome walked = WalkRecipe(work.document.buffer, work.context.task, work.host, work.context.finds);
     work.stepsReplaced = walked.replacements;
+    work.eachStepReplaced = std::move(walked.steps);
     return Walked(work, walked);
 }
 
@@ -187,6 +193,7 @@ RowOutcome Capture(RowWork& work)
     if (!change)
         return work.fails(Question::FailedSave, work.path, kDiffNotKeptReason);
     change->replacements = work.replacements();
+    change->stepReplacements = work.stepReplacements();
     return Done(RowStatus::Changed, std::move(change));
 }
 
@@ -265,8 +272,10 @@ RowOutcome Written(RowWork& work, const RowOutputs& outputs, std::optional<Chang
         collector->placed(outputs.target, outputs.backup);
         // The file is written: a diff that could not be kept costs the diff only.
         std::shared_ptr<RowChange> change = collector->finish(work.streams ? std::optional(edits) : std::nullopt);
-        if (change)
+        if (change) {
             change->replacements = work.replacements();
+            change->stepReplacements = work.stepReplacements();
+        }
         written.change = std::move(change);
     }
     return written;

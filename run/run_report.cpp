@@ -14,7 +14,7 @@ void ReportingSink::runStarted(std::size_t rowCount)
 void ReportingSink::rowChanged(std::size_t row, const RowChange& change)
 {
     const std::size_t edits = change.edits ? *change.edits : EditCount(change.before.view(), change.after);
-    data_.changedRows[row] = {change.output, change.backup, edits, change.replacements};
+    data_.changedRows[row] = {change.output, change.backup, edits, change.replacements, change.stepReplacements};
     ForwardingSink::rowChanged(row, change);
 }
 
@@ -42,6 +42,12 @@ nlohmann::json RunReportJson(const nlohmann::json& task, const RunReportData& se
                 row["backup"] = PathJson(changed->second.backup);
             row["edits"] = changed->second.edits;
             row["replacements"] = changed->second.replacements;
+            if (!changed->second.stepReplacements.empty()) {
+                json steps = json::array();
+                for (const std::optional<std::size_t>& step : changed->second.stepReplacements)
+                    steps.push_back(step ? json(*step) : json(nullptr));
+                row["stepReplacements"] = std::move(steps);
+            }
         }
         if (!entry.Reason.empty())
             row["reason"] = PathJson(entry.Reason);

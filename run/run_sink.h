@@ -31,6 +31,8 @@ struct RowChange {
     std::optional<std::size_t> edits;
     // The matches the edit (every step of a recipe) replaced, or the places it changed.
     std::size_t replacements = 0;
+    // A recipe's: those of each step in order, none for a step switched off.
+    std::vector<std::optional<std::size_t>> stepReplacements;
     // UnifiedDiff: the diff from before to after, headed with the path.
     std::shared_ptr<const Spool> diff;
 };

@@ -23,6 +23,8 @@ class FileListModel;
 class FileListView;
 class InsertPage;
 class LinePage;
+class PresetsDialog;
+class RecipeList;
 class SaveOptions;
 class TextPage;
 class TForm2;
@@ -37,6 +39,7 @@ class QKeySequence;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
 class QProgressBar;
 class QStatusBar;
 class QTabWidget;
@@ -105,6 +108,14 @@ public:
     QLabel* StatusPanel = nullptr;  // the status bar's text panel
     QLabel* CheckedCountPanel = nullptr;  // "n of m checked", at the status bar's right
 
+    // The recipe beside the task pages, and the presets (unit1_recipe.cpp).
+    RecipeList* recipeList = nullptr;
+    QPushButton* PresetsButton = nullptr;
+    QLabel* ReplacementsPanel = nullptr;  // the status bar's "n replacements in m files" of the last run
+    void PresetsButtonClick();
+    // The presets dialog of the last click on PresetsButton, while it is open.
+    PresetsDialog* presetsDialog() const;
+
     BoxEditMenu* PopupMenu2 = nullptr;  // the context menu of the four multi-line boxes
 
     // Fires once, shortly after the event loop starts.
@@ -131,8 +142,11 @@ public:
     // A run, review or preview is being processed on the driver's thread.
     bool driverBusy() const { return runJob_.busy(); }
     EditTask ReadEditTask() const;
-    // The task the controls hold; none, after saying why, when they hold no valid one.
+    // The task the controls hold, the recipe's steps with it; none, after saying why, when
+    // they hold no valid one.
     std::optional<EditTask> readTaskOrSay();
+    // The pages' edit alone; none, after saying why.
+    std::optional<EditTask> readEditOrSay();
     FileList& fileList() { return fileList_; }
     // The list as the window shows it: its selection and the rows' icons.
     FileListModel& listModel() { return *listModel_; }
@@ -263,6 +277,18 @@ private:
     void endDriverJobNow();
     // Stop and Exit during a run: asks whether to stop, with the run held meanwhile.
     void askToStopRun();
+
+    // The recipe and presets (unit1_recipe.cpp).
+    QWidget* buildRecipePanel();
+    // The pages' edit as a new step; none, after saying why, while no edit is chosen.
+    std::optional<EditTask> stepOrSay();
+    // The edit's page shows its settings and is chosen.
+    void openEdit(const EditTask& edit);
+    void showRecipeState();
+    void showReplacementTotal();
+    // A loaded preset in the pages and the recipe; false when the user keeps the recipe there.
+    bool showPreset(const std::string& name, const EditTask& task);
+    QPointer<PresetsDialog> presetsDialog_;
 
     // Comes before services_, which hands it to everything that opens files.
     std::unique_ptr<FallbackShell> fallbackShell_;

@@ -97,7 +97,11 @@ void TForm1::buildLayout()
     replaceLayout->addWidget(PageControl2);
     PageControl1->addTab(replacePage, QStringLiteral("Replace/Re&move"));
     PageControl1->addTab(insertPage, QStringLiteral("I&nsert"));
-    column->addWidget(PageControl1, 1);
+    auto* work = new QHBoxLayout;
+    work->setSpacing(0);
+    work->addWidget(PageControl1, 1);
+    work->addWidget(buildRecipePanel());
+    column->addLayout(work, 1);
 
     setCentralWidget(central);
     buildStatusStrip();
@@ -199,6 +203,8 @@ void TForm1::buildStatusStrip()
     StatusBar1->addWidget(ProgressBar1);
     StatusBar1->addWidget(StatusPanel, 1);
     CheckedCountPanel = Named(Label(""), "CheckedCountPanel");
+    ReplacementsPanel = Named(Label(""), "ReplacementsPanel");
+    StatusBar1->addPermanentWidget(ReplacementsPanel);
     StatusBar1->addPermanentWidget(CheckedCountPanel);
     setStatusBar(StatusBar1);
 }

@@ -48,6 +48,13 @@ nlohmann::json TaskSummaryJson(const EditTask& task)
                         {"OverwriteOriginal", task.save.OverwriteOriginal},
                         {"MakeBackup", task.save.MakeBackup},
                         {"KeepFormat", task.save.Form == SaveForm::KeepFormat}};
+    if (IsRecipe(task)) {
+        // The page chosen is not what a recipe ran: its steps are.
+        json.erase("TaskKind");
+        json["Steps"] = task.Steps.size();
+        json["StepsOn"] = EditsOf(task).size();
+        return json;
+    }
     if (task.TaskKind == TaskKind::Replace)
         json["ReplaceKind"] = replace;
     return json;
@@ -177,4 +184,8 @@ void TForm1::SpeedButtonSaveReportClick()
         services_.dialogs.showMessage("Quenbrook", "The report cannot be written: " + written.reason, MessageIcon::Error);
 }
 
-void TForm1::showReportReady() { SpeedButtonSaveReport->setEnabled(true); }
+void TForm1::showReportReady()
+{
+    SpeedButtonSaveReport->setEnabled(true);
+    showReplacementTotal();
+}

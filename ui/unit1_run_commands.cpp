@@ -3,9 +3,12 @@
 
 #include "platform/separator_style.h"
 #include "ui/file_list_model.h"
+#include "ui/pages/recipe_list.h"
 #include "ui/pages/save_options.h"
 
+#include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -33,9 +36,12 @@ void TForm1::showRunning(bool running)
 {
     const std::initializer_list<QWidget*> idleOnly{SpeedButton5,       SpeedButton6,          SpeedButton3,
                                                    SpeedButtonReview,  SpeedButtonUndoRun,    saveOptions->BitBtn1,
-                                                   saveOptions->BitBtn2, SpeedButtonFind};
+                                                   saveOptions->BitBtn2, SpeedButtonFind,       recipeList,
+                                                   PresetsButton};
     for (QWidget* command : idleOnly)
         command->setEnabled(!running);
+    if (running)
+        ReplacementsPanel->clear();
     SpeedButtonSaveReport->setEnabled(!running && runJob_.lastRun().has_value());
     SpeedButton14->setEnabled(!running && PageControl1->currentIndex() == 0 && listModel_->firstSelectedRow());
     if (reviewWindow_)
@@ -91,7 +97,7 @@ void TForm1::runTask(bool preview)
 
 bool TForm1::confirmRunWithoutUndo(const EditTask& task)
 {
-    if (!task.save.OverwriteOriginal || task.save.MakeBackup || task.TaskKind == ::TaskKind::None)
+    if (!task.save.OverwriteOriginal || task.save.MakeBackup || !HasEdit(task))
         return true;
     if (services_.settings.readString(kNoUndoSetting) == std::optional<std::string>("0"))
         return true;

@@ -4,6 +4,7 @@
 #include "ui/form_widgets.h"
 #include "ui/pages/insert_page.h"
 #include "ui/pages/line_page.h"
+#include "ui/pages/recipe_list.h"
 #include "ui/pages/save_options.h"
 #include "ui/pages/text_page.h"
 #include "ui/pages/word_page.h"
@@ -44,7 +45,7 @@ EditTask TForm1::ReadEditTask() const
     return task;
 }
 
-std::optional<EditTask> TForm1::readTaskOrSay()
+std::optional<EditTask> TForm1::readEditOrSay()
 {
     try {
         return ReadEditTask();
@@ -52,6 +53,22 @@ std::optional<EditTask> TForm1::readTaskOrSay()
         services_.dialogs.showMessage("Quenbrook", error.what(), MessageIcon::Error);
         return std::nullopt;
     }
+}
+
+// Every command reads its task here: with steps in the recipe, they are what it makes.
+std::optional<EditTask> TForm1::readTaskOrSay()
+{
+    std::optional<EditTask> task = readEditOrSay();
+    if (!task)
+        return std::nullopt;
+    task = recipeList->withSteps(std::move(*task));
+    if (IsRecipe(*task) && EditsOf(*task).empty()) {
+        services_.dialogs.showMessage("Quenbrook", "Every step of the recipe is switched off: switch one on, or "
+                                                   "remove them all to run the edit of the page chosen.",
+                                      MessageIcon::Warning);
+        return std::nullopt;
+    }
+    return task;
 }
 
 void TForm1::showFilesPageQuietly()
@@ -62,9 +79,11 @@ void TForm1::showFilesPageQuietly()
 
 void TForm1::showRunCaption()
 {
-    form::ShowRunCaption(SpeedButton1, TaskKind == ::TaskKind::Replace  ? "Replace"
-                                       : TaskKind == ::TaskKind::Insert ? "Insert"
-                                                                        : "Run");
+    const bool recipe = recipeList && !recipeList->steps().empty();
+    form::ShowRunCaption(SpeedButton1, recipe                           ? "Run"
+                                       : TaskKind == ::TaskKind::Replace ? "Replace"
+                                       : TaskKind == ::TaskKind::Insert  ? "Insert"
+                                                                         : "Run");
 }
 
 // The Files page keeps the task chosen last, so Run and Preview work from every page; with

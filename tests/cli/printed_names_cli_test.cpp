@@ -1,7 +1,7 @@
 // Names the command line did not choose (paths, keys, arguments) are printed on one
 // line and, in refusals, cut short.
 
-#include "cli/printable_text.h"
+#include "platform/printable_text.h"
 #include "cli_harness.h"
 
 #include <gtest/gtest.h>

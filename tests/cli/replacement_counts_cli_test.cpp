@@ -94,6 +94,53 @@ TEST_F(ReplacementCountsCli, EachChangedRowCountsTheMatchesGrepFinds)
     }
 }
 
+// A recipe's row counts each step's replacements, null for a step switched off; a recipe of one
+// enabled step streams its file as one edit does, and still counts by step.
+TEST_F(ReplacementCountsCli, EachStepOfARecipeCountsTheMatchesGrepFinds)
+{
+    const std::string cat = R"j({"TaskKind": "Replace", "OldWord1": "cat", "NewWord1": "dog")j";
+    const std::string emu = R"j({"TaskKind": "Replace", "ReplaceKind": "Text", "OldText": "emu", "NewText": "yak\nyak",
+                                 "EveryOccurrence": true)j";
+    const std::string off = R"j({"TaskKind": "Replace", "OldWord1": "scatter", "NewWord1": "cat", "Enabled": false})j";
+    struct Case {
+        std::string steps;
+        std::vector<const char*> words;  // each step's find, nullptr for a step switched off
+    };
+    for (const std::string save : {R"j(, "MakeBackup": false})j", R"j(, "MakeBackup": false, "KeepFormat": false})j"}) {
+        for (const Case& c : {Case{cat + "}," + emu + "}," + off, {"cat", "emu", nullptr}},
+                              Case{off + "," + emu + "}", {nullptr, "emu"}}}) {
+            for (const bool dryRun : {true, false}) {
+                std::filesystem::remove_all(file("files"));
+                std::vector<std::string> paths = generateFiles(dryRun ? 7 : 8, 10, "\n");
+                std::map<std::string, nlohmann::json> expected;
+                for (const std::string& each : paths) {
+                    nlohmann::json steps = nlohmann::json::array();
+                    std::size_t total = 0;
+                    for (const char* find : c.words) {
+                        steps.push_back(find ? nlohmann::json(GrepCount(find, each)) : nlohmann::json(nullptr));
+                        total += find ? GrepCount(find, each) : 0;
+                    }
+                    if (total > 0)
+                        expected[each] = steps;
+                }
+                ASSERT_FALSE(expected.empty());
+                if (dryRun)
+                    paths.push_back("--dry-run");
+                paths.push_back("--report");
+                paths.push_back(path("report.json"));
+                const CliResult result = runCli(R"j({"Steps": [)j" + c.steps + "]" + save, paths);
+                ASSERT_EQ(result.exitCode, 0) << result.err;
+                std::map<std::string, nlohmann::json> counted;
+                const nlohmann::json report = nlohmann::json::parse(read("report.json"));
+                for (const auto& row : report["rows"])
+                    if (row.contains("stepReplacements"))
+                        counted[row["path"].get<std::string>()] = row["stepReplacements"];
+                EXPECT_EQ(counted, expected) << c.steps << save << (dryRun ? " (dry run)" : "");
+            }
+        }
+    }
+}
+
 // Edits that replace no matches count the places they change: a line each, an insert each.
 TEST_F(ReplacementCountsCli, OtherEditsCountThePlacesTheyChange)
 {

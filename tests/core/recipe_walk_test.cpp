@@ -118,6 +118,37 @@ TEST(RecipeWalk, EachStepSeesTheTextThePreviousMade)
     }
 }
 
+// Each step counts what its own walk would over the text the step before it made; a step
+// switched off counts none, and a recipe of one enabled step gives that step the count.
+TEST(RecipeWalk, EachStepCountsWhatItsWalkInTurnCounts)
+{
+    const Lines before = {u"cat one", u"", u"", u"cat cat dog", u"dog"};
+    const std::vector<EditTask> edits = {Words(u"cat", u"dog"), InsertAtBottom(u"end"), Words(u"dog", u"wolf"),
+                                         SqueezeEmptyLines(), Words(u"emu", u"yak")};
+    const std::vector<bool> enabled = {true, false, true, true, true};
+    StepReplacements expected;
+    std::size_t total = 0;
+    LineBuffer inTurn(before, true);
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        NeverStopHost host;
+        if (!enabled[i]) {
+            expected.push_back(std::nullopt);
+            continue;
+        }
+        expected.push_back(WalkDocument(inTurn, edits[i], host).replacements);
+        total += *expected.back();
+    }
+    EXPECT_EQ(expected, (StepReplacements{3, std::nullopt, 5, 1, 0}));
+    LineBuffer buffer(before, true);
+    NeverStopHost host;
+    const RecipeOutcome walked = WalkRecipe(buffer, Recipe(edits, enabled), host);
+    EXPECT_EQ(walked.steps, expected);
+    EXPECT_EQ(walked.replacements, total);
+    EXPECT_EQ(OneStepReplacements(Recipe(edits, {false, true, false, false, false}), 7),
+              (StepReplacements{std::nullopt, 7, std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_TRUE(OneStepReplacements(Words(u"a", u"b"), 7).empty());
+}
+
 TEST(RecipeWalk, OnlyARecipeOfOneEnabledStepIsOneEdit)
 {
     const EditTask single = Words(u"cat", u"dog");

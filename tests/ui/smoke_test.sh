@@ -59,13 +59,13 @@ HOME="$home" XDG_DATA_HOME= XDG_CONFIG_HOME= xvfb-run -a -n $(($$ % 400 + 100)) 
         [ "$1" -gt 1024 ] && [ "$2" -gt 768 ] || { echo "the window may not grow: $hints"; kill $pid; exit 1; }
     fi
     first=$(size_of "$id")
-    xdotool windowsize "$id" 900 650
+    xdotool windowsize "$id" 980 650
     sleep 1
     resized=$(size_of "$id")
     wait $pid
     status=$?
     echo "window: first $first, resized to $resized, exit status: $status"
-    [ "$status" -eq 0 ] && [ "$resized" = "900x650" ] || exit 1
+    [ "$status" -eq 0 ] && [ "$resized" = "980x650" ] || exit 1
 
     QUENBROOK_CLOSE_AFTER_MS=3000 "$program" &
     pid=$!
@@ -74,7 +74,7 @@ HOME="$home" XDG_DATA_HOME= XDG_CONFIG_HOME= xvfb-run -a -n $(($$ % 400 + 100)) 
     wait $pid
     status=$?
     echo "next start: $again, exit status: $status"
-    [ "$status" -eq 0 ] && [ "$again" = "900x650" ]
+    [ "$status" -eq 0 ] && [ "$again" = "980x650" ]
 ' smoke "$program" || exit 1
 
 data="$home/.local/share/Tolvarin/Quenbrook"

@@ -103,7 +103,7 @@ std::u16string StepSummary(const EditTask& edit)
     return {};
 }
 
-RecipeList::RecipeList(std::function<EditTask()> currentEdit, std::function<void(const EditTask&)> openEdit)
+RecipeList::RecipeList(std::function<std::optional<EditTask>()> currentEdit, std::function<void(const EditTask&)> openEdit)
     : currentEdit_(std::move(currentEdit)), openEdit_(std::move(openEdit))
 {
     setObjectName("RecipeList");
@@ -117,22 +117,28 @@ RecipeList::RecipeList(std::function<EditTask()> currentEdit, std::function<void
     RemoveStep = Button("RecipeRemoveStep", "Remove");
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(new QLabel("Recipe:"), 0, 0, 1, 3);
-    grid->addWidget(List, 1, 0, 1, 3);
+    // Two buttons a row keep the list narrow beside the pages.
+    grid->addWidget(new QLabel("Recipe:"), 0, 0, 1, 2);
+    grid->addWidget(List, 1, 0, 1, 2);
     grid->addWidget(AddStep, 2, 0);
     grid->addWidget(UpdateStep, 2, 1);
-    grid->addWidget(OpenStep, 2, 2);
-    grid->addWidget(MoveUp, 3, 0);
-    grid->addWidget(MoveDown, 3, 1);
-    grid->addWidget(RemoveStep, 3, 2);
+    grid->addWidget(OpenStep, 3, 0);
+    grid->addWidget(RemoveStep, 3, 1);
+    grid->addWidget(MoveUp, 4, 0);
+    grid->addWidget(MoveDown, 4, 1);
 
     connect(AddStep, &QPushButton::clicked, this, [this] {
-        steps_.push_back({currentEdit_(), true});
-        changed(static_cast<int>(steps_.size()) - 1);
+        if (std::optional<EditTask> edit = currentEdit_()) {
+            steps_.push_back({std::move(*edit), true});
+            changed(static_cast<int>(steps_.size()) - 1);
+        }
     });
     connect(UpdateStep, &QPushButton::clicked, this, [this] {
-        if (const int at = chosen(); at >= 0) {
-            steps_[static_cast<std::size_t>(at)].edit = currentEdit_();
+        const int at = chosen();
+        if (at < 0)
+            return;
+        if (std::optional<EditTask> edit = currentEdit_()) {
+            steps_[static_cast<std::size_t>(at)].edit = std::move(*edit);
             changed(at);
         }
     });

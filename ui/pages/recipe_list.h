@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,9 @@ std::u16string StepSummary(const EditTask& edit);
 // steps move up and down, are switched off by their check box, and are removed.
 class RecipeList final : public QWidget {
 public:
-    // currentEdit reads the pages' edit; openEdit shows an edit in its page.
-    RecipeList(std::function<EditTask()> currentEdit, std::function<void(const EditTask&)> openEdit);
+    // currentEdit reads the pages' edit, none when they hold no valid one (it says why);
+    // openEdit shows an edit in its page.
+    RecipeList(std::function<std::optional<EditTask>()> currentEdit, std::function<void(const EditTask&)> openEdit);
 
     const std::vector<RecipeStep>& steps() const { return steps_; }
     void setSteps(std::vector<RecipeStep> steps);
@@ -43,7 +45,7 @@ private:
     void move(int by);
     void changed(int chosen);
 
-    std::function<EditTask()> currentEdit_;
+    std::function<std::optional<EditTask>()> currentEdit_;
     std::function<void(const EditTask&)> openEdit_;
     std::function<void()> changed_;
     std::vector<RecipeStep> steps_;

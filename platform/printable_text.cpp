@@ -1,4 +1,4 @@
-#include "cli/printable_text.h"
+#include "platform/printable_text.h"
 
 #include <cstdio>
 

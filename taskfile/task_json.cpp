@@ -1,8 +1,8 @@
-#include "cli/task_json.h"
+#include "taskfile/task_json.h"
 
-#include "cli/printable_text.h"
-#include "cli/task_keys.h"
-#include "cli/usage_error.h"
+#include "platform/printable_text.h"
+#include "taskfile/task_keys.h"
+#include "taskfile/task_file_error.h"
 #include "core/task_finds.h"
 
 #include <optional>
@@ -84,13 +84,13 @@ Json ParseTask(const std::string& jsonText)
         task = Json::parse(jsonText, watchKeys);
     } catch (const Json::out_of_range& error) {
         if (lastKey.empty())
-            throw UsageError(NotValidJson(error.what()));
+            throw TaskFileError(NotValidJson(error.what()));
         Refuse(lastKey, "the number is out of range");
     } catch (const Json::exception& error) {
-        throw UsageError(NotValidJson(error.what()));
+        throw TaskFileError(NotValidJson(error.what()));
     }
     if (!repeated.empty())
-        throw UsageError(repeated);
+        throw TaskFileError(repeated);
     return task;
 }
 
@@ -106,22 +106,22 @@ void SetKeys(EditTask& task, const Json& object, KeysOf keys)
     for (const auto& [key, value] : object.items()) {
         if (keys == KeysOf::Recipe && !IsSaveKey(key)) {
             if (key != "Steps")
-                throw UsageError("task key " + QuotedKey(key) + ": a task with \"Steps\" holds its edits in its "
+                throw TaskFileError("task key " + QuotedKey(key) + ": a task with \"Steps\" holds its edits in its "
                                  "steps; only the save options stand beside them");
             continue;
         }
         if (keys == KeysOf::Step && IsSaveKey(key))
-            throw UsageError("task key " + QuotedKey(key) + " is a save option: it belongs beside \"Steps\", "
+            throw TaskFileError("task key " + QuotedKey(key) + " is a save option: it belongs beside \"Steps\", "
                              "for every step at once");
         if (keys == KeysOf::Step && key == "Enabled")
             continue;
         if (key == "Steps")
-            throw UsageError("task key \"Steps\": a step cannot hold steps of its own");
+            throw TaskFileError("task key \"Steps\": a step cannot hold steps of its own");
         if (!SetTaskKey(task, key, value))
-            throw UsageError("unknown task key " + QuotedKey(key));
+            throw TaskFileError("unknown task key " + QuotedKey(key));
     }
     if (task.line.RemoveEmptyLines && task.line.SqueezeEmptyLines)
-        throw UsageError("task keys \"RemoveEmptyLines\" and \"SqueezeEmptyLines\" cannot both be true");
+        throw TaskFileError("task keys \"RemoveEmptyLines\" and \"SqueezeEmptyLines\" cannot both be true");
 }
 
 RecipeStep ReadStep(const Json& object, std::size_t step)
@@ -129,15 +129,15 @@ RecipeStep ReadStep(const Json& object, std::size_t step)
     RecipeStep read;
     try {
         if (!object.is_object())
-            throw UsageError("expected a task object");
+            throw TaskFileError("expected a task object");
         if (const auto enabled = object.find("Enabled"); enabled != object.end()) {
             if (!enabled->is_boolean())
                 Refuse("Enabled", "expected true or false");
             read.Enabled = enabled->get<bool>();
         }
         SetKeys(read.edit, object, KeysOf::Step);
-    } catch (const UsageError& error) {
-        throw UsageError(StepPrefix(step) + error.what());
+    } catch (const TaskFileError& error) {
+        throw TaskFileError(StepPrefix(step) + error.what());
     }
     return read;
 }
@@ -158,7 +158,7 @@ EditTask ReadTaskJson(const std::string& jsonText, const std::string& defaultBac
 {
     const Json document = ParseTask(jsonText);
     if (!document.is_object())
-        throw UsageError("the task file must hold one JSON object");
+        throw TaskFileError("the task file must hold one JSON object");
 
     EditTask task;
     task.save.BackupFolder = defaultBackupFolder;
@@ -168,7 +168,7 @@ EditTask ReadTaskJson(const std::string& jsonText, const std::string& defaultBac
         task.Steps = ReadSteps(*steps);
     task.save.Form = SaveFormOfKeys(document);
     if (const std::optional<FindBoxError> error = TaskPatternError(task))
-        throw UsageError(StepPrefix(error->step) + "task key " + QuotedKey(std::string(FindBoxKey(error->box))) +
+        throw TaskFileError(StepPrefix(error->step) + "task key " + QuotedKey(std::string(FindBoxKey(error->box))) +
                          ": " + (IsNewTextBox(error->box) ? "the new text" : "the regular expression") +
                          " is not valid at position " + std::to_string(error->error.position) + ": " +
                          error->error.reason);

@@ -6,7 +6,7 @@
 
 // The EditTask of a task file: a JSON object whose keys are the setting names.
 // A missing key keeps the setting's default (BackupFolder: defaultBackupFolder);
-// an unknown key, a wrong type or a value out of range throws UsageError.
+// an unknown key, a wrong type or a value out of range throws TaskFileError.
 EditTask ReadTaskJson(const std::string& jsonText, const std::string& defaultBackupFolder);
 
 // The task file of task, which ReadTaskJson reads back as the same task: every setting by

@@ -1,7 +1,7 @@
-#include "cli/task_keys.h"
+#include "taskfile/task_keys.h"
 
-#include "cli/printable_text.h"
-#include "cli/usage_error.h"
+#include "platform/printable_text.h"
+#include "taskfile/task_file_error.h"
 #include "core/text.h"
 #include "platform/utf8.h"
 
@@ -20,7 +20,7 @@ std::string QuotedKey(const std::string& key)
 
 [[noreturn]] void Refuse(const std::string& key, const std::string& what)
 {
-    throw UsageError("task key " + QuotedKey(key) + ": " + what);
+    throw TaskFileError("task key " + QuotedKey(key) + ": " + what);
 }
 
 namespace {
@@ -261,7 +261,7 @@ SaveForm SaveFormOfKeys(const Json& task)
     const bool unicode = task.value("SaveUnicode", false);
     const bool keep = task.value("KeepFormat", !unicode);
     if (unicode && keep)
-        throw UsageError("task keys \"KeepFormat\" and \"SaveUnicode\" cannot both be true");
+        throw TaskFileError("task keys \"KeepFormat\" and \"SaveUnicode\" cannot both be true");
     return keep ? SaveForm::KeepFormat : unicode ? SaveForm::Unicode : SaveForm::Plain;
 }
 

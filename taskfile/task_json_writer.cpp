@@ -1,6 +1,6 @@
-#include "cli/task_json.h"
+#include "taskfile/task_json.h"
 
-#include "cli/task_keys.h"
+#include "taskfile/task_keys.h"
 #include "core/text.h"
 #include "platform/utf8.h"
 

@@ -1,6 +1,6 @@
-#include "cli/task_json.h"
-#include "cli/task_keys.h"
-#include "cli/usage_error.h"
+#include "taskfile/task_json.h"
+#include "taskfile/task_keys.h"
+#include "taskfile/task_file_error.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@ namespace {
 
 const std::string kDefaultBackups = "/data/Backups";
 
-// The message of the UsageError the task text is refused with, or "" when it is read.
+// The message of the TaskFileError the task text is refused with, or "" when it is read.
 std::string RefusalOf(const std::string& json)
 {
     try {
         ReadTaskJson(json, kDefaultBackups);
-    } catch (const UsageError& error) {
+    } catch (const TaskFileError& error) {
         return error.what();
     }
     return "";

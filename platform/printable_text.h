@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// What the command line prints of a name it did not choose (a path, a key, an argument)
+// What a message repeats of a name it did not choose (a path, a key, an argument)
 // stays on one line and is of bounded length.
 
 // Control characters (U+0000 to U+001F and U+007F) as \t, \n, \r or \xHH; every other
