@@ -61,9 +61,10 @@ std::vector<std::string_view> BrokenLines(std::string_view bytes, LineUnits unit
     return ByteLines(bytes);
 }
 
-ChangeStretches StretchesOf(std::string_view before, std::string_view after, LineUnits units)
+ChangeStretches StretchesOf(std::string_view before, std::string_view after, LineUnits beforeUnits,
+                            LineUnits afterUnits)
 {
-    ChangeStretches stretches{BrokenLines(before, units), BrokenLines(after, units), {}};
+    ChangeStretches stretches{BrokenLines(before, beforeUnits), BrokenLines(after, afterUnits), {}};
     if (before != after)
         stretches.blocks = DiffLines(stretches.before, stretches.after);
     return stretches;

@@ -17,12 +17,14 @@ enum class LineUnits { Bytes, Utf16LittleEndian, Utf16BigEndian };
 std::vector<std::string_view> BrokenLines(std::string_view bytes, LineUnits units);
 
 // The stretches of lines where after differs from before, each a change a review can
-// take or leave; the lines are views into the bytes given.
+// take or leave; the lines are views into the bytes given, each side cut in its own units
+// (a save that changes the encoding leaves no line equal, and so one stretch).
 struct ChangeStretches {
     std::vector<std::string_view> before, after;
     std::vector<ChangeBlock> blocks;
 };
-ChangeStretches StretchesOf(std::string_view before, std::string_view after, LineUnits units);
+ChangeStretches StretchesOf(std::string_view before, std::string_view after, LineUnits beforeUnits,
+                            LineUnits afterUnits);
 
 // The bytes before holds with only the accepted stretches (accepted[i] for blocks[i])
 // replaced by after's lines; every other byte is before's. All accepted gives after,

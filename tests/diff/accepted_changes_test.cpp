@@ -130,7 +130,7 @@ protected:
     void expectAsPatch(const std::string& before, const std::string& after, const std::vector<bool>& accepted,
                        std::size_t context, const std::string& label)
     {
-        const ChangeStretches stretches = StretchesOf(before, after, LineUnits::Bytes);
+        const ChangeStretches stretches = StretchesOf(before, after, LineUnits::Bytes, LineUnits::Bytes);
         ASSERT_EQ(stretches.blocks.size(), accepted.size()) << label;
         const std::string made = AcceptedBytes(stretches, accepted);
         if (!HasLoneCr(before) && !HasLoneCr(after)) {
@@ -169,7 +169,7 @@ TEST_F(AcceptedBytesTest, OnlyTheAcceptedStretchesAreReplaced)
          "o\n1\n2\n3\nn\n"},
     };
     for (const Case& c : cases) {
-        const ChangeStretches stretches = StretchesOf(c.before, c.after, LineUnits::Bytes);
+        const ChangeStretches stretches = StretchesOf(c.before, c.after, LineUnits::Bytes, LineUnits::Bytes);
         EXPECT_EQ(AcceptedBytes(stretches, c.accepted), c.expected) << c.name;
         for (const std::size_t context : {0u, 3u})
             expectAsPatch(c.before, c.after, c.accepted, context, c.name);
@@ -182,7 +182,7 @@ TEST_F(AcceptedBytesTest, Utf16StretchesAreWholeCodeUnits)
         const LineUnits units = bigEndian ? LineUnits::Utf16BigEndian : LineUnits::Utf16LittleEndian;
         const std::string before = U16(u"\uFEFFold \u010A\r\nx\r\nold\r\n", bigEndian) + "!";
         const std::string after = U16(u"\uFEFFnew \u010A\r\nx\r\nnew\r\n", bigEndian) + "!";
-        const ChangeStretches stretches = StretchesOf(before, after, units);
+        const ChangeStretches stretches = StretchesOf(before, after, units, units);
         ASSERT_EQ(stretches.blocks.size(), 2u);
         EXPECT_EQ(AcceptedBytes(stretches, {false, true}), U16(u"\uFEFFold \u010A\r\nx\r\nnew\r\n", bigEndian) + "!");
         EXPECT_EQ(AcceptedBytes(stretches, {true, false}), U16(u"\uFEFFnew \u010A\r\nx\r\nold\r\n", bigEndian) + "!");
@@ -206,7 +206,7 @@ TEST_F(AcceptedBytesTest, RandomEditsAndChoicesOfMixedBreaks)
             else if (at < after.size())
                 after.erase(at, 1 + random() % 3);
         }
-        const std::size_t blocks = StretchesOf(before, after, LineUnits::Bytes).blocks.size();
+        const std::size_t blocks = StretchesOf(before, after, LineUnits::Bytes, LineUnits::Bytes).blocks.size();
         std::vector<bool> accepted(blocks);
         for (std::size_t i = 0; i < blocks; ++i)
             accepted[i] = random() % 2 == 0;

@@ -73,7 +73,7 @@ TEST_F(ApprovedBytesTest, OnlyTheAcceptedChangeIsWrittenBackedUpRecordedAndUndon
         const std::string path = write("tree/two.txt", original), whole = write("tree/whole.txt", "one cat\n");
         const std::string proposed = reviewed(path);
         ASSERT_EQ(proposed, "a dog\r\nx\nx\nx\nx\nx\nx\nx\nthe dog sat\n");
-        const ChangeStretches stretches = StretchesOf(original, proposed, LineUnits::Bytes);
+        const ChangeStretches stretches = StretchesOf(original, proposed, LineUnits::Bytes, LineUnits::Bytes);
         ASSERT_EQ(stretches.blocks.size(), 2u);
         const std::string accepted = AcceptedBytes(stretches, {false, true});
         ASSERT_EQ(accepted, "a cat\r\nx\nx\nx\nx\nx\nx\nx\nthe dog sat\n");
