@@ -239,7 +239,7 @@ private:
     bool confirmRunWithoutUndo(const EditTask& task);
     // Where runs keep their records; empty while the program has no data folder.
     std::string runsFolder() const;
-    void applyReviewed(const std::vector<std::string>& paths);
+    void applyReviewed(const ReviewApproval& approval);
     // A review's dry run has ended: shows what it found.
     void showReview(const RunOutcome& outcome, std::vector<ReviewedFile> changed);
     void showReportReady();
@@ -259,6 +259,7 @@ private:
     WindowFrontEnd frontEnd_;
     RunJob runJob_;
     QPointer<ReviewWindow> reviewWindow_;  // the last Review's window, while it is open
+    std::optional<ReviewApproval> applying_;  // what the run in progress applies of a review
     std::string openDialogFolder_;
     bool copyingSelection_ = false;
 };
