@@ -31,21 +31,32 @@ void DiffModel::showDiff(ReviewDiff diff, bool sideBySide, std::vector<bool>* ac
     sideBySide_ = sideBySide;
     accepted_ = accepted;
     marks_.clear();
-    widest_.assign(static_cast<std::size_t>(columnCount({})), 0);
-    for (const DiffRow& row : rows()) {
+    widest_.assign(static_cast<std::size_t>(columnCount({})), -1);
+    std::vector<qsizetype> longest(widest_.size(), -1);
+    const auto measure = [&](int column, int row, qsizetype size) {
+        if (size > longest[static_cast<std::size_t>(column)]) {
+            longest[static_cast<std::size_t>(column)] = size;
+            widest_[static_cast<std::size_t>(column)] = row;
+        }
+    };
+    for (std::size_t i = 0; i < rows().size(); ++i) {
+        const DiffRow& row = rows()[i];
+        const int at = static_cast<int>(i);
         if (sideBySide_) {
-            widest_[LeftTextColumn] = std::max(widest_[LeftTextColumn], row.before.text.size());
-            widest_[RightTextColumn] = std::max(widest_[RightTextColumn], row.after.text.size());
+            measure(LeftTextColumn, at, row.before.text.size());
+            measure(RightTextColumn, at, row.after.text.size());
         } else {
-            widest_[TextColumn] = std::max(widest_[TextColumn], UnifiedRowText(row).size());
+            measure(TextColumn, at, row.before.text.size() + row.after.text.size() + 1);
         }
     }
     endResetModel();
 }
 
-qsizetype DiffModel::widestText(int column) const
+QString DiffModel::widestText(int column) const
 {
-    return column >= 0 && static_cast<std::size_t>(column) < widest_.size() ? widest_[static_cast<std::size_t>(column)] : 0;
+    if (column < 0 || static_cast<std::size_t>(column) >= widest_.size() || widest_[static_cast<std::size_t>(column)] < 0)
+        return {};
+    return index(widest_[static_cast<std::size_t>(column)], column).data().toString();
 }
 
 void DiffModel::acceptedChanged()

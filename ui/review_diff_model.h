@@ -28,8 +28,8 @@ public:
     bool sideBySide() const { return sideBySide_; }
     // Told of each change's box the user sets.
     std::function<void()> onAcceptedChanged;
-    // The widest shown text of a text column, in characters.
-    qsizetype widestText(int column) const;
+    // The longest shown text of a text column.
+    QString widestText(int column) const;
     // Every change's box has changed from outside (the file's box).
     void acceptedChanged();
 
@@ -48,7 +48,7 @@ private:
     ReviewDiff diff_;
     bool sideBySide_ = false;
     std::vector<bool>* accepted_ = nullptr;
-    std::vector<qsizetype> widest_;
+    std::vector<int> widest_;  // of each text column, the row of its longest text
     mutable std::map<std::pair<int, int>, QVariant> marks_;  // measured as the rows come in sight
 };
 

@@ -160,11 +160,9 @@ void ReviewWindow::layOutColumns()
 {
     const bool sideBySide = diffModel_->sideBySide();
     const QFontMetrics metrics(DiffView->font());
-    const int charWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
-    const int numberWidth = charWidth * 6 + 8;
+    const int numberWidth = metrics.horizontalAdvance(QStringLiteral("0000000")) + 8;
     const auto textWidth = [&](int column, int room) {
-        const qsizetype widest = std::min<qsizetype>(diffModel_->widestText(column), kShownLineUnits + 8);
-        return std::max(room, static_cast<int>(widest) * charWidth + kTextPadding);
+        return std::max(room, metrics.horizontalAdvance(diffModel_->widestText(column)) + kTextPadding);
     };
     const int columns = diffModel_->columnCount({});
     for (int column = 0; column < columns; ++column) {

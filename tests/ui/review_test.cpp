@@ -18,6 +18,14 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "platform/app_data.h"
+#include "records/content_hash.h"
+#include "records/run_record.h"
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -62,6 +70,15 @@ struct ReviewFixture : FormFixture {
         for (int row = 0; row < model->rowCount(); ++row)
             lines << model->index(row, column).data().toString();
         return lines;
+    }
+    // The row of the n-th (from 0) unified row with this text in the shown diff; -1 if none.
+    static int rowOf(const ReviewWindow* window, const QString& text, int nth)
+    {
+        const QStringList lines = Lines(window);
+        for (int row = 0; row < lines.size(); ++row)
+            if (lines[row] == text && nth-- == 0)
+                return row;
+        return -1;
     }
     static QColor Background(const ReviewWindow* window, int row, int column)
     {
@@ -232,6 +249,144 @@ private slots:
         f.clickAndWait(f.form->SpeedButton1);
         QCOMPARE(FormFixture::readFile(f.paths[1]), QByteArray("new b\n"));
         QCOMPARE(f.status(1), QStringLiteral("Changed"));
+    }
+
+    // c.txt's second change skipped: only its first is written, backed up and recorded as
+    // written, and the undo finds the file as the run left it and puts the original back.
+    void aSkippedChangeIsLeftAndOnlyTheOtherIsWritten()
+    {
+        ReviewFixture f;
+        ReviewWindow* window = f.review();
+        QVERIFY(window);
+        window->FileTree->setCurrentItem(window->FileTree->topLevelItem(1));
+        QCOMPARE(window->FileTree->topLevelItem(1)->text(2), QStringLiteral("2"));  // its changes
+        const int second = f.rowOf(window, QStringLiteral("-old"), 1);
+        QVERIFY(second > 0);
+        QAbstractItemModel* model = window->DiffView->model();
+        QVERIFY(model->setData(model->index(second, DiffModel::CheckColumn), Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(window->FileTree->topLevelItem(1)->checkState(0), Qt::PartiallyChecked);
+        QVERIFY(f.form->fileList().row(2).Checked);
+        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("Apply checked writes 2 of the 3 changes, in 2 of the 2 files."));
+
+        f.clickAndWait(window->ApplyButton);
+        const QByteArray original("old\nx\nx\nx\nx\nx\nx\nx\nold\n"), written("new\nx\nx\nx\nx\nx\nx\nx\nold\n");
+        QCOMPARE(FormFixture::readFile(f.paths[2]), written);
+        QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one new line\r\nsame\r\n"));
+        QCOMPARE(f.status(2), QStringLiteral("Changed"));
+        QVERIFY2(f.form->StatusPanel->text().startsWith(QStringLiteral("Applied 2 of 3 changes in 2 files")),
+                 qPrintable(f.form->StatusPanel->text()));
+
+        const std::optional<std::string> recordPath =
+            NewestRunRecord(f.localFiles, RunsFolderOf(f.form->AppDataFolder));
+        QVERIFY(recordPath);
+        std::string reason;
+        const std::optional<RunRecord> record = ReadRunRecord(f.localFiles, *recordPath, reason);
+        QVERIFY2(record, reason.c_str());
+        const auto entry = std::find_if(record->entries.begin(), record->entries.end(),
+                                        [&](const RecordEntry& e) { return e.path == f.paths[2]; });
+        QVERIFY(entry != record->entries.end());
+        QCOMPARE(FormFixture::readFile(entry->backup), original);
+        QCOMPARE(entry->after, ContentHashHex(entry->hash, written.toStdString()));
+
+        f.dialogs.answers.push_back(true);
+        FormFixture::click(f.form->SpeedButtonUndoRun);
+        QVERIFY2(f.dialogs.shown.back().text.rfind("Undo done. Restored: 2, Removed: 0, Kept: 0", 0) == 0,
+                 f.dialogs.shown.back().text.c_str());
+        QCOMPARE(FormFixture::readFile(f.paths[2]), original);
+        QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one old line\r\nsame\r\n"));
+    }
+
+    // A file's box: partly checked while some of its changes are, unchecked (in the list too)
+    // once none is, and checked again it takes them all.
+    void aFilesBoxFollowsItsChanges()
+    {
+        ReviewFixture f;
+        ReviewWindow* window = f.review();
+        QVERIFY(window);
+        QTreeWidgetItem* item = window->FileTree->topLevelItem(1);
+        window->FileTree->setCurrentItem(item);
+        QAbstractItemModel* model = window->DiffView->model();
+        const QModelIndex first = model->index(f.rowOf(window, QStringLiteral("-old"), 0), DiffModel::CheckColumn);
+        const QModelIndex second = model->index(f.rowOf(window, QStringLiteral("-old"), 1), DiffModel::CheckColumn);
+        QVERIFY(model->flags(first) & Qt::ItemIsUserCheckable);
+        QVERIFY(model->setData(first, Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(item->checkState(0), Qt::PartiallyChecked);
+        QVERIFY(model->setData(second, Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(item->checkState(0), Qt::Unchecked);
+        QVERIFY(!f.form->fileList().row(2).Checked);
+        QCOMPARE(window->checkedPaths(), std::vector<std::string>{f.paths[0]});
+
+        item->setCheckState(0, Qt::Checked);
+        QCOMPARE(first.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(second.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QVERIFY(f.form->fileList().row(2).Checked);
+        // Side by side shows the same choice.
+        QVERIFY(model->setData(second, Qt::Unchecked, Qt::CheckStateRole));
+        window->SideBySideBox->setChecked(true);
+        int checked = 0, unchecked = 0;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QVariant state = model->index(row, DiffModel::CheckColumn).data(Qt::CheckStateRole);
+            checked += state.isValid() && state.toInt() == Qt::Checked;
+            unchecked += state.isValid() && state.toInt() == Qt::Unchecked;
+        }
+        QCOMPARE(checked, 1);
+        QCOMPARE(unchecked, 1);
+    }
+
+    // Skipping a change does not get past the lost-update check: a file changed since is refused.
+    void aPartlyApprovedFileChangedAfterTheReviewIsRefused()
+    {
+        ReviewFixture f;
+        ReviewWindow* window = f.review();
+        QVERIFY(window);
+        window->FileTree->setCurrentItem(window->FileTree->topLevelItem(1));
+        QAbstractItemModel* model = window->DiffView->model();
+        model->setData(model->index(f.rowOf(window, QStringLiteral("-old"), 1), DiffModel::CheckColumn), Qt::Unchecked,
+                       Qt::CheckStateRole);
+        f.writeFile(QStringLiteral("c.txt"), "old\nedited after the review\n");
+        f.clickAndWait(window->ApplyButton);
+        QCOMPARE(FormFixture::readFile(f.paths[2]), QByteArray("old\nedited after the review\n"));
+        QCOMPARE(f.status(2), QStringLiteral("Failed"));
+        QCOMPARE(f.form->fileList().row(2).Reason, std::string("the file was changed on disk after the review"));
+        QVERIFY2(f.form->StatusPanel->text().startsWith(QStringLiteral("Applied 1 of 3 changes in 1 files")),
+                 qPrintable(f.form->StatusPanel->text()));
+    }
+
+    // Each side of side by side scrolls across to its own longest line; the unified view to its.
+    void eachSideScrollsAcrossItsLongestLine()
+    {
+        const std::string longLine(3000, 'w');
+        const auto bytes = [](const std::string& text) {
+            auto data = std::make_shared<char[]>(text.size());
+            std::copy(text.begin(), text.end(), data.get());
+            return FileBytes{data, text.size()};
+        };
+        ReviewWindow window({{"/long.txt", bytes("caf\xE9 old\n" + longLine + " old\n"), "caf\xE9 new\n" + longLine + " old\n"
+                              "short\n", 2, EncodingChoice{EncodingRule::Named, "windows-1252"}}},
+                            [](const ReviewApproval&) {});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The legacy file's letters decoded as the run read them.
+        QCOMPARE(ReviewFixture::Lines(&window)[1], QString::fromUtf8("-caf\u00e9 old"));
+        const auto reaches = [](QTableView* view, int column) {
+            const QString text = view->model()->index(0, column).data().toString();
+            qsizetype widest = 0;
+            for (int row = 0; row < view->model()->rowCount(); ++row)
+                widest = std::max(widest, view->model()->index(row, column).data().toString().size());
+            const int needed = QFontMetrics(view->font()).horizontalAdvance(QString(widest, QLatin1Char('w')));
+            return view->horizontalScrollBar()->maximum() > 0 &&
+                   view->horizontalScrollBar()->maximum() + view->viewport()->width() >= needed;
+        };
+        QVERIFY(reaches(window.DiffView, DiffModel::TextColumn));
+        window.SideBySideBox->setChecked(true);
+        QApplication::processEvents();
+        QVERIFY(reaches(window.DiffView, DiffModel::LeftTextColumn));
+        QVERIFY(reaches(window.RightDiffView, DiffModel::RightTextColumn));
+        // Scrolling one side across leaves the other where it was; down, they go together.
+        window.RightDiffView->horizontalScrollBar()->setValue(500);
+        QCOMPARE(window.DiffView->horizontalScrollBar()->value(), 0);
+        window.DiffView->verticalScrollBar()->setValue(window.DiffView->verticalScrollBar()->maximum());
+        QCOMPARE(window.RightDiffView->verticalScrollBar()->value(), window.DiffView->verticalScrollBar()->value());
     }
 
     void undoLastRunListsAsksAndPutsTheFilesBack()
