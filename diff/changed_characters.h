@@ -19,9 +19,10 @@ struct ChangedCharacters {
 // for a character-by-character comparison; longer ones are marked as one stretch each.
 inline constexpr std::size_t kCharacterDiffUnits = 2000;
 
-// The characters that differ between two versions of a line. Their common start and end are
-// never marked; between them, equal runs shorter than a few characters are marked with the
-// changes around them, so a change reads as words, not as scattered letters. Linear in the
-// lines' length plus at most (middleLimit)^2 for the middles.
+// The characters that differ between two versions of a line, as whole words: a change inside
+// a word marks the word (as far as 64 characters either way), and between changes an equal run
+// shorter than a few characters is marked with them, so a change reads as words, not as
+// scattered letters. Their common start and end are never marked. Linear in the lines' length
+// plus at most (middleLimit)^2 for the middles.
 ChangedCharacters CharactersChanged(std::u16string_view before, std::u16string_view after,
                                     std::size_t middleLimit = kCharacterDiffUnits);

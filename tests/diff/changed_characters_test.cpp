@@ -32,7 +32,11 @@ TEST(CharactersChangedTest, MarksTheReplacedWordsOnly)
     const std::vector<Case> cases = {
         {"one word", u"the cat sat", u"the dog sat", {{4, 7}}, {{4, 7}}},
         {"two words apart", u"old and old", u"new and new", {{0, 3}, {8, 11}}, {{0, 3}, {8, 11}}},
-        {"a letter inserted", u"colour", u"colours", {}, {{6, 7}}},
+        {"a letter added marks its word", u"a colour", u"a colours", {{2, 8}}, {{2, 9}}},
+        {"a word inside a word's change", u"function f()", u"fn f()", {{0, 8}}, {{0, 2}}},
+        {"punctuation between words", u"x = a.b;", u"x = c.d;", {{4, 7}}, {{4, 7}}},
+        {"accented letters are letters, an ellipsis is not", u"\u2026caf\u00e9 x", u"\u2026CAF\u00c9 x", {{1, 5}},
+         {{1, 5}}},
         {"a word removed", u"a big cat", u"a cat", {{2, 6}}, {}},
         {"equal letters inside a word stay marked with it", u"x fernwood y", u"x Ashgrove y", {{2, 10}},
          {{2, 10}}},
@@ -78,8 +82,9 @@ TEST(CharactersChangedTest, ALongMiddleIsMarkedWhole)
     EXPECT_EQ(CharactersChanged(before, after, 14).before, (Ranges{{1, 16}}));
     EXPECT_EQ(CharactersChanged(before, after, 16).after, (Ranges{{1, 4}, {13, 16}}));
 
-    // A line of millions of units with one change costs its length, not its square.
-    std::u16string huge(std::size_t(8) << 20, u'x');
+    // A line of millions of units with one change costs its length, not its square; a change
+    // inside a word that long marks no more than a little of it.
+    std::u16string huge(std::size_t(8) << 20, u'.');
     std::u16string changedHuge = huge;
     changedHuge.replace(3'000'000, 3, u"new");
     huge.replace(3'000'000, 3, u"old");
@@ -89,6 +94,9 @@ TEST(CharactersChangedTest, ALongMiddleIsMarkedWhole)
     for (std::size_t at = 0; at < scattered.size(); at += 4096)
         scattered[at] = u'y';
     EXPECT_EQ(CharactersChanged(huge, scattered).before, (Ranges{{0, (scattered.size() - 1) / 4096 * 4096 + 1}}));
+    std::u16string word(std::size_t(1) << 20, u'w'), changedWord = word;
+    changedWord[1000] = u'W';
+    EXPECT_EQ(CharactersChanged(word, changedWord).after, (Ranges{{1000 - 64, 1001 + 64}}));
 }
 
 }  // namespace

@@ -655,7 +655,8 @@ private slots:
     void aLongLineIsShownAroundItsChange()
     {
         for (const qsizetype length : {kShownLineUnits - 3, kShownLineUnits - 2, kShownLineUnits + 1, 5 * kShownLineUnits}) {
-            const std::string head(static_cast<std::size_t>(length - 3) / 2, 'a'), tail(static_cast<std::size_t>(length - 3) - head.size(), 'z');
+            const std::string head(static_cast<std::size_t>(length - 3) / 2, '.'),
+                tail(static_cast<std::size_t>(length - 3) - head.size(), ' ');
             const ReviewDiff diff = MakeReviewDiff(head + "old" + tail + "\n", head + "new" + tail + "\n");
             const QString shown = diff.sideBySide[1].before.text;
             const qsizetype fullLength = static_cast<qsizetype>(head.size() + 3 + tail.size());
@@ -668,7 +669,7 @@ private slots:
             QCOMPARE(shown.startsWith(QChar(0x2026)), from > 0);
             QCOMPARE(shown.endsWith(QChar(0x2026)), from + kShownLineUnits < fullLength);
             QCOMPARE(shown.size(), std::min(kShownLineUnits, fullLength - from) + 1 + (from + kShownLineUnits < fullLength));
-            QVERIFY(shown.contains(QStringLiteral("aold")));
+            QVERIFY(shown.contains(QStringLiteral(".old ")));
             const std::vector<UnitRange> marks = MarkedRanges(shown, diff.sideBySide[1].after.text, true);
             QCOMPARE(marks.size(), std::size_t(1));
             QCOMPARE(shown.mid(static_cast<qsizetype>(marks[0].from), 3), QStringLiteral("old"));
