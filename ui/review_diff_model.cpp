@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPoint>
 
+#include <algorithm>
+
 namespace {
 
 QColor BackgroundOf(DiffRowKind kind)
@@ -31,6 +33,7 @@ void DiffModel::showDiff(ReviewDiff diff, bool sideBySide, std::vector<bool>* ac
     sideBySide_ = sideBySide;
     accepted_ = accepted;
     marks_.clear();
+    largestLine_ = 0;
     widest_.assign(static_cast<std::size_t>(columnCount({})), -1);
     std::vector<qsizetype> longest(widest_.size(), -1);
     const auto measure = [&](int column, int row, qsizetype size) {
@@ -42,6 +45,7 @@ void DiffModel::showDiff(ReviewDiff diff, bool sideBySide, std::vector<bool>* ac
     for (std::size_t i = 0; i < rows().size(); ++i) {
         const DiffRow& row = rows()[i];
         const int at = static_cast<int>(i);
+        largestLine_ = std::max({largestLine_, row.before.line, row.after.line});
         if (sideBySide_) {
             measure(LeftTextColumn, at, row.before.text.size());
             measure(RightTextColumn, at, row.after.text.size());
@@ -180,7 +184,7 @@ void MarkedTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
-    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(2, 0, 0, 0);
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(2, 0, -6, 0);
     const QFontMetrics metrics(item.font);
     const auto kind = static_cast<DiffRowKind>(index.data(DiffModel::RowKindRole).toInt());
     painter->save();
@@ -194,6 +198,6 @@ void MarkedTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const bool selected = option.state & QStyle::State_Selected;
     painter->setPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(item.font);
-    painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    painter->drawText(area, static_cast<int>(item.displayAlignment) | Qt::TextSingleLine, text);
     painter->restore();
 }

@@ -30,6 +30,7 @@ public:
     std::function<void()> onAcceptedChanged;
     // The longest shown text of a text column.
     QString widestText(int column) const;
+    std::size_t largestLine() const { return largestLine_; }
     // Every change's box has changed from outside (the file's box).
     void acceptedChanged();
 
@@ -48,6 +49,7 @@ private:
     ReviewDiff diff_;
     bool sideBySide_ = false;
     std::vector<bool>* accepted_ = nullptr;
+    std::size_t largestLine_ = 0;
     std::vector<int> widest_;  // of each text column, the row of its longest text
     mutable std::map<std::pair<int, int>, QVariant> marks_;  // measured as the rows come in sight
 };

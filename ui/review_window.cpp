@@ -160,7 +160,8 @@ void ReviewWindow::layOutColumns()
 {
     const bool sideBySide = diffModel_->sideBySide();
     const QFontMetrics metrics(DiffView->font());
-    const int numberWidth = metrics.horizontalAdvance(QStringLiteral("0000000")) + 8;
+    const QString digits(std::max<qsizetype>(3, QString::number(diffModel_->largestLine()).size()), QLatin1Char('0'));
+    const int numberWidth = metrics.horizontalAdvance(digits) + 12;
     const auto textWidth = [&](int column, int room) {
         return std::max(room, metrics.horizontalAdvance(diffModel_->widestText(column)) + kTextPadding);
     };
