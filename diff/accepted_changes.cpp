@@ -76,8 +76,8 @@ std::string AcceptedBytes(const ChangeStretches& stretches, const std::vector<bo
     const auto append = [&bytes](const std::vector<std::string_view>& lines, std::size_t from, std::size_t to) {
         // The lines of one side lie one after another in its bytes.
         if (from < to)
-            bytes.append(lines[from].data(), static_cast<std::size_t>(lines[to - 1].data() + lines[to - 1].size() -
-                                                                      lines[from].data()));
+            bytes.append(lines[from].data(),
+                         static_cast<std::size_t>(lines[to - 1].data() + lines[to - 1].size() - lines[from].data()));
     };
     std::size_t next = 0;  // the first line of before not yet written
     for (std::size_t b = 0; b < stretches.blocks.size(); ++b) {

@@ -89,8 +89,8 @@ ChangedCharacters CharactersChanged(std::u16string_view before, std::u16string_v
     const auto cutsWord = [](std::u16string_view text, std::size_t at) {
         return at > 0 && at < text.size() && IsWordUnit(text[at - 1]) && IsWordUnit(text[at]);
     };
-    for (std::size_t reach = 0; reach < kWordReach && prefix > 0 && (cutsWord(before, prefix) || cutsWord(after, prefix));
-         ++reach)
+    for (std::size_t reach = 0;
+         reach < kWordReach && prefix > 0 && (cutsWord(before, prefix) || cutsWord(after, prefix)); ++reach)
         --prefix;
     for (std::size_t reach = 0; reach < kWordReach && suffix > 0 &&
                                 (cutsWord(before, before.size() - suffix) || cutsWord(after, after.size() - suffix));

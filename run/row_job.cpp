@@ -273,6 +273,7 @@ RowOutcome Written(RowWork& work, const RowOutputs& outputs, std::optional<Chang
     return written;
 }
 
+// Approved bytes go through the save as an edit's would: hashed, noted and put in place.
 IoStatus SaveApproved(FileSystem& files, const std::string& target, std::string_view bytes,
                       const SaveObserver& observer)
 {
@@ -283,11 +284,12 @@ IoStatus SaveApproved(FileSystem& files, const std::string& target, std::string_
     });
 }
 
-// A file whose approved bytes are what it holds is left unchanged.
+// A run that writes takes a file's approved bytes in place of its walk; a file whose
+// approved bytes are what it holds is left unchanged.
 Stage TakeApproved(RowWork& work)
 {
     const std::map<std::string, std::string>* approved = work.context.approvedBytes;
-    if (!approved)
+    if (!approved || work.context.options.writes != RunWrites::Files)
         return std::nullopt;
     const auto found = approved->find(work.path);
     if (found == approved->end())
@@ -347,10 +349,13 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
     else if (context.recorder)
         before.emplace(copiedHash->hex());
     std::size_t edits = 0;
-    IoStatus saved = work.approved ? SaveApproved(work.files, outputs.target, *work.approved, observer)
-                     : work.streams
-                         ? SaveWhileWalking(work.files, outputs.target, work.document, *work.walk, &observer, &edits)
-                         : SaveDocument(work.files, outputs.target, work.document, work.form, &observer);
+    IoStatus saved;
+    if (work.approved)
+        saved = SaveApproved(work.files, outputs.target, *work.approved, observer);
+    else if (work.streams)
+        saved = SaveWhileWalking(work.files, outputs.target, work.document, *work.walk, &observer, &edits);
+    else
+        saved = SaveDocument(work.files, outputs.target, work.document, work.form, &observer);
     // A file changed while it was copied out is caught by the save's own check when it
     // replaces the original; a result elsewhere is taken back here.
     if (saved && outputs.target != work.path && work.changedWhileRead()) {
@@ -376,12 +381,10 @@ RowOutcome ProcessRow(const RowContext& context, std::size_t row, const std::str
     try {
         if (Stage ended = Load(work))
             return *ended;
-        if (context.options.writes == RunWrites::Files)
-            if (Stage ended = TakeApproved(work))
-                return *ended;
-        if (!work.approved)
-            if (Stage ended = Walk(work))
-                return *ended;
+        if (Stage ended = TakeApproved(work))
+            return *ended;
+        if (Stage ended = work.approved ? std::nullopt : Walk(work))
+            return *ended;
         if (context.options.writes == RunWrites::Nothing)
             return Capture(work);
         RowOutputs outputs;

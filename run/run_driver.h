@@ -68,7 +68,8 @@ public:
     // loads it fails instead of being edited. Empty checks nothing.
     void setExpectedContent(std::map<std::string, std::string> expected) { expectedContent_ = std::move(expected); }
     // Files a review approved only some changes of (path -> the bytes to write): a run writes
-    // those bytes instead of walking the file. Empty walks every file.
+    // those bytes instead of walking the file. Each needs its expected content too, since the
+    // bytes suit the file only as the review saw it. Empty walks every file.
     void setApprovedBytes(std::map<std::string, std::string> approved) { approvedBytes_ = std::move(approved); }
     std::size_t jobs() const { return jobs_; }
 

@@ -58,7 +58,8 @@ void DiffModel::showDiff(ReviewDiff diff, bool sideBySide, std::vector<bool>* ac
 
 QString DiffModel::widestText(int column) const
 {
-    if (column < 0 || static_cast<std::size_t>(column) >= widest_.size() || widest_[static_cast<std::size_t>(column)] < 0)
+    if (column < 0 || static_cast<std::size_t>(column) >= widest_.size() ||
+        widest_[static_cast<std::size_t>(column)] < 0)
         return {};
     return index(widest_[static_cast<std::size_t>(column)], column).data().toString();
 }
@@ -140,14 +141,10 @@ QVariant DiffModel::data(const QModelIndex& index, int role) const
         const QColor background = BackgroundOf(kind);
         return background.isValid() ? QVariant(background) : QVariant();
     }
-    case Qt::ForegroundRole:
-        return isText ? QVariant() : QVariant(QColor(Qt::gray));
-    case Qt::TextAlignmentRole:
-        return isText ? QVariant() : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
-    case MarkedRangesRole:
-        return isText ? marks(index) : QVariant();
-    case RowKindRole:
-        return static_cast<int>(kind);
+    case Qt::ForegroundRole: return isText ? QVariant() : QVariant(QColor(Qt::gray));
+    case Qt::TextAlignmentRole: return isText ? QVariant() : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+    case MarkedRangesRole: return isText ? marks(index) : QVariant();
+    case RowKindRole: return static_cast<int>(kind);
     default: break;
     }
     return {};

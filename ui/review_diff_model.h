@@ -50,7 +50,7 @@ private:
     bool sideBySide_ = false;
     std::vector<bool>* accepted_ = nullptr;
     std::size_t largestLine_ = 0;
-    std::vector<int> widest_;  // of each text column, the row of its longest text
+    std::vector<int> widest_;                                // of each text column, the row of its longest text
     mutable std::map<std::pair<int, int>, QVariant> marks_;  // measured as the rows come in sight
 };
 

@@ -45,7 +45,10 @@ public:
         count_ = document_.buffer.count();
     }
     // A lone last byte of UTF-16 is no line of the text: it shows as nothing.
-    std::u16string_view line(std::size_t i) const { return i < count_ ? document_.buffer.line(i) : std::u16string_view(); }
+    std::u16string_view line(std::size_t i) const
+    {
+        return i < count_ ? document_.buffer.line(i) : std::u16string_view();
+    }
     // The line's break as symbols, for a change of the break alone.
     std::u16string_view breakSymbol(std::size_t i) const
     {
@@ -92,8 +95,8 @@ std::size_t ShownFrom(std::u16string_view a, std::u16string_view b)
     const auto limit = static_cast<std::size_t>(kShownLineUnits);
     if (a.size() <= limit && b.size() <= limit)
         return 0;
-    const auto differ = std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(a.size(), b.size())),
-                                      b.begin());
+    const auto differ =
+        std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(a.size(), b.size())), b.begin());
     const auto common = static_cast<std::size_t>(differ.first - a.begin());
     return common > kLeadBeforeChange ? common - kLeadBeforeChange : 0;
 }
@@ -136,7 +139,8 @@ public:
             } else {
                 change(removed, added);
                 const QString text = Shown(before_.line(i), 0);
-                diff_.unified.push_back({{DiffRowKind::Context, text, i + 1}, {DiffRowKind::Context, text, j + 1}, {}, {}});
+                diff_.unified.push_back(
+                    {{DiffRowKind::Context, text, i + 1}, {DiffRowKind::Context, text, j + 1}, {}, {}});
                 diff_.sideBySide.push_back(
                     {{DiffRowKind::Context, text, i + 1}, {DiffRowKind::Context, text, j + 1}, {}, {}});
                 ++i, ++j;
@@ -252,7 +256,9 @@ QString UnifiedRowText(const DiffRow& row)
 
 std::vector<UnitRange> MarkedRanges(const QString& text, const QString& pair, bool changedBefore)
 {
-    const std::u16string_view self(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
-    const std::u16string_view other(reinterpret_cast<const char16_t*>(pair.utf16()), static_cast<std::size_t>(pair.size()));
+    const std::u16string_view self(reinterpret_cast<const char16_t*>(text.utf16()),
+                                   static_cast<std::size_t>(text.size()));
+    const std::u16string_view other(reinterpret_cast<const char16_t*>(pair.utf16()),
+                                    static_cast<std::size_t>(pair.size()));
     return changedBefore ? CharactersChanged(self, other).before : CharactersChanged(other, self).after;
 }

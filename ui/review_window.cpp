@@ -38,8 +38,7 @@ ReviewWindow::ReviewWindow(std::vector<ReviewedFile> files, Apply apply, QWidget
     setWindowTitle(QStringLiteral("Review"));
     resize(1000, 640);
     for (const ReviewedFile& file : files_) {
-        const std::size_t stretches =
-            ReviewStretches(file.before.view(), file.after, file.encoding).blocks.size();
+        const std::size_t stretches = ReviewStretches(file.before.view(), file.after, file.encoding).blocks.size();
         choices_.push_back({std::vector<bool>(std::max<std::size_t>(stretches, 1), true)});
     }
     buildFileTree();
@@ -103,8 +102,10 @@ void ReviewWindow::buildFileTree()
     FileTree = new QTreeWidget;
     FileTree->setObjectName(QStringLiteral("FileTree"));
     FileTree->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Replacements"), QStringLiteral("Changes")});
-    FileTree->headerItem()->setToolTip(kReplacementsColumn, QStringLiteral("The matches the edit replaces in the file"));
-    FileTree->headerItem()->setToolTip(kChangesColumn, QStringLiteral("The stretches of lines that change, each with a box of its own"));
+    FileTree->headerItem()->setToolTip(kReplacementsColumn,
+                                       QStringLiteral("The matches the edit replaces in the file"));
+    FileTree->headerItem()->setToolTip(
+        kChangesColumn, QStringLiteral("The stretches of lines that change, each with a box of its own"));
     FileTree->setRootIsDecorated(false);
     FileTree->header()->setSectionResizeMode(kPathColumn, QHeaderView::Stretch);
     FileTree->header()->setSectionResizeMode(kReplacementsColumn, QHeaderView::ResizeToContents);
@@ -174,16 +175,18 @@ void ReviewWindow::layOutColumns()
     DiffView->setColumnWidth(DiffModel::CheckColumn, kCheckWidth);
     DiffView->setColumnWidth(DiffModel::OldLineColumn, numberWidth);
     if (sideBySide) {
-        DiffView->setColumnWidth(DiffModel::LeftTextColumn,
-                                 textWidth(DiffModel::LeftTextColumn, DiffView->viewport()->width() - kCheckWidth - numberWidth));
+        DiffView->setColumnWidth(
+            DiffModel::LeftTextColumn,
+            textWidth(DiffModel::LeftTextColumn, DiffView->viewport()->width() - kCheckWidth - numberWidth));
         RightDiffView->setColumnWidth(DiffModel::RightLineColumn, numberWidth);
-        RightDiffView->setColumnWidth(DiffModel::RightTextColumn,
-                                      textWidth(DiffModel::RightTextColumn, RightDiffView->viewport()->width() - numberWidth));
+        RightDiffView->setColumnWidth(
+            DiffModel::RightTextColumn,
+            textWidth(DiffModel::RightTextColumn, RightDiffView->viewport()->width() - numberWidth));
     } else {
         DiffView->setColumnWidth(DiffModel::NewLineColumn, numberWidth);
-        DiffView->setColumnWidth(DiffModel::TextColumn,
-                                 textWidth(DiffModel::TextColumn,
-                                           DiffView->viewport()->width() - kCheckWidth - 2 * numberWidth));
+        DiffView->setColumnWidth(
+            DiffModel::TextColumn,
+            textWidth(DiffModel::TextColumn, DiffView->viewport()->width() - kCheckWidth - 2 * numberWidth));
     }
 }
 

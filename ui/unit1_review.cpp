@@ -137,7 +137,6 @@ void TForm1::applyReviewed(const ReviewApproval& approval)
     runJob_.startApproved(fileList_, reviewWindow_->files(), approval, runsFolder());
 }
 
-
 void TForm1::SpeedButtonUndoRunClick()
 {
     if (driverBusy())

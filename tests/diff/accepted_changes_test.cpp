@@ -43,7 +43,8 @@ TEST(BrokenLinesTest, EachBreakEndsALineInItsUnits)
     EXPECT_EQ(lines[2], U16(u"y") + "z");
     const std::string big = U16(u"a\nb\r\nc", true);
     EXPECT_EQ(BrokenLines(big, LineUnits::Utf16BigEndian),
-              (Lines{std::string_view(big).substr(0, 4), std::string_view(big).substr(4, 6), std::string_view(big).substr(10)}));
+              (Lines{std::string_view(big).substr(0, 4), std::string_view(big).substr(4, 6),
+                     std::string_view(big).substr(10)}));
 }
 
 // Each line's break as a visible token before an LF, so that patch, which cuts at LF only,
@@ -160,12 +161,18 @@ TEST_F(AcceptedBytesTest, OnlyTheAcceptedStretchesAreReplaced)
         {"the last line without its break", "a\nold\nz\nold", "a\nnew\nz\nnew", {false, true}, "a\nold\nz\nnew"},
         {"the final break added", "x\nold\nz\nend", "x\nnew\nz\nend\n", {false, true}, "x\nold\nz\nend\n"},
         {"CR breaks each end a line", "old\rx\rold\r", "new\rx\rnew\r", {true, false}, "new\rx\rold\r"},
-        {"mixed breaks", "old\r\nx\nold\ry\r\nold", "new\r\nx\nnew\ry\r\nnew", {true, false, true},
+        {"mixed breaks",
+         "old\r\nx\nold\ry\r\nold",
+         "new\r\nx\nnew\ry\r\nnew",
+         {true, false, true},
          "new\r\nx\nold\ry\r\nnew"},
         {"a break changed alone", "a\r\nb\nc\r\n", "a\nb\nc\n", {false, true}, "a\r\nb\nc\n"},
         {"from nothing", "", "made\n", {false}, ""},
         {"to nothing", "gone\n", "", {true}, ""},
-        {"changes three lines apart share a hunk, not a stretch", "o\n1\n2\n3\no\n", "n\n1\n2\n3\nn\n", {false, true},
+        {"changes three lines apart share a hunk, not a stretch",
+         "o\n1\n2\n3\no\n",
+         "n\n1\n2\n3\nn\n",
+         {false, true},
          "o\n1\n2\n3\nn\n"},
     };
     for (const Case& c : cases) {

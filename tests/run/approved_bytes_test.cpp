@@ -32,7 +32,10 @@ public:
 // A review's dry run, then a run that writes only the changes accepted of it.
 class ApprovedBytesTest : public UndoFixture {
 protected:
-    RunDriver makeDriver(RunSink& sink) { return RunDriver(files, sink, [] { return std::string("12/14/2026"); }); }
+    RunDriver makeDriver(RunSink& sink)
+    {
+        return RunDriver(files, sink, [] { return std::string("12/14/2026"); });
+    }
 
     // What a run of the task would write over the file, as a review learns it.
     std::string reviewed(const std::string& path)
@@ -82,8 +85,8 @@ TEST_F(ApprovedBytesTest, OnlyTheAcceptedChangeIsWrittenBackedUpRecordedAndUndon
         list.AddFile(path);
         list.AddFile(whole);  // every change taken: walked as by any run
         ChangeCounts counts;
-        const std::string record = runApproved(
-            list, {{path, Sha256Hex(original)}, {whole, Sha256Hex("one cat\n")}}, {{path, accepted}}, jobs, counts);
+        const std::string record = runApproved(list, {{path, Sha256Hex(original)}, {whole, Sha256Hex("one cat\n")}},
+                                               {{path, accepted}}, jobs, counts);
         EXPECT_EQ(read(path), accepted);
         EXPECT_EQ(read(whole), "one dog\n");
         EXPECT_EQ(rows.row(0).Status, RowStatus::Changed);
@@ -134,8 +137,8 @@ TEST_F(ApprovedBytesTest, UndoKeepsAFileChangedSinceTheApprovedRun)
     FileList list;
     list.AddFile(path);
     ChangeCounts counts;
-    const std::string record = runApproved(list, {{path, Sha256Hex(read(path))}},
-                                           {{path, "dog\nx\nx\nx\nx\nx\nx\ncat\n"}}, 1, counts);
+    const std::string record =
+        runApproved(list, {{path, Sha256Hex(read(path))}}, {{path, "dog\nx\nx\nx\nx\nx\nx\ncat\n"}}, 1, counts);
     write("tree/a.txt", "dog\nx\nx\nx\nx\nx\nx\ndog\n");  // what a whole run would have written
     const UndoPlan undone = UndoRun(files, record);
     EXPECT_EQ(Lines(undone.items), (std::vector<std::string>{"Kept " + path + ": it was changed after the run"}));

@@ -24,7 +24,8 @@ RunJob::~RunJob() { endNow(); }
 void RunJob::startRun(FileList rows, const EditTask& task, const std::string& runsFolder)
 {
     // The report takes each changed file's paths and edits; its bytes stay with the engine.
-    start({Kind::Run, std::move(rows), task, std::nullopt, {ChangeCapture::EditCounts, recorderFor(runsFolder), {}, {}}});
+    start({Kind::Run, std::move(rows), task, std::nullopt,
+           {ChangeCapture::EditCounts, recorderFor(runsFolder), {}, {}}});
 }
 
 void RunJob::startReview(FileList rows, const EditTask& task)
@@ -78,7 +79,8 @@ void RunJob::start(Order order)
     changeTap_.onChange = {};
     if (review)
         changeTap_.onChange = [this](const RowChange& change) {
-            reviewed_.push_back({change.path, change.before, change.after, change.replacements, reviewTask_.save.Encoding});
+            reviewed_.push_back(
+                {change.path, change.before, change.after, change.replacements, reviewTask_.save.Encoding});
         };
     setDriverModes(std::move(order.modes));
     toWindow_.open();
