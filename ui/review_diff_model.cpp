@@ -70,6 +70,20 @@ void DiffModel::acceptedChanged()
         emit dataChanged(index(0, CheckColumn), index(rowCount({}) - 1, CheckColumn), {Qt::CheckStateRole});
 }
 
+QModelIndex DiffModel::changeBoxOf(int row) const
+{
+    // A change's rows follow its first one, which holds the box, without a row of context between.
+    for (; row >= 0 && row < rowCount({}); --row) {
+        const DiffRow& shown = rows()[static_cast<std::size_t>(row)];
+        const bool changed = shown.before.kind == DiffRowKind::Removed || shown.after.kind == DiffRowKind::Added;
+        if (!changed)
+            return {};
+        if (shown.stretch)
+            return index(row, CheckColumn);
+    }
+    return {};
+}
+
 int DiffModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(rows().size());

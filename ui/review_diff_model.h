@@ -33,6 +33,8 @@ public:
     std::size_t largestLine() const { return largestLine_; }
     // Every change's box has changed from outside (the file's box).
     void acceptedChanged();
+    // The box of the change a row belongs to; invalid for a row of no change.
+    QModelIndex changeBoxOf(int row) const;
 
     int rowCount(const QModelIndex& parent) const override;
     int columnCount(const QModelIndex& parent) const override;

@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -146,11 +147,21 @@ QTableView* ReviewWindow::makeDiffView()
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(QFontMetrics(view->font()).height() + 2);
     view->viewport()->installEventFilter(this);
+    view->installEventFilter(this);
     return view;
 }
 
 bool ReviewWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Space takes or leaves the change of the current row.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
+        (watched == DiffView || watched == RightDiffView)) {
+        const QModelIndex box = diffModel_->changeBoxOf(static_cast<QTableView*>(watched)->currentIndex().row());
+        if (box.isValid())
+            diffModel_->setData(box, box.data(Qt::CheckStateRole).toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked,
+                                Qt::CheckStateRole);
+        return box.isValid();
+    }
     if (event->type() == QEvent::Resize && (watched == DiffView->viewport() || watched == RightDiffView->viewport()))
         layOutColumns();
     return QDialog::eventFilter(watched, event);

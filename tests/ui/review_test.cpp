@@ -331,6 +331,19 @@ private slots:
         }
         QCOMPARE(checked, 1);
         QCOMPARE(unchecked, 1);
+
+        // Space on any row of a change takes or leaves it; on a row of context it does nothing.
+        window->SideBySideBox->setChecked(false);
+        const int added = f.rowOf(window, QStringLiteral("+new"), 1);
+        window->DiffView->setCurrentIndex(model->index(added, DiffModel::TextColumn));
+        QTest::keyClick(window->DiffView, Qt::Key_Space);
+        QCOMPARE(item->checkState(0), Qt::Checked);
+        QTest::keyClick(window->DiffView, Qt::Key_Space);
+        QCOMPARE(item->checkState(0), Qt::PartiallyChecked);
+        window->DiffView->setCurrentIndex(model->index(added - 2, DiffModel::TextColumn));
+        QCOMPARE(ReviewFixture::Lines(window)[added - 2], QStringLiteral(" x"));
+        QTest::keyClick(window->DiffView, Qt::Key_Space);
+        QCOMPARE(item->checkState(0), Qt::PartiallyChecked);
     }
 
     // Skipping a change does not get past the lost-update check: a file changed since is refused.
