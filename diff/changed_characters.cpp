@@ -72,36 +72,42 @@ std::vector<UnitRange> TokensOf(std::u16string_view text, std::size_t offset)
     return tokens;
 }
 
-}  // namespace
-
-ChangedCharacters CharactersChanged(std::u16string_view before, std::u16string_view after, std::size_t middleLimit)
+// The common start and end of two lines, each stopped short of any word it would cut (a
+// change inside a word marks the word), as far as kWordReach.
+struct CommonEnds {
+    std::size_t prefix = 0, suffix = 0;
+};
+CommonEnds CommonEndsOf(std::u16string_view before, std::u16string_view after)
 {
     const std::size_t shorter = std::min(before.size(), after.size());
-    std::size_t prefix = 0;
-    while (prefix < shorter && before[prefix] == after[prefix])
-        ++prefix;
-    std::size_t suffix = 0;
-    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-        ++suffix;
-    if (prefix == before.size() && prefix == after.size())
-        return {};
-    // A change inside a word marks the whole word, as far as kWordReach.
+    CommonEnds ends;
+    while (ends.prefix < shorter && before[ends.prefix] == after[ends.prefix])
+        ++ends.prefix;
+    while (ends.suffix < shorter - ends.prefix &&
+           before[before.size() - 1 - ends.suffix] == after[after.size() - 1 - ends.suffix])
+        ++ends.suffix;
     const auto cutsWord = [](std::u16string_view text, std::size_t at) {
         return at > 0 && at < text.size() && IsWordUnit(text[at - 1]) && IsWordUnit(text[at]);
     };
-    for (std::size_t reach = 0;
-         reach < kWordReach && prefix > 0 && (cutsWord(before, prefix) || cutsWord(after, prefix)); ++reach)
-        --prefix;
-    for (std::size_t reach = 0; reach < kWordReach && suffix > 0 &&
-                                (cutsWord(before, before.size() - suffix) || cutsWord(after, after.size() - suffix));
+    for (std::size_t reach = 0; reach < kWordReach && ends.prefix > 0 &&
+                                (cutsWord(before, ends.prefix) || cutsWord(after, ends.prefix));
          ++reach)
-        --suffix;
-    const std::u16string_view a = before.substr(prefix, before.size() - prefix - suffix);
-    const std::u16string_view b = after.substr(prefix, after.size() - prefix - suffix);
-    if (a.empty() || b.empty() || a.size() > middleLimit || b.size() > middleLimit)
-        return MarksOf({{prefix, prefix + a.size(), prefix, prefix + b.size()}});
-    // The middles are compared word by word: equal words are ids, equal ids equal words.
-    const std::vector<UnitRange> aTokens = TokensOf(a, prefix), bTokens = TokensOf(b, prefix);
+        --ends.prefix;
+    for (std::size_t reach = 0;
+         reach < kWordReach && ends.suffix > 0 &&
+         (cutsWord(before, before.size() - ends.suffix) || cutsWord(after, after.size() - ends.suffix));
+         ++reach)
+        --ends.suffix;
+    return ends;
+}
+
+// The changes between the words of two middles (from offset on in both lines), as ranges of the lines.
+std::vector<Change> WordChanges(std::u16string_view before, std::u16string_view after, std::size_t offset,
+                                std::size_t beforeEnd, std::size_t afterEnd)
+{
+    const std::vector<UnitRange> aTokens = TokensOf(before.substr(offset, beforeEnd - offset), offset);
+    const std::vector<UnitRange> bTokens = TokensOf(after.substr(offset, afterEnd - offset), offset);
+    // Equal words get equal ids, so the diff compares integers.
     std::unordered_map<std::u16string_view, int> ids;
     const auto idsOf = [&ids](std::u16string_view line, const std::vector<UnitRange>& tokens) {
         std::vector<int> out;
@@ -114,16 +120,15 @@ ChangedCharacters CharactersChanged(std::u16string_view before, std::u16string_v
     dtl::Diff<int, std::vector<int>> diff(aIds, bIds);
     diff.compose();
     std::vector<Change> changes;
-    std::size_t i = 0, j = 0;  // tokens passed
-    std::size_t openI = 0, openJ = 0;
+    std::size_t i = 0, j = 0;          // the words passed
+    std::size_t openI = 0, openJ = 0;  // where the change being gathered began
     const auto close = [&] {
         if (openI == i && openJ == j)
             return;
-        const std::size_t beforeFrom = openI < aTokens.size() ? aTokens[openI].from : prefix + a.size();
-        const std::size_t beforeTo = i > openI ? aTokens[i - 1].to : beforeFrom;
-        const std::size_t afterFrom = openJ < bTokens.size() ? bTokens[openJ].from : prefix + b.size();
-        const std::size_t afterTo = j > openJ ? bTokens[j - 1].to : afterFrom;
-        Add(changes, {beforeFrom, beforeTo, afterFrom, afterTo});
+        const std::size_t beforeFrom = openI < aTokens.size() ? aTokens[openI].from : beforeEnd;
+        const std::size_t afterFrom = openJ < bTokens.size() ? bTokens[openJ].from : afterEnd;
+        Add(changes, {beforeFrom, i > openI ? aTokens[i - 1].to : beforeFrom, afterFrom,
+                      j > openJ ? bTokens[j - 1].to : afterFrom});
     };
     for (const auto& [id, info] : diff.getSes().getSequence()) {
         (void)id;
@@ -138,5 +143,19 @@ ChangedCharacters CharactersChanged(std::u16string_view before, std::u16string_v
         }
     }
     close();
-    return MarksOf(changes);
+    return changes;
+}
+
+}  // namespace
+
+ChangedCharacters CharactersChanged(std::u16string_view before, std::u16string_view after, std::size_t middleLimit)
+{
+    if (before == after)
+        return {};
+    const CommonEnds ends = CommonEndsOf(before, after);
+    const std::size_t beforeEnd = before.size() - ends.suffix, afterEnd = after.size() - ends.suffix;
+    const std::size_t aSize = beforeEnd - ends.prefix, bSize = afterEnd - ends.prefix;
+    if (aSize == 0 || bSize == 0 || aSize > middleLimit || bSize > middleLimit)
+        return MarksOf({{ends.prefix, beforeEnd, ends.prefix, afterEnd}});
+    return MarksOf(WordChanges(before, after, ends.prefix, beforeEnd, afterEnd));
 }

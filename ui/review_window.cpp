@@ -56,41 +56,12 @@ ReviewWindow::ReviewWindow(std::vector<ReviewedFile> files, Apply apply, QWidget
             &QScrollBar::setValue);
     connect(RightDiffView->verticalScrollBar(), &QScrollBar::valueChanged, DiffView->verticalScrollBar(),
             &QScrollBar::setValue);
-
-    SideBySideBox = new QCheckBox(QStringLiteral("&Side by side"));
-    SideBySideBox->setObjectName(QStringLiteral("SideBySideBox"));
-    SummaryLabel = new QLabel;
-    SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
-    ApplyButton = new QPushButton(QStringLiteral("&Apply checked"));
-    ApplyButton->setObjectName(QStringLiteral("ApplyButton"));
-    ApplyButton->setToolTip(
-        QStringLiteral("Write the checked changes of the checked files; a file changed since this review is refused"));
-    auto* closeButton = new QPushButton(QStringLiteral("&Close"));
-
-    auto* diffs = new QSplitter(Qt::Horizontal);
-    diffs->addWidget(DiffView);
-    diffs->addWidget(RightDiffView);
-    auto* splitter = new QSplitter(Qt::Horizontal);
-    splitter->addWidget(FileTree);
-    splitter->addWidget(diffs);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 3);
-    splitter->setSizes({320, 680});
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(SummaryLabel, 1);
-    buttons->addWidget(SideBySideBox);
-    buttons->addWidget(ApplyButton);
-    buttons->addWidget(closeButton);
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(splitter, 1);
-    column->addLayout(buttons);
-
+    buildLayout();
     connect(FileTree, &QTreeWidget::currentItemChanged, this, [this] { showSelectedFile(); });
     connect(SideBySideBox, &QCheckBox::toggled, this, [this] { showSelectedFile(); });
     connect(FileTree, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int column) { fileBoxChanged(item, column); });
     connect(ApplyButton, &QPushButton::clicked, this, [this] { ApplyButtonClick(); });
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
     if (FileTree->topLevelItemCount() > 0)
         FileTree->setCurrentItem(FileTree->topLevelItem(0));
     showCheckedCount();
@@ -125,6 +96,39 @@ void ReviewWindow::buildFileTree()
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(kPathColumn, Qt::Checked);
     }
+}
+
+void ReviewWindow::buildLayout()
+{
+    SideBySideBox = new QCheckBox(QStringLiteral("&Side by side"));
+    SideBySideBox->setObjectName(QStringLiteral("SideBySideBox"));
+    SummaryLabel = new QLabel;
+    SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
+    ApplyButton = new QPushButton(QStringLiteral("&Apply checked"));
+    ApplyButton->setObjectName(QStringLiteral("ApplyButton"));
+    ApplyButton->setToolTip(
+        QStringLiteral("Write the checked changes of the checked files; a file changed since this review is refused"));
+    auto* closeButton = new QPushButton(QStringLiteral("&Close"));
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+
+    auto* diffs = new QSplitter(Qt::Horizontal);
+    diffs->addWidget(DiffView);
+    diffs->addWidget(RightDiffView);
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->addWidget(FileTree);
+    splitter->addWidget(diffs);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 3);
+    splitter->setSizes({320, 680});
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(SummaryLabel, 1);
+    buttons->addWidget(SideBySideBox);
+    buttons->addWidget(ApplyButton);
+    buttons->addWidget(closeButton);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(splitter, 1);
+    column->addLayout(buttons);
+
 }
 
 QTableView* ReviewWindow::makeDiffView()

@@ -82,6 +82,8 @@ private:
         bool all() const;
     };
     void buildFileTree();
+    // The buttons and the summary below, and the file tree beside the diff views.
+    void buildLayout();
     QTableView* makeDiffView();
     void showSelectedFile();
     void layOutColumns();
