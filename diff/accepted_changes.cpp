@@ -1,5 +1,6 @@
 #include "diff/accepted_changes.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -13,13 +14,19 @@ std::uint16_t UnitAt(std::string_view bytes, std::size_t i, bool bigEndian)
 
 std::vector<std::string_view> ByteLines(std::string_view bytes)
 {
+    constexpr std::size_t npos = std::string_view::npos;
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
+    // The next CR and LF at or after start, each looked for again only once passed.
+    std::size_t start = 0, cr = bytes.find('\r'), lf = bytes.find('\n');
     while (start < bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
+        if (cr != npos && cr < start)
+            cr = bytes.find('\r', start);
+        if (lf != npos && lf < start)
+            lf = bytes.find('\n', start);
+        std::size_t end = std::min(cr, lf);
+        if (end == npos)
             end = bytes.size();
-        else if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
+        else if (end == cr && cr + 1 == lf)
             end += 2;
         else
             end += 1;

@@ -35,12 +35,12 @@ LineUnits UnitsOf(std::string_view bytes, const EncodingChoice& encoding)
 // One version of the file as the run read it, line i for the i-th line of its stretches.
 class DecodedSide {
 public:
+    // bytes outlive the side: it reads them in place, without a copy.
     DecodedSide(std::string_view bytes, const EncodingChoice& encoding)
     {
-        auto copy = std::make_shared<std::string>(bytes);
         FileBytes file;
-        file.data = std::shared_ptr<const char[]>(copy, copy->data());
-        file.size = copy->size();
+        file.data = std::shared_ptr<const char[]>(std::shared_ptr<const char[]>(), bytes.data());
+        file.size = bytes.size();
         document_ = DecodeAs(std::move(file), encoding).document;
         count_ = document_.buffer.count();
     }
