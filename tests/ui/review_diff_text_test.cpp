@@ -82,6 +82,34 @@ private slots:
             QVERIFY2(UnifiedLines(MakeReviewDiff(c.before, c.after, c.encoding)) == c.lines, c.name);
     }
 
+    // A UTF-16 file's changes are cut at its code units, with or without a mark, so that
+    // taking one of two writes whole characters; the rows show each change once.
+    void utf16ChangesAreTakenOneByOne()
+    {
+        const auto utf16 = [](std::u16string_view text) {
+            std::string bytes;
+            for (const char16_t unit : text)
+                bytes += std::string{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+            return bytes;
+        };
+        for (const std::u16string_view mark : {std::u16string_view(u"\uFEFF"), std::u16string_view()}) {
+            const std::u16string lines = u"\u010Aold\r\nsame text\r\nx\r\nx\r\nx\r\nx\r\nx\r\nx\r\nold\r\n";
+            std::u16string changed = lines;
+            changed.replace(1, 3, u"new");
+            changed.replace(changed.size() - 5, 3, u"new");
+            const std::string before = utf16(std::u16string(mark) + lines), after = utf16(std::u16string(mark) + changed);
+            const ChangeStretches stretches = ReviewStretches(before, after, {});
+            QCOMPARE(stretches.blocks.size(), std::size_t(2));
+            std::u16string firstOnly = lines;
+            firstOnly.replace(1, 3, u"new");
+            QVERIFY(AcceptedBytes(stretches, {true, false}) == utf16(std::u16string(mark) + firstOnly));
+            const ReviewDiff diff = MakeReviewDiff(before, after);
+            QCOMPARE(diff.stretches, std::size_t(2));
+            QCOMPARE(UnifiedRowText(diff.unified[1]), QString::fromUtf16(u"-\u010Aold"));
+            QCOMPARE(UnifiedRowText(diff.unified[2]), QString::fromUtf16(u"+\u010Anew"));
+        }
+    }
+
     // Line numbers and the changed characters, as the view's model gives them.
     void theModelGivesLineNumbersAndChangedCharacters()
     {
