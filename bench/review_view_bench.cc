@@ -36,7 +36,7 @@ void TimeCase(const char* name, std::size_t lines, std::size_t every)
     }
     for (const bool sideBySide : {false, true}) {
         const auto start = std::chrono::steady_clock::now();
-        ReviewWindow window({{"/file.html", BytesOf(before), after, 0}}, [](const std::vector<std::string>&) {});
+        ReviewWindow window({{"/file.html", BytesOf(before), after, 0}}, [](const ReviewApproval&) {});
         window.SideBySideBox->setChecked(sideBySide);
         window.show();
         QApplication::processEvents();  // the colours are laid on once the events run

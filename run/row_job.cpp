@@ -81,6 +81,7 @@ struct RowWork {
     bool walkFailed() const { return walk && walk->outcome().failed(); }
     std::size_t stepsReplaced = 0;  // a recipe's, once its steps are walked
     StepReplacements eachStepReplaced = {};
+    const std::string* approved = nullptr;  // the bytes a review approved, written instead of a walk's
     // Known once the file is written: a streamed walk goes on as it is.
     std::size_t replacements() const { return walk ? walk->outcome().replacements : stepsReplaced; }
     StepReplacements stepReplacements() const
@@ -281,6 +282,33 @@ RowOutcome Written(RowWork& work, const RowOutputs& outputs, std::optional<Chang
     return written;
 }
 
+// Approved bytes go through the save as an edit's would: hashed, noted and put in place.
+IoStatus SaveApproved(FileSystem& files, const std::string& target, std::string_view bytes,
+                      const SaveObserver& observer)
+{
+    return files.replaceFileWith(target, [&](const ByteSink& sink) {
+        observer.wrote(bytes);
+        sink(bytes);
+        return observer.complete();
+    });
+}
+
+// A run that writes takes a file's approved bytes in place of its walk; a file whose
+// approved bytes are what it holds is left unchanged.
+Stage TakeApproved(RowWork& work)
+{
+    const std::map<std::string, std::string>* approved = work.context.approvedBytes;
+    if (!approved || work.context.options.writes != RunWrites::Files)
+        return std::nullopt;
+    const auto found = approved->find(work.path);
+    if (found == approved->end())
+        return std::nullopt;
+    if (found->second == work.document.bytes.view())
+        return Done(RowStatus::Unchanged);
+    work.approved = &found->second;
+    return std::nullopt;
+}
+
 // The new content, once whole, waits until the row may put it in place (the run is not held
 // and no earlier row's question waits). The record learns of the file then and before it
 // takes the file's place, so that a run killed at any moment can be undone.
@@ -330,9 +358,13 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
     else if (context.recorder)
         before.emplace(copiedHash->hex());
     std::size_t edits = 0;
-    IoStatus saved = work.streams
-                         ? SaveWhileWalking(work.files, outputs.target, work.document, *work.walk, &observer, &edits)
-                         : SaveDocument(work.files, outputs.target, work.document, work.form, &observer);
+    IoStatus saved;
+    if (work.approved)
+        saved = SaveApproved(work.files, outputs.target, *work.approved, observer);
+    else if (work.streams)
+        saved = SaveWhileWalking(work.files, outputs.target, work.document, *work.walk, &observer, &edits);
+    else
+        saved = SaveDocument(work.files, outputs.target, work.document, work.form, &observer);
     // A file changed while it was copied out is caught by the save's own check when it
     // replaces the original; a result elsewhere is taken back here.
     if (saved && outputs.target != work.path && work.changedWhileRead()) {
@@ -358,7 +390,9 @@ RowOutcome ProcessRow(const RowContext& context, std::size_t row, const std::str
     try {
         if (Stage ended = Load(work))
             return *ended;
-        if (Stage ended = Walk(work))
+        if (Stage ended = TakeApproved(work))
+            return *ended;
+        if (Stage ended = work.approved ? std::nullopt : Walk(work))
             return *ended;
         if (context.options.writes == RunWrites::Nothing)
             return Capture(work);

@@ -76,6 +76,9 @@ struct RowContext {
     RunRecorder* recorder = nullptr;  // told of every file before it is written
     // SHA-256 of files as a review saw them: a file that differs now fails instead of being edited.
     const std::map<std::string, std::string>* expectedContent = nullptr;
+    // Bytes a review approved for some files (path -> the bytes to write): such a file is not
+    // walked, and a run writes them as it writes an edit, with its backup and record.
+    const std::map<std::string, std::string>* approvedBytes = nullptr;
 };
 
 enum class LoadResult { Text, Binary, Failed, Refused };

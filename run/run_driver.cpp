@@ -234,7 +234,8 @@ void RunDriver::runRows(const FileList& list, const EditTask& task, RunOutcome& 
     RunOptions options = options_;
     options.search.threads = rows.empty() ? 1 : std::max<std::size_t>(jobs_ / rows.size(), 1);
     const RowContext context{files_,  task,     runBackupFolder_, runFinds_,
-                             options, recorder, expectedContent_.empty() ? nullptr : &expectedContent_};
+                             options, recorder, expectedContent_.empty() ? nullptr : &expectedContent_,
+                             approvedBytes_.empty() ? nullptr : &approvedBytes_};
     // One folder handle serves every row of its folder for the run.
     const std::shared_ptr<void> foldersOpen = files_.keepFoldersOpen();
     if (jobs <= 1) {
@@ -281,7 +282,7 @@ PreviewOutcome RunDriver::preview(const FileList& list, std::optional<std::size_
     const auto finds = CompileTaskFinds(task);
     const std::string noBackupFolder;
     const RowContext context{files_, task, noBackupFolder, std::get_if<CompiledTaskFinds>(&finds),
-                             {RunWrites::Preview, ChangeCapture::None}, nullptr, nullptr};
+                             {RunWrites::Preview, ChangeCapture::None}, nullptr, nullptr, nullptr};
     PreviewGate gate(sink_, stopRequested_, [this] { requestStop(); });
     const RowOutcome previewed = ProcessRow(context, *row, path, *this, gate);
     if (previewed.kind != RowOutcome::Kind::Done)

@@ -67,6 +67,10 @@ public:
     // Files as a review saw them (path -> SHA-256): a file that differs when the run
     // loads it fails instead of being edited. Empty checks nothing.
     void setExpectedContent(std::map<std::string, std::string> expected) { expectedContent_ = std::move(expected); }
+    // Files a review approved only some changes of (path -> the bytes to write): a run writes
+    // those bytes instead of walking the file. Each needs its expected content too, since the
+    // bytes suit the file only as the review saw it. Empty walks every file.
+    void setApprovedBytes(std::map<std::string, std::string> approved) { approvedBytes_ = std::move(approved); }
     std::size_t jobs() const { return jobs_; }
 
     // Holds the run while the front end asks whether to stop it (RunHold): Yes is requestStop
@@ -107,4 +111,5 @@ private:
     RunOptions options_;  // of the run being processed
     RunRecorder* recorder_ = nullptr;
     std::map<std::string, std::string> expectedContent_;
+    std::map<std::string, std::string> approvedBytes_;
 };

@@ -267,7 +267,7 @@ private:
     bool confirmRunWithoutUndo(const EditTask& task);
     // Where runs keep their records; empty while the program has no data folder.
     std::string runsFolder() const;
-    void applyReviewed(const std::vector<std::string>& paths);
+    void applyReviewed(const ReviewApproval& approval);
     // A review's dry run has ended: shows what it found.
     void showReview(const RunOutcome& outcome, std::vector<ReviewedFile> changed);
     void showReportReady();
@@ -300,6 +300,7 @@ private:
     RunJob runJob_;
     QPointer<ReviewWindow> reviewWindow_;  // the last Review's window, while it is open
     QPointer<FindWindow> findWindow_;      // the last Find's window, while it is open
+    std::optional<ReviewApproval> applying_;  // what the run in progress applies of a review
     std::string openDialogFolder_;
     bool copyingSelection_ = false;
 };

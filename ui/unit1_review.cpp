@@ -60,6 +60,20 @@ nlohmann::json TaskSummaryJson(const EditTask& task)
     return json;
 }
 
+// "Applied 3 of 5 changes in 2 files": the changes of the files the run wrote, of all the review showed.
+QString AppliedText(const ReviewApproval& approval, const FileList& rows)
+{
+    std::size_t files = 0, changes = 0;
+    for (std::size_t i = 0; i < approval.paths.size(); ++i) {
+        const std::size_t row = rows.find(approval.paths[i]);
+        if (row < rows.size() && rows.row(row).Status == RowStatus::Changed) {
+            ++files;
+            changes += approval.taken[i];
+        }
+    }
+    return QStringLiteral("Applied %1 of %2 changes in %3 files").arg(changes).arg(approval.ofChanges).arg(files);
+}
+
 }  // namespace
 
 void TForm1::buildReviewCommands()
@@ -110,8 +124,8 @@ void TForm1::showReview(const RunOutcome& outcome, std::vector<ReviewedFile> cha
     }
     if (reviewWindow_)
         reviewWindow_->close();
-    reviewWindow_ = new ReviewWindow(std::move(changed), [this](const std::vector<std::string>& paths) {
-        applyReviewed(paths);
+    reviewWindow_ = new ReviewWindow(std::move(changed), [this](const ReviewApproval& approval) {
+        applyReviewed(approval);
     }, this);
     reviewWindow_->onCheckChanged = [this](const std::string& path, bool checked) {
         reviewCheckChanged(path, checked);
@@ -120,13 +134,14 @@ void TForm1::showReview(const RunOutcome& outcome, std::vector<ReviewedFile> cha
     reviewWindow_->show();
 }
 
-void TForm1::applyReviewed(const std::vector<std::string>& paths)
+void TForm1::applyReviewed(const ReviewApproval& approval)
 {
     if (driverBusy() || !reviewWindow_)
         return;
     if (!confirmRunWithoutUndo(runJob_.reviewTask()))
         return;
-    runJob_.startApproved(fileList_, reviewWindow_->files(), paths, runsFolder());
+    applying_ = approval;
+    runJob_.startApproved(fileList_, reviewWindow_->files(), approval, runsFolder());
 }
 
 void TForm1::SpeedButtonUndoRunClick()
@@ -188,4 +203,8 @@ void TForm1::showReportReady()
 {
     SpeedButtonSaveReport->setEnabled(true);
     showReplacementTotal();
+    if (!applying_)
+        return;
+    StatusPanel->setText(AppliedText(*applying_, fileList_) + QStringLiteral(". ") + StatusPanel->text());
+    applying_.reset();
 }

@@ -120,6 +120,7 @@ void TForm1::jobEnded(const std::string& failure)
             frontEnd_.unlockWindow();
         services_.dialogs.showMessage("Quenbrook", failure, MessageIcon::Error);
     }
+    applying_.reset();  // a refused or failed apply of a review has nothing to count
     emit driverIdle();
 }
 

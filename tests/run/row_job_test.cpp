@@ -68,7 +68,7 @@ TEST(RowJobTest, AFileWrittenAfterItsHashWasCutShortIsRecordedWithItsWholeHash)
         RunRecordFolder recorder(files, (root / ("Runs" + std::to_string(keepFormat))).string() + "/");
         recorder.runStarted();
         const std::string noBackups;
-        RowContext context{files, task, noBackups, std::get_if<CompiledTaskFinds>(&finds), {}, nullptr, nullptr};
+        RowContext context{files, task, noBackups, std::get_if<CompiledTaskFinds>(&finds), {}, nullptr, nullptr, nullptr};
         context.recorder = &recorder;
         StopSeenElsewhereHost host;
         OneRowGate gate(files);
@@ -114,7 +114,7 @@ TEST(RowJobTest, AStopDuringTheBackupCopyLeavesTheFileAndNoCopy)
     WatchedFileSystem files;
     files.onCopyStart = [&host](const std::string&) { host.stop = true; };
     const std::string backups = (root / "backups").string() + "/";
-    RowContext context{files, task, backups, std::get_if<CompiledTaskFinds>(&finds), {}, nullptr, nullptr};
+    RowContext context{files, task, backups, std::get_if<CompiledTaskFinds>(&finds), {}, nullptr, nullptr, nullptr};
     OneRowGate gate(files);
 
     const RowOutcome outcome = ProcessRow(context, 0, path, host, gate);

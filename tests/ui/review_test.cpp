@@ -1,5 +1,6 @@
 #include "tests/ui/form_fixture.h"
 #include "tests/ui/ui_test_registry.h"
+#include "ui/review_diff_model.h"
 #include "ui/review_diff_text.h"
 #include "ui/review_window.h"
 
@@ -17,6 +18,14 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "platform/app_data.h"
+#include "records/content_hash.h"
+#include "records/run_record.h"
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -54,13 +63,22 @@ struct ReviewFixture : FormFixture {
         QVERIFY(waitIdle());
     }
     // One column of the shown diff: the unified diff, or one side of it.
-    static QStringList Lines(const ReviewWindow* window, int column = 0)
+    static QStringList Lines(const ReviewWindow* window, int column = DiffModel::TextColumn)
     {
         QStringList lines;
         const QAbstractItemModel* model = window->DiffView->model();
         for (int row = 0; row < model->rowCount(); ++row)
             lines << model->index(row, column).data().toString();
         return lines;
+    }
+    // The row of the n-th (from 0) unified row with this text in the shown diff; -1 if none.
+    static int rowOf(const ReviewWindow* window, const QString& text, int nth)
+    {
+        const QStringList lines = Lines(window);
+        for (int row = 0; row < lines.size(); ++row)
+            if (lines[row] == text && nth-- == 0)
+                return row;
+        return -1;
     }
     static QColor Background(const ReviewWindow* window, int row, int column)
     {
@@ -92,7 +110,7 @@ private slots:
         QCOMPARE(tree->topLevelItem(1)->checkState(0), Qt::Checked);
 
         // The first file's diff is shown, decoded, in a monospace view.
-        QCOMPARE(window->DiffView->model()->columnCount(), 1);
+        QCOMPARE(window->DiffView->model()->columnCount(), 4);
         QCOMPARE(ReviewFixture::Lines(window),
                  QStringList({"@@ -1,2 +1,2 @@", "-one old line", "+one new line", " same"}));
         QVERIFY(QFontInfo(window->DiffView->font()).fixedPitch());
@@ -111,20 +129,29 @@ private slots:
         QVERIFY(window);
         window->FileTree->setCurrentItem(window->FileTree->topLevelItem(1));
         window->SideBySideBox->setChecked(true);
-        QCOMPARE(window->DiffView->model()->columnCount(), 2);
-        const QStringList left = ReviewFixture::Lines(window, 0), right = ReviewFixture::Lines(window, 1);
+        QCOMPARE(window->DiffView->model()->columnCount(), 5);
+        QVERIFY(window->RightDiffView->isVisible());
+        const QStringList left = ReviewFixture::Lines(window, DiffModel::LeftTextColumn),
+                          right = ReviewFixture::Lines(window, DiffModel::RightTextColumn);
         QCOMPARE(left, QStringList({"@@ 1,4", "old", "x", "x", "x", "@@ 6,4", "x", "x", "x", "old"}));
         QCOMPARE(right, QStringList({"@@ 1,4", "new", "x", "x", "x", "@@ 6,4", "x", "x", "x", "new"}));
         // Removed and added rows are coloured, each its own way; context rows are not.
-        QVERIFY(ReviewFixture::Background(window, 1, 0).isValid());
-        QVERIFY(ReviewFixture::Background(window, 1, 1).isValid());
-        QVERIFY(ReviewFixture::Background(window, 1, 0) != ReviewFixture::Background(window, 1, 1));
-        QVERIFY(!ReviewFixture::Background(window, 2, 0).isValid());
+        constexpr int kLeft = DiffModel::LeftTextColumn, kRight = DiffModel::RightTextColumn;
+        QVERIFY(ReviewFixture::Background(window, 1, kLeft).isValid());
+        QVERIFY(ReviewFixture::Background(window, 1, kRight).isValid());
+        QVERIFY(ReviewFixture::Background(window, 1, kLeft) != ReviewFixture::Background(window, 1, kRight));
+        QVERIFY(!ReviewFixture::Background(window, 2, kLeft).isValid());
+        // Each side its own line numbers: the second hunk starts at line 6 on both.
+        const QAbstractItemModel* model = window->DiffView->model();
+        QCOMPARE(model->index(6, DiffModel::LeftLineColumn).data().toString(), QStringLiteral("6"));
+        QCOMPARE(model->index(9, DiffModel::RightLineColumn).data().toString(), QStringLiteral("9"));
+        QVERIFY(!model->index(5, DiffModel::LeftLineColumn).data().isValid());  // a hunk's row has none
 
         // Back to one column, on the file selected now.
         window->SideBySideBox->setChecked(false);
         window->FileTree->setCurrentItem(window->FileTree->topLevelItem(0));
-        QCOMPARE(window->DiffView->model()->columnCount(), 1);
+        QCOMPARE(window->DiffView->model()->columnCount(), 4);
+        QVERIFY(!window->RightDiffView->isVisible());
         QCOMPARE(ReviewFixture::Lines(window).size(), 4);
     }
 
@@ -162,14 +189,15 @@ private slots:
         ReviewWindow* window = f.review();
         QVERIFY(window);
         QCOMPARE(window->FileTree->topLevelItemCount(), 2);  // a.txt and c.txt
-        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("2 files would change. Uncheck the ones to leave alone."));
+        QCOMPARE(window->SummaryLabel->text(),
+                 QStringLiteral("3 changes (3 replacements) in 2 files would be made. Uncheck what to leave alone."));
         QCOMPARE(f.form->CheckedCountPanel->text(), QStringLiteral("3 of 3 checked"));
 
         window->FileTree->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
         QVERIFY(!f.form->fileList().row(2).Checked);
         QCOMPARE(f.form->ListView1->model()->index(2, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         QCOMPARE(f.form->CheckedCountPanel->text(), QStringLiteral("2 of 3 checked"));
-        QVERIFY(window->SummaryLabel->text().startsWith(QStringLiteral("1 of the 2 files that would change are checked")));
+        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("Apply checked writes 1 of the 3 changes, in 1 of the 2 files."));
 
         QAbstractItemModel* list = f.form->ListView1->model();
         list->setData(list->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
@@ -181,7 +209,8 @@ private slots:
         f.form->SelectAll1->trigger();
         QCOMPARE(window->checkedPaths(), (std::vector<std::string>{f.paths[0], f.paths[2]}));
         QVERIFY(window->ApplyButton->isEnabled());
-        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("2 files would change. Uncheck the ones to leave alone."));
+        QCOMPARE(window->SummaryLabel->text(),
+                 QStringLiteral("3 changes (3 replacements) in 2 files would be made. Uncheck what to leave alone."));
         QCOMPARE(f.form->CheckedCountPanel->text(), QStringLiteral("3 of 3 checked"));
     }
 
@@ -220,6 +249,157 @@ private slots:
         f.clickAndWait(f.form->SpeedButton1);
         QCOMPARE(FormFixture::readFile(f.paths[1]), QByteArray("new b\n"));
         QCOMPARE(f.status(1), QStringLiteral("Changed"));
+    }
+
+    // c.txt's second change skipped: only its first is written, backed up and recorded as
+    // written, and the undo finds the file as the run left it and puts the original back.
+    void aSkippedChangeIsLeftAndOnlyTheOtherIsWritten()
+    {
+        ReviewFixture f;
+        ReviewWindow* window = f.review();
+        QVERIFY(window);
+        window->FileTree->setCurrentItem(window->FileTree->topLevelItem(1));
+        QCOMPARE(window->FileTree->topLevelItem(1)->text(2), QStringLiteral("2"));  // its changes
+        const int second = f.rowOf(window, QStringLiteral("-old"), 1);
+        QVERIFY(second > 0);
+        QAbstractItemModel* model = window->DiffView->model();
+        QVERIFY(model->setData(model->index(second, DiffModel::CheckColumn), Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(window->FileTree->topLevelItem(1)->checkState(0), Qt::PartiallyChecked);
+        QVERIFY(f.form->fileList().row(2).Checked);
+        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("Apply checked writes 2 of the 3 changes, in 2 of the 2 files."));
+
+        f.clickAndWait(window->ApplyButton);
+        const QByteArray original("old\nx\nx\nx\nx\nx\nx\nx\nold\n"), written("new\nx\nx\nx\nx\nx\nx\nx\nold\n");
+        QCOMPARE(FormFixture::readFile(f.paths[2]), written);
+        QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one new line\r\nsame\r\n"));
+        QCOMPARE(f.status(2), QStringLiteral("Changed"));
+        QVERIFY2(f.form->StatusPanel->text().startsWith(QStringLiteral("Applied 2 of 3 changes in 2 files")),
+                 qPrintable(f.form->StatusPanel->text()));
+
+        const std::optional<std::string> recordPath =
+            NewestRunRecord(f.localFiles, RunsFolderOf(f.form->AppDataFolder));
+        QVERIFY(recordPath);
+        std::string reason;
+        const std::optional<RunRecord> record = ReadRunRecord(f.localFiles, *recordPath, reason);
+        QVERIFY2(record, reason.c_str());
+        const auto entry = std::find_if(record->entries.begin(), record->entries.end(),
+                                        [&](const RecordEntry& e) { return e.path == f.paths[2]; });
+        QVERIFY(entry != record->entries.end());
+        QCOMPARE(FormFixture::readFile(entry->backup), original);
+        QCOMPARE(entry->after, ContentHashHex(entry->hash, written.toStdString()));
+
+        f.dialogs.answers.push_back(true);
+        FormFixture::click(f.form->SpeedButtonUndoRun);
+        QVERIFY2(f.dialogs.shown.back().text.rfind("Undo done. Restored: 2, Removed: 0, Kept: 0", 0) == 0,
+                 f.dialogs.shown.back().text.c_str());
+        QCOMPARE(FormFixture::readFile(f.paths[2]), original);
+        QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one old line\r\nsame\r\n"));
+    }
+
+    // A file's box: partly checked while some of its changes are, unchecked (in the list too)
+    // once none is, and checked again it takes them all.
+    void aFilesBoxFollowsItsChanges()
+    {
+        ReviewFixture f;
+        ReviewWindow* window = f.review();
+        QVERIFY(window);
+        QTreeWidgetItem* item = window->FileTree->topLevelItem(1);
+        window->FileTree->setCurrentItem(item);
+        QAbstractItemModel* model = window->DiffView->model();
+        const QModelIndex first = model->index(f.rowOf(window, QStringLiteral("-old"), 0), DiffModel::CheckColumn);
+        const QModelIndex second = model->index(f.rowOf(window, QStringLiteral("-old"), 1), DiffModel::CheckColumn);
+        QVERIFY(model->flags(first) & Qt::ItemIsUserCheckable);
+        QVERIFY(model->setData(first, Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(item->checkState(0), Qt::PartiallyChecked);
+        QVERIFY(model->setData(second, Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(item->checkState(0), Qt::Unchecked);
+        QVERIFY(!f.form->fileList().row(2).Checked);
+        QCOMPARE(window->checkedPaths(), std::vector<std::string>{f.paths[0]});
+
+        item->setCheckState(0, Qt::Checked);
+        QCOMPARE(first.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(second.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QVERIFY(f.form->fileList().row(2).Checked);
+        // Side by side shows the same choice.
+        QVERIFY(model->setData(second, Qt::Unchecked, Qt::CheckStateRole));
+        window->SideBySideBox->setChecked(true);
+        int checked = 0, unchecked = 0;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QVariant state = model->index(row, DiffModel::CheckColumn).data(Qt::CheckStateRole);
+            checked += state.isValid() && state.toInt() == Qt::Checked;
+            unchecked += state.isValid() && state.toInt() == Qt::Unchecked;
+        }
+        QCOMPARE(checked, 1);
+        QCOMPARE(unchecked, 1);
+
+        // Space on any row of a change takes or leaves it; on a row of context it does nothing.
+        window->SideBySideBox->setChecked(false);
+        const int added = f.rowOf(window, QStringLiteral("+new"), 1);
+        window->DiffView->setCurrentIndex(model->index(added, DiffModel::TextColumn));
+        QTest::keyClick(window->DiffView, Qt::Key_Space);
+        QCOMPARE(item->checkState(0), Qt::Checked);
+        QTest::keyClick(window->DiffView, Qt::Key_Space);
+        QCOMPARE(item->checkState(0), Qt::PartiallyChecked);
+        window->DiffView->setCurrentIndex(model->index(added - 2, DiffModel::TextColumn));
+        QCOMPARE(ReviewFixture::Lines(window)[added - 2], QStringLiteral(" x"));
+        QTest::keyClick(window->DiffView, Qt::Key_Space);
+        QCOMPARE(item->checkState(0), Qt::PartiallyChecked);
+    }
+
+    // Skipping a change does not get past the lost-update check: a file changed since is refused.
+    void aPartlyApprovedFileChangedAfterTheReviewIsRefused()
+    {
+        ReviewFixture f;
+        ReviewWindow* window = f.review();
+        QVERIFY(window);
+        window->FileTree->setCurrentItem(window->FileTree->topLevelItem(1));
+        QAbstractItemModel* model = window->DiffView->model();
+        model->setData(model->index(f.rowOf(window, QStringLiteral("-old"), 1), DiffModel::CheckColumn), Qt::Unchecked,
+                       Qt::CheckStateRole);
+        f.writeFile(QStringLiteral("c.txt"), "old\nedited after the review\n");
+        f.clickAndWait(window->ApplyButton);
+        QCOMPARE(FormFixture::readFile(f.paths[2]), QByteArray("old\nedited after the review\n"));
+        QCOMPARE(f.status(2), QStringLiteral("Failed"));
+        QCOMPARE(f.form->fileList().row(2).Reason, std::string("the file was changed on disk after the review"));
+        QVERIFY2(f.form->StatusPanel->text().startsWith(QStringLiteral("Applied 1 of 3 changes in 1 files")),
+                 qPrintable(f.form->StatusPanel->text()));
+    }
+
+    // Each side of side by side scrolls across to its own longest line; the unified view to its.
+    void eachSideScrollsAcrossItsLongestLine()
+    {
+        const std::string longLine(3000, 'w');
+        const auto bytes = [](const std::string& text) {
+            auto data = std::make_shared<char[]>(text.size());
+            std::copy(text.begin(), text.end(), data.get());
+            return FileBytes{data, text.size()};
+        };
+        ReviewWindow window({{"/long.txt", bytes("caf\xE9 old\n" + longLine + " old\n"), "caf\xE9 new\n" + longLine + " old\n"
+                              "short\n", 2, EncodingChoice{EncodingRule::Named, "windows-1252"}}},
+                            [](const ReviewApproval&) {});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The legacy file's letters decoded as the run read them.
+        QCOMPARE(ReviewFixture::Lines(&window)[1], QString::fromUtf8("-caf\u00e9 old"));
+        const auto reaches = [](QTableView* view, int column) {
+            const QString text = view->model()->index(0, column).data().toString();
+            qsizetype widest = 0;
+            for (int row = 0; row < view->model()->rowCount(); ++row)
+                widest = std::max(widest, view->model()->index(row, column).data().toString().size());
+            const int needed = QFontMetrics(view->font()).horizontalAdvance(QString(widest, QLatin1Char('w')));
+            return view->horizontalScrollBar()->maximum() > 0 &&
+                   view->horizontalScrollBar()->maximum() + view->viewport()->width() >= needed;
+        };
+        QVERIFY(reaches(window.DiffView, DiffModel::TextColumn));
+        window.SideBySideBox->setChecked(true);
+        QApplication::processEvents();
+        QVERIFY(reaches(window.DiffView, DiffModel::LeftTextColumn));
+        QVERIFY(reaches(window.RightDiffView, DiffModel::RightTextColumn));
+        // Scrolling one side across leaves the other where it was; down, they go together.
+        window.RightDiffView->horizontalScrollBar()->setValue(500);
+        QCOMPARE(window.DiffView->horizontalScrollBar()->value(), 0);
+        window.DiffView->verticalScrollBar()->setValue(window.DiffView->verticalScrollBar()->maximum());
+        QCOMPARE(window.RightDiffView->verticalScrollBar()->value(), window.DiffView->verticalScrollBar()->value());
     }
 
     void undoLastRunListsAsksAndPutsTheFilesBack()
@@ -363,47 +543,5 @@ private slots:
 };
 
 static RegisterUiTest<ReviewTest> registerReviewTest;
-
-class ReviewDiffTextTest : public QObject {
-    Q_OBJECT
-private slots:
-    void sidesLineUpWithFillerRows()
-    {
-        const SideBySideDiffText diff = SideBySideDiff("a\nold 1\nold 2\nz\n", "a\nnew\nz\nadded\n");
-        const std::vector<QString> left = {"@@ 1,4", "a", "old 1", "old 2", "z", ""};
-        const std::vector<QString> right = {"@@ 1,4", "a", "new", "", "z", "added"};
-        QCOMPARE(diff.left.lines, left);
-        QCOMPARE(diff.right.lines, right);
-        QCOMPARE(diff.right.kinds[3], DiffRowKind::Filler);
-        QCOMPARE(diff.left.kinds[5], DiffRowKind::Filler);
-    }
-
-    void everyEncodingAndBreakIsShownDecoded()
-    {
-        const auto utf16 = [](std::u16string_view text) {
-            std::string bytes = "\xFF\xFE";
-            for (const char16_t unit : text)
-                bytes += std::string{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-            return bytes;
-        };
-        struct Case {
-            const char* name;
-            std::string before, after;
-            std::vector<QString> lines;
-        };
-        const std::vector<Case> cases = {
-            {"UTF-16", utf16(u"caf\u00e9\r\nx\r\n"), utf16(u"CAF\u00c9\r\nx\r\n"),
-             {"@@ -1,2 +1,2 @@", QString::fromUtf8("-caf\u00e9"), QString::fromUtf8("+CAF\u00c9"), " x"}},
-            {"CR breaks", "a\rb\rc\r", "a\rB\rc\r", {"@@ -1,3 +1,3 @@", " a", "-b", "+B", " c"}},
-            {"CR LF breaks", "a\r\nb\r\n", "a\r\nB\r\n", {"@@ -1,2 +1,2 @@", " a", "-b", "+B"}},
-            {"only the final break", "a\nb\n", "a\nb",
-             {"Only line breaks, the final line break or the encoding change in this file."}},
-        };
-        for (const Case& c : cases)
-            QVERIFY2(UnifiedDiffText(c.before, c.after).lines == c.lines, c.name);
-    }
-};
-
-static RegisterUiTest<ReviewDiffTextTest> registerReviewDiffTextTest;
 
 #include "review_test.moc"

@@ -111,7 +111,7 @@ int main(int argc, char* argv[])
             const std::string after = page(titles[i], "<p>Call us on 555 0199.</p>");
             changed.push_back({std::string(listFolders[0]) + names[i], bytes(before), after, 1});
         }
-        ReviewWindow review(std::move(changed), [](const std::vector<std::string>&) {});
+        ReviewWindow review(std::move(changed), [](const ReviewApproval&) {});
         review.resize(900, 420);
         review.SideBySideBox->setChecked(true);
         review.show();

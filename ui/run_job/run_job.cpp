@@ -1,6 +1,7 @@
 #include "ui/run_job/run_job.h"
 
-#include "diff/unified_diff.h"
+#include "diff/accepted_changes.h"
+#include "ui/review_diff_text.h"
 #include "platform/sha256.h"
 
 #include <algorithm>
@@ -23,28 +24,36 @@ RunJob::~RunJob() { endNow(); }
 void RunJob::startRun(FileList rows, const EditTask& task, const std::string& runsFolder)
 {
     // The report takes each changed file's paths and edits; its bytes stay with the engine.
-    start({Kind::Run, std::move(rows), task, std::nullopt, {ChangeCapture::EditCounts, recorderFor(runsFolder), {}}});
+    start({Kind::Run, std::move(rows), task, std::nullopt,
+           {ChangeCapture::EditCounts, recorderFor(runsFolder), {}, {}}});
 }
 
 void RunJob::startReview(FileList rows, const EditTask& task)
 {
     reviewTask_ = task;
     reviewed_.clear();
-    start({Kind::DryRun, std::move(rows), task, std::nullopt, {ChangeCapture::Bytes, nullptr, {}}});
+    start({Kind::DryRun, std::move(rows), task, std::nullopt, {ChangeCapture::Bytes, nullptr, {}, {}}});
 }
 
-void RunJob::startApproved(FileList rows, const std::vector<ReviewedFile>& shown,
-                           const std::vector<std::string>& approved, const std::string& runsFolder)
+void RunJob::startApproved(FileList rows, const std::vector<ReviewedFile>& shown, const ReviewApproval& approved,
+                           const std::string& runsFolder)
 {
-    const std::set<std::string> chosen(approved.begin(), approved.end());
-    std::map<std::string, std::string> expected;
-    for (const ReviewedFile& file : shown)
-        if (chosen.count(file.path))
-            expected[file.path] = Sha256Hex(file.before.view());
+    const std::set<std::string> chosen(approved.paths.begin(), approved.paths.end());
+    std::map<std::string, std::string> expected, bytes;
+    for (const ReviewedFile& file : shown) {
+        if (!chosen.count(file.path))
+            continue;
+        expected[file.path] = Sha256Hex(file.before.view());
+        // A file with every change taken is edited as by any run; one with some skipped is
+        // written as the review's bytes with only the taken changes.
+        if (const auto partly = approved.partly.find(file.path); partly != approved.partly.end())
+            bytes[file.path] =
+                AcceptedBytes(ReviewStretches(file.before.view(), file.after, file.encoding), partly->second);
+    }
     for (std::size_t row = 0; row < rows.size(); ++row)
         rows.setChecked(row, chosen.count(rows.row(row).Path) != 0);
     start({Kind::Run, std::move(rows), reviewTask_, std::nullopt,
-           {ChangeCapture::EditCounts, recorderFor(runsFolder), std::move(expected)}});
+           {ChangeCapture::EditCounts, recorderFor(runsFolder), std::move(expected), std::move(bytes)}});
 }
 
 void RunJob::startPreview(FileList rows, std::optional<std::size_t> firstSelected, const EditTask& task)
@@ -70,8 +79,8 @@ void RunJob::start(Order order)
     changeTap_.onChange = {};
     if (review)
         changeTap_.onChange = [this](const RowChange& change) {
-            const std::size_t edits = EditCount(change.before.view(), change.after);
-            reviewed_.push_back({change.path, change.before, change.after, edits});
+            reviewed_.push_back(
+                {change.path, change.before, change.after, change.replacements, reviewTask_.save.Encoding});
         };
     setDriverModes(std::move(order.modes));
     toWindow_.open();
@@ -93,6 +102,7 @@ void RunJob::setDriverModes(DriverModes modes)
 {
     driver_.setRecorder(modes.recorder);
     driver_.setExpectedContent(std::move(modes.expectedContent));
+    driver_.setApprovedBytes(std::move(modes.approvedBytes));
 }
 
 void RunJob::work(Order& order)

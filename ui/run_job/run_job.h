@@ -62,8 +62,9 @@ public:
     void startRun(FileList rows, const EditTask& task, const std::string& runsFolder);
     void startReview(FileList rows, const EditTask& task);
     // Runs the last review's task over the approved files of those it showed, each only
-    // while it still holds what the review showed.
-    void startApproved(FileList rows, const std::vector<ReviewedFile>& shown, const std::vector<std::string>& approved,
+    // while it still holds what the review showed; a file with changes skipped gets the
+    // bytes of its accepted changes alone.
+    void startApproved(FileList rows, const std::vector<ReviewedFile>& shown, const ReviewApproval& approved,
                        const std::string& runsFolder);
     void startPreview(FileList rows, std::optional<std::size_t> firstSelected, const EditTask& task);
 
@@ -91,6 +92,7 @@ private:
         ChangeCapture captures = ChangeCapture::None;
         RunRecorder* recorder = nullptr;
         std::map<std::string, std::string> expectedContent;
+        std::map<std::string, std::string> approvedBytes;
     };
     struct Order {
         Kind kind = Kind::Run;
