@@ -19,24 +19,6 @@ TEST_F(FindCli, LiteralFindsEqualRipgrepsOnEveryBreakAndEncoding)
     expectSameAsRipgrep("\"OldWord1\": \"lo h\", \"OldWord2\": \"o\"", {"-F", "-e", "lo h", "-e", "o"});
 }
 
-// Each step keeps its own match options: ripgrep's inline flags say the same of each pattern.
-TEST_F(FindCli, ARecipeFindsEveryEnabledStepAsAnAlternationOfThem)
-{
-    const std::string steps =
-        "{\"Steps\": ["
-        "{\"TaskKind\": \"Replace\", \"ReplaceKind\": \"Word\", \"OldWord1\": \"hel\", \"MatchCase\": true},"
-        "{\"TaskKind\": \"Replace\", \"ReplaceKind\": \"Word\", \"OldWord1\": \"world\", \"Enabled\": false},"
-        "{\"TaskKind\": \"Insert\", \"InsertMode\": \"InsertAtPosition\", \"InsertText\": \"x\"},"
-        "{\"TaskKind\": \"Replace\", \"ReplaceKind\": \"Text\", \"OldText\": \"HÉLLO\", \"MatchCase\": false}"
-        "]}";
-    expectTaskSameAsRipgrep(steps, {"-e", "hel", "-e", "(?i)héllo"});
-    const CliResult none = findTask(
-        "{\"Steps\": [{\"TaskKind\": \"Insert\", \"InsertMode\": \"InsertAtPosition\", \"InsertText\": \"x\"}]}",
-        {"--count"});
-    EXPECT_EQ(none.exitCode, 2);
-    EXPECT_NE(none.err.find("Find needs a find text"), std::string::npos) << none.err;
-}
-
 TEST_F(FindCli, ExitCodesAreRipgrepsAndNothingIsWritten)
 {
     const std::string before = read("tree/d0/f0.txt");

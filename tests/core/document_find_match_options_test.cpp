@@ -24,3 +24,47 @@ TEST(DocumentFindMatchOptions, TheFindMatchesWithTheOptionsTheReplaceUses)
         EXPECT_EQ(FindInLines({c.line}, c.task).matches, c.expected);
     }
 }
+
+TEST(DocumentFindMatchOptions, ARecipeFindsEveryEnabledStepWithItsOwnMatchOptions)
+{
+    MatchOptions matchCase;
+    matchCase.MatchCase = true;
+    MatchOptions anyCase;
+    anyCase.MatchCase = false;
+    TextSettings text;
+    text.OldText = {u"B"};
+    EditTask anyCaseText = PageTask(text);
+    anyCaseText.match = anyCase;
+    EditTask anyCaseA = anyCaseText;
+    anyCaseA.text.OldText = {u"a"};
+    InsertSettings position;
+    position.InsertMode = InsertMode::InsertAtPosition;
+    const auto recipe = [](std::vector<RecipeStep> steps) {
+        EditTask task;
+        task.Steps = std::move(steps);
+        return task;
+    };
+    struct Case {
+        const char* name;
+        EditTask task;
+        std::vector<Found> expected;
+    };
+    const std::vector<Case> cases = {
+        {"each step with its own case", recipe({{Words(u"ab", {}, matchCase)}, {anyCaseText}}),
+         {{1, 0, 2}, {1, 4, 5}, {1, 6, 7}}},
+        {"a tie goes to the earlier step", recipe({{anyCaseA}, {Words(u"ab", {}, matchCase)}}),
+         {{1, 0, 1}, {1, 3, 4}}},
+        {"a step switched off is not found", recipe({{Words(u"ab", {}, matchCase)}, {anyCaseText, false}}),
+         {{1, 0, 2}}},
+        {"a step without a find text adds none", recipe({{PageTask(position)}, {Words(u"AB", {}, matchCase)}}),
+         {{1, 3, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FindInLines({u"ab AB b"}, c.task).matches, c.expected);
+    }
+    for (const EditTask& none : {recipe({{PageTask(position)}}), recipe({{Words(u"ab"), false}})}) {
+        const auto compiled = CompileTaskFinds(none);
+        EXPECT_FALSE(DocumentFind::ForTask(none, std::get<CompiledTaskFinds>(compiled)).has_value());
+    }
+}
