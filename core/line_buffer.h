@@ -158,9 +158,32 @@ public:
     void releaseBefore(std::size_t n);
     // The lines released so far.
     std::size_t released() const { return released_; }
+    // The last lines released, from firstLine on, while each is untouched and follows the one
+    // before it in the file: their bytes, breaks included, are [from, to) of the file's, so a
+    // save can write them as they lie.
+    struct UntouchedStretch {
+        std::size_t firstLine = 0;
+        std::size_t from = 0;
+        std::size_t to = 0;
+    };
+    const std::optional<UntouchedStretch>& releasedUntouched() const { return releasedUntouched_; }
     // Where the released lines end in the file's bytes, break included, while every one
     // of them is untouched: a save can then write them as the file's own bytes.
-    std::optional<std::size_t> releasedUntouchedEnd() const { return releasedUntouchedEnd_; }
+    std::optional<std::size_t> releasedUntouchedEnd() const
+    {
+        if (!releasedUntouched_ || releasedUntouched_->firstLine != 0)
+            return std::nullopt;
+        return releasedUntouched_->to;
+    }
+
+    // In a byte buffer: where line i starts in the file's bytes while it and the lines after
+    // it are still the file's own, untouched and in their places, so that they may be let go
+    // in bulk. Splits no line.
+    std::optional<std::size_t> untouchedFrom(std::size_t i) const;
+    // The same, with every line before i released: lets go unsplit the lines from i on that
+    // end at end (the start of a line, or the end of the bytes, at or after untouchedFrom(i)),
+    // counting them; their bytes join releasedUntouched(). Answers how many were let go.
+    std::size_t releaseUntouchedUpTo(std::size_t i, std::size_t end);
 
 private:
     const Line& at(std::size_t i) const
@@ -175,7 +198,7 @@ private:
     // Sets line i to a long text kept in its own string instead of copied.
     template <typename Text>
     void keepWhole(std::size_t i, Text&& text, std::vector<std::unique_ptr<Text>>& kept);
-    // Keeps releasedUntouchedEnd_ as line is released.
+    // Keeps releasedUntouched_ as line is released.
     void noteReleased(const Line& line);
     // Splits lines off the unsplit text until the buffer holds lines before n.
     void splitUpTo(std::size_t n) const;
@@ -197,7 +220,7 @@ private:
     std::size_t lastBlockBytes_ = 0;             // the size the last block was given
     std::size_t released_ = 0;                   // lines before it were released
     LineBreak lastReleasedBreak_ = LineBreak::LF;  // the break of the last line released
-    std::optional<std::size_t> releasedUntouchedEnd_;  // see releasedUntouchedEnd()
+    std::optional<UntouchedStretch> releasedUntouched_;  // see releasedUntouched()
     std::size_t editedLines_ = 0;                // lines from released_ on whose text an edit wrote
     bool endsWithBreak_ = false;
     LineBreak newLineBreak_ = LineBreak::LF;

@@ -113,12 +113,43 @@ std::size_t DocumentWalk::lookBack() const
            task_.line.SqueezeEmptyLines;
 }
 
+std::optional<std::size_t> DocumentWalk::quietLinesEnd()
+{
+    if (over_ || !gate_.passesLines() || lookBack() != 0)
+        return std::nullopt;
+    const std::optional<std::size_t> from = buffer_.untouchedFrom(state_.index);
+    if (!from)
+        return std::nullopt;
+    const std::size_t end = gate_.quietLinesEnd(buffer_, *from);
+    if (end <= *from)
+        return std::nullopt;
+    return end;
+}
+
+bool DocumentWalk::passQuietLines(std::size_t end)
+{
+    if (buffer_.released() != state_.index || !buffer_.untouchedFrom(state_.index))
+        return false;
+    const std::size_t passed = buffer_.releaseUntouchedUpTo(state_.index, end);
+    state_.index += passed;
+    return passed > 0;
+}
+
 void DocumentWalk::untilChanged(PassedLines passedLines)
 {
     // Let go a batch at a time: each release moves the line store's gap to its front.
     constexpr std::size_t kReleaseEvery = 4096;
     const std::size_t back = lookBack();
-    while (!outcome_.changed && step(Stops::InSteps)) {
+    while (!outcome_.changed) {
+        // Lines no step can change go unsplit, as one stretch of the file's bytes.
+        if (passedLines == PassedLines::Released) {
+            if (const std::optional<std::size_t> end = quietLinesEnd()) {
+                buffer_.releaseBefore(state_.index);
+                passQuietLines(*end);
+            }
+        }
+        if (!step(Stops::InSteps))
+            break;
         // A line just changed is never let go: the save has yet to write it.
         if (passedLines == PassedLines::Released && !outcome_.changed &&
             state_.index >= buffer_.released() + kReleaseEvery + back)
@@ -136,7 +167,19 @@ void DocumentWalk::toEnd(const std::function<void(std::size_t)>& passed, Stops s
         state_.host = &finishingHost;
     const std::size_t back = lookBack();
     std::size_t handedOn = 0;
-    while (step(stops)) {
+    while (true) {
+        // Lines no step can change are handed on as one stretch of the file's bytes, once
+        // the lines before them are (they are let go only by the caller's release).
+        if (passed) {
+            if (const std::optional<std::size_t> end = quietLinesEnd()) {
+                if (state_.index > handedOn)
+                    passed(handedOn = state_.index);
+                if (passQuietLines(*end))
+                    passed(handedOn = state_.index);
+            }
+        }
+        if (!step(stops))
+            break;
         if (passed && state_.index > back && (stepRan_ || state_.index - back >= handedOn + kPassUntouchedEvery)) {
             handedOn = state_.index - back;
             passed(handedOn);

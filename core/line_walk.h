@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 // More lines than any buffer holds.
@@ -57,6 +58,11 @@ private:
     bool step(Stops stops);
     // How many lines before the current one a step may still look at.
     std::size_t lookBack() const;
+    // Where the lines from the current one on that no step can change end in the file's
+    // bytes, when they may be let go in bulk (every line before the current one released).
+    std::optional<std::size_t> quietLinesEnd();
+    // Lets those lines go unsplit and moves past them; answers whether there were any.
+    bool passQuietLines(std::size_t end);
 
     using StepFunction = void (*)(LineBuffer&, const EditTask&, WalkState&);
     LineBuffer& buffer_;

@@ -26,6 +26,7 @@ struct Walked {
     Lines lines;
     bool changed = false;
     std::string saved;
+    std::size_t edits = 0;  // stretches of lines that differ from the file's
 };
 
 Walked WalkBytes(const std::string& file, const EditTask& task, std::size_t window)
@@ -34,7 +35,10 @@ Walked WalkBytes(const std::string& file, const EditTask& task, std::size_t wind
     NeverStopHost host;
     const WalkOutcome outcome = WalkDocument(document.buffer, task, host, nullptr, GateSettings{window, {}});
     EXPECT_FALSE(outcome.failed()) << outcome.failure;
-    return {document.buffer.lines(), outcome.changed, EncodeDocument(document, SaveForm::KeepFormat)};
+    KeepFormatWriter counter(document, [](std::string_view) {});
+    counter.write(kEveryLine);
+    counter.finish();
+    return {document.buffer.lines(), outcome.changed, EncodeDocument(document, SaveForm::KeepFormat), counter.edits()};
 }
 
 // The lines the file is read as, held as UTF-16 texts, which the gate does not look at.
@@ -91,6 +95,40 @@ std::string LineWithFindAt(std::size_t length, std::size_t offset, const std::st
     return line;
 }
 
+// The save written while walking, as a row makes it: the walk up to its first change
+// lets the lines it passes go, then the rest is written as the walk goes on.
+struct StreamedSave {
+    std::string written;
+    std::size_t pieces = 0;             // the writes the sink was given
+    std::size_t releasedBeforeChange = 0;  // lines let go before the first change
+    std::size_t lines = 0;                 // lines let go in all, each counted once
+    std::size_t edits = 0;
+};
+
+StreamedSave SaveWhileWalkingLikeARow(const std::string& file, const EditTask& task, const GateSettings& gate = {})
+{
+    Document document = DecodeDocument(BytesOf(file));
+    NeverStopHost host;
+    DocumentWalk walk(document.buffer, task, host, nullptr, gate);
+    walk.untilChanged(DocumentWalk::PassedLines::Released);
+    StreamedSave save;
+    save.releasedBeforeChange = document.buffer.released();
+    KeepFormatWriter writer(document, [&](std::string_view piece) {
+        save.written += piece;
+        ++save.pieces;
+    });
+    walk.toEnd(
+        [&](std::size_t passed) {
+            writer.write(passed);
+            document.buffer.releaseBefore(passed);
+        },
+        DocumentWalk::Stops::BetweenSteps);
+    writer.finish();
+    save.lines = document.buffer.released();
+    save.edits = writer.edits();
+    return save;
+}
+
 void ExpectSameWalks(const char* name, const std::string& file, const EditTask& task,
                      std::initializer_list<std::size_t> windows)
 {
@@ -99,6 +137,13 @@ void ExpectSameWalks(const char* name, const std::string& file, const EditTask& 
         const Walked got = WalkBytes(file, task, window);
         EXPECT_EQ(got.lines, expected.lines) << name << ", window " << window;
         EXPECT_EQ(got.changed, expected.changed) << name << ", window " << window;
+        // Written as the walk goes, lines without a find pass in stretches that end where
+        // the window's search does.
+        const StreamedSave streamed = SaveWhileWalkingLikeARow(file, task, GateSettings{window, {}});
+        EXPECT_TRUE(streamed.written == got.saved)
+            << name << ", window " << window << ": the save written while walking";
+        EXPECT_EQ(streamed.lines, got.lines.size()) << name << ", window " << window << ": lines passed in stretches";
+        EXPECT_EQ(streamed.edits, got.edits) << name << ", window " << window << ": stretches changed";
     }
 }
 
@@ -165,36 +210,6 @@ TEST(LongLineWalk, ManyFindsInOneLongLineAreAllReplaced)
     EXPECT_EQ(walked.saved, expected + "\n");
 }
 
-// The save written while walking, as a row makes it: the walk up to its first change
-// lets the lines it passes go, then the rest is written as the walk goes on.
-struct StreamedSave {
-    std::string written;
-    std::size_t pieces = 0;             // the writes the sink was given
-    std::size_t releasedBeforeChange = 0;  // lines let go before the first change
-};
-
-StreamedSave SaveWhileWalkingLikeARow(const std::string& file, const EditTask& task)
-{
-    Document document = DecodeDocument(BytesOf(file));
-    NeverStopHost host;
-    DocumentWalk walk(document.buffer, task, host);
-    walk.untilChanged(DocumentWalk::PassedLines::Released);
-    StreamedSave save;
-    save.releasedBeforeChange = document.buffer.released();
-    KeepFormatWriter writer(document, [&](std::string_view piece) {
-        save.written += piece;
-        ++save.pieces;
-    });
-    walk.toEnd(
-        [&](std::size_t passed) {
-            writer.write(passed);
-            document.buffer.releaseBefore(passed);
-        },
-        DocumentWalk::Stops::BetweenSteps);
-    writer.finish();
-    return save;
-}
-
 TEST(LongLineWalk, ASaveWrittenDuringTheWalkCrossesItsChunkAndDirectSizes)
 {
     // Untouched stretches and edited lines just below, at and above the sizes where the
@@ -236,10 +251,16 @@ TEST(LongLineWalk, LinesPassedBeforeTheFirstChangeAreLetGoAndWrittenAsTheFilesBy
                 const StreamedSave save = SaveWhileWalkingLikeARow(file, task);
                 const std::size_t released = save.releasedBeforeChange;
                 EXPECT_TRUE(save.written == expected.saved) << before << " lines before the change";
-                // The change is on line before + 2; lines go 4,096 at a time.
-                if (task.ReplaceKind == ReplaceKind::Word) {
-                    EXPECT_EQ(released, (before + 2) / 4096 * 4096) << before << " lines before the change";
-                }
+                // The change is on the line of the first hello; the lines before it hold no find text and
+                // go at once, unsplit; the squeeze's go 4,096 at a time, behind the walk.
+                const std::string ahead = file.substr(0, file.find("hello"));
+                std::size_t linesAhead = 0;
+                for (std::size_t at = 0; at < ahead.size(); ++at)
+                    linesAhead += ahead[at] == '\n' || (ahead[at] == '\r' && ahead[at + 1] != '\n');
+                if (task.ReplaceKind == ReplaceKind::Word)
+                    EXPECT_EQ(released, linesAhead) << before << " lines before the change";
+                else
+                    EXPECT_LE(released, linesAhead);
             }
         }
     }
