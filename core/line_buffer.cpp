@@ -45,7 +45,7 @@ LineBuffer LineBuffer::Wide(std::shared_ptr<char16_t[]> text, std::vector<Line> 
 }
 
 LineBuffer LineBuffer::Bytes(std::shared_ptr<const char[]> bytes, std::size_t bytesSize, std::size_t textStart,
-                             LineCodec codec, ForgetPages forgetPages)
+                             LineCodec codec, ForgetPages forgetPages, std::size_t forgetBatchBytes)
 {
     assert(codec.decodeInto != nullptr && codec.encodeAppend != nullptr);
     LineBuffer buffer;
@@ -61,6 +61,7 @@ LineBuffer LineBuffer::Bytes(std::shared_ptr<const char[]> bytes, std::size_t by
     buffer.sourceSize_ = bytesSize;
     buffer.codec_ = codec;
     buffer.forgetPages_ = forgetPages;
+    buffer.forgetBatchBytes_ = forgetBatchBytes;
     buffer.source_ = std::move(bytes);
     return buffer;
 }
@@ -70,6 +71,24 @@ std::size_t LineBuffer::count() const
     if (!unsplitLines_)
         unsplitLines_ = CountLines({sourceOrigin_ + unsplitFrom_, sourceSize_ - unsplitFrom_});
     return released_ + lines_.size() + *unsplitLines_;
+}
+
+void LineBuffer::forgetLater(std::size_t from, std::size_t to) const
+{
+    // A part before the batch (the walk went back) ends it: what lies between is not passed.
+    if (forgetTo_ > forgetFrom_ && from < forgetFrom_) {
+        forgetPages_(sourceOrigin_ + forgetFrom_, forgetTo_ - forgetFrom_);
+        forgetTo_ = forgetFrom_;
+    }
+    if (forgetTo_ == forgetFrom_) {
+        forgetFrom_ = from;
+        forgetTo_ = to;
+    }
+    forgetTo_ = std::max(forgetTo_, to);
+    if (forgetTo_ - forgetFrom_ >= forgetBatchBytes_) {
+        forgetPages_(sourceOrigin_ + forgetFrom_, forgetTo_ - forgetFrom_);
+        forgetFrom_ = forgetTo_;
+    }
 }
 
 void LineBuffer::splitUpTo(std::size_t n) const
@@ -291,6 +310,7 @@ void LineBuffer::clear()
     endsWithBreak_ = false;
     sourceOrigin_ = nullptr;
     forgetPages_ = nullptr;
+    forgetFrom_ = forgetTo_ = 0;
     sourceSize_ = 0;
     scratch_.reset();
 }

@@ -184,19 +184,20 @@ std::size_t LineGate::firstPossible(Search& find, std::string_view bytes, std::s
     return find.found ? find.at : std::min(find.to, bytes.size());
 }
 
-std::size_t LineGate::quietLinesEnd(const LineBuffer& buffer, std::size_t from)
+std::size_t LineGate::quietLinesEnd(const LineBuffer& buffer, std::size_t from, std::size_t lineEnd)
 {
     if (!gated_)
         return from;
     const std::string_view bytes = buffer.sourceBytes();
     std::size_t quietTo = bytes.size();
     for (Search& find : finds_)
-        quietTo = std::min(quietTo, firstPossible(find, bytes, from));
+        if ((quietTo = std::min(quietTo, firstPossible(find, bytes, from))) < lineEnd)
+            return from;
     if (quietTo >= bytes.size())
         return bytes.size();
     // Every line that ends before quietTo holds no find text: the stretch ends after the
     // last break before it (both bytes of a CR LF, which no find text starts inside of a line).
-    const char* lastBreak = LastBreakByte(bytes.data() + from, bytes.data() + quietTo);
+    const char* lastBreak = LastBreakByte(bytes.data() + lineEnd, bytes.data() + quietTo);
     if (lastBreak == nullptr)
         return from;
     std::size_t end = static_cast<std::size_t>(lastBreak - bytes.data()) + 1;

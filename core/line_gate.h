@@ -34,10 +34,11 @@ public:
     bool mayChange(const LineBuffer& buffer, std::size_t i);
     // Whether the gate knows which lines no step changes, so that a walk may pass them over in bulk.
     bool passesLines() const { return gated_; }
-    // For lines of the file's own bytes from `from` (a line's start) on: where the first line
-    // that may change starts (a line's start, or the end of the bytes). Every line before it
-    // holds none of the find texts; `from` when the line there may hold one.
-    std::size_t quietLinesEnd(const LineBuffer& buffer, std::size_t from);
+    // For lines of the file's own bytes from `from` (the start of a line whose text ends at
+    // lineEnd) on: where the first line that may change starts (a line's start, or the end of
+    // the bytes). Every line before it holds none of the find texts; `from` when the line
+    // there may hold one.
+    std::size_t quietLinesEnd(const LineBuffer& buffer, std::size_t from, std::size_t lineEnd);
 
 private:
     // What is known of one find text's place in the file's bytes.

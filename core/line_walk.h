@@ -13,6 +13,10 @@
 
 // More lines than any buffer holds.
 inline constexpr std::size_t kEveryLine = SIZE_MAX;
+// A walk that hands on the lines it passed holds the lines its steps looked at until there
+// are this many, or until they held this many bytes: handing on costs more than a short line.
+inline constexpr std::size_t kHandOnSteppedLines = 64;
+inline constexpr std::size_t kHandOnSteppedBytes = 1 << 16;
 
 struct WalkOutcome {
     bool changed = false;
@@ -46,8 +50,8 @@ public:
     // then stopped(): what it wrote is dropped).
     enum class Stops { InSteps, BetweenSteps };
     // Walks to the end. Once a step is done, passed(n) says that lines before n are final:
-    // no later step looks at them or changes them; at the end n is kEveryLine. Lines no
-    // step looked at may be told in batches.
+    // no later step looks at them or changes them; at the end n is kEveryLine. Lines are
+    // told in batches (see kHandOnSteppedLines).
     void toEnd(const std::function<void(std::size_t)>& passed = {}, Stops stops = Stops::InSteps);
     const WalkOutcome& outcome() const { return outcome_; }
     // Whether a stop ended a finishing walk before its end: what it wrote must be dropped.
@@ -74,6 +78,10 @@ private:
     WalkState state_;
     LineGate gate_;
     bool stepRan_ = false;  // the gate let the last step look at its line
+    // Since the walk last handed lines on: lines its steps looked at, and their bytes before
+    // and after the step.
+    std::size_t steppedLines_ = 0;
+    std::size_t steppedBytes_ = 0;
     bool over_ = false;
     bool stopped_ = false;
     WalkOutcome outcome_;

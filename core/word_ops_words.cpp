@@ -39,7 +39,7 @@ void ApplyWordsInBytes(LineBuffer& buffer, const WordSettings& word, WalkState& 
             texts.push_back(buffer.encode(*text));
     using View = std::string_view;
     const View line = buffer.lineBytes(state.index);
-    std::string edited;
+    std::string& edited = state.editedBytes;
     const std::size_t first = ReplaceLiteral(line, View(texts[0]), View(texts[1]), edited, Occurrences::Every,
                                              kMeasureBeforeRewriteUnits, LetReadBytesGo(buffer, line));
     std::string secondPass;
@@ -52,7 +52,11 @@ void ApplyWordsInBytes(LineBuffer& buffer, const WordSettings& word, WalkState& 
         return;
     state.replacements += first + then;
     state.DocumentChanged = true;
-    buffer.setLineBytes(state.index, std::move(edited));
+    // A long line is kept in its string, a short one copied from the room used again.
+    if (edited.size() >= kKeptLineBytes)
+        buffer.setLineBytes(state.index, std::move(edited));
+    else
+        buffer.setLineBytes(state.index, View(edited));
 }
 
 }  // namespace

@@ -267,3 +267,57 @@ TEST(LongLineWalk, LinesPassedBeforeTheFirstChangeAreLetGoAndWrittenAsTheFilesBy
 }
 
 }  // namespace
+
+namespace {
+
+// The batches a walk to the end hands on: how many lines each held.
+std::vector<std::size_t> HandedOnBatches(const std::string& file, const EditTask& task)
+{
+    Document document = DecodeDocument(BytesOf(file));
+    NeverStopHost host;
+    DocumentWalk walk(document.buffer, task, host);
+    std::vector<std::size_t> batches;
+    std::size_t last = 0;
+    walk.toEnd([&](std::size_t passed) {
+        if (passed != kEveryLine)
+            batches.push_back(passed - std::exchange(last, passed));
+        document.buffer.releaseBefore(passed);
+    });
+    return batches;
+}
+
+TEST(LongLineWalk, LinesAStepLookedAtAreHandedOnInSmallBatches)
+{
+    // Short lines a step looks at, just below, at and above a batch's count of them.
+    const std::size_t most = kHandOnSteppedLines;
+    for (std::size_t lines : {most - 1, most, most + 1, std::size_t{300}}) {
+        std::string file;
+        for (std::size_t i = 0; i < lines; ++i)
+            file += "hello " + std::to_string(i) + "\n";
+        const std::vector<std::size_t> batches = HandedOnBatches(file, ReplaceWord(u"hello", u"bye"));
+        std::size_t handedOn = 0;
+        for (std::size_t batch : batches) {
+            EXPECT_LE(batch, kHandOnSteppedLines) << lines << " lines";
+            handedOn += batch;
+        }
+        EXPECT_EQ(handedOn, lines < kHandOnSteppedLines ? 0 : lines / kHandOnSteppedLines * kHandOnSteppedLines)
+            << lines << " lines: every full batch is handed on before the end";
+    }
+    // Lines whose bytes, before and after their step, fill a batch's bytes alone, and lines
+    // that fill it only together with the next.
+    const std::size_t half = kHandOnSteppedBytes / 2;
+    const struct {
+        std::size_t length;
+        std::size_t batch;
+    } cases[] = {{half + 1, 1}, {half, 1}, {half - 1, 2}};
+    for (const auto& c : cases) {
+        // "hello" (5 bytes) becomes "hellx" (5): a line counts twice its length.
+        std::string file;
+        for (int i = 0; i < 6; ++i)
+            file += LineWithFindAt(c.length, 0, "hello") + "\n";
+        for (std::size_t batch : HandedOnBatches(file, ReplaceWord(u"hello", u"hellx")))
+            EXPECT_EQ(batch, c.batch) << "lines of " << c.length;
+    }
+}
+
+}  // namespace
