@@ -97,11 +97,15 @@ void LineBuffer::splitUpTo(std::size_t n) const
     while (released_ + lines_.size() < n && unsplitFrom_ < sourceSize_) {
         const char* start = sourceOrigin_ + unsplitFrom_;
         const char* lineEnd = NextBreakByte(start, end);
-        Line line{start, static_cast<std::size_t>(lineEnd - start), 0, newLineBreak_, true};
         std::size_t breakLength = 0;
-        if (lineEnd != end)
-            line.lineBreak = BreakAt({lineEnd, static_cast<std::size_t>(end - lineEnd)}, breakLength);
-        lines_.insert(lines_.size(), line);
+        const LineBreak lineBreak =
+            lineEnd != end ? BreakAt({lineEnd, static_cast<std::size_t>(end - lineEnd)}, breakLength) : newLineBreak_;
+        Line& line = lines_.append();
+        line.text = start;
+        line.size = static_cast<std::size_t>(lineEnd - start);
+        line.room = 0;
+        line.lineBreak = lineBreak;
+        line.untouched = true;
         unsplitFrom_ = static_cast<std::size_t>(lineEnd - sourceOrigin_) + breakLength;
         if (unsplitLines_)
             --*unsplitLines_;

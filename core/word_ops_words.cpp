@@ -73,7 +73,8 @@ void ApplyWordsInBytes(LineBuffer& buffer, const WordSettings& word, WalkState& 
 void ApplyWordsInLine(LineBuffer& buffer, const EditTask& task, WalkState& state)
 {
     const WordSettings& word = task.word;
-    if (wordsInBytes(buffer, word, state)) {
+    // The texts are encoded at the first line edited in bytes: the walk's later lines are too.
+    if (!state.encodedTexts.empty() || wordsInBytes(buffer, word, state)) {
         ApplyWordsInBytes(buffer, word, state);
         return;
     }
