@@ -126,8 +126,9 @@ void KeepFormatWriter::write(std::size_t upTo)
     if (const LineBuffer& buffer = document_.buffer; written_ < buffer.released()) {
         const std::optional<LineBuffer::UntouchedStretch>& stretch = buffer.releasedUntouched();
         assert(stretch && stretch->firstLine <= written_);
-        // Lines of it written one by one end where the rest of it starts.
-        const bool fromStretchStart = written_ > 0 && written_ == stretch->firstLine;
+        // Lines of it written one by one end where the rest of it starts; a stretch not
+        // started where the last line written ended follows lines removed.
+        const bool fromStretchStart = written_ == stretch->firstLine;
         stretches_->writeFileBytes(fromStretchStart ? stretch->from : stretches_->nextSource(), stretch->to);
         written_ = buffer.released();
     }

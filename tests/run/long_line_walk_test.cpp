@@ -69,11 +69,11 @@ EditTask ReplaceText(std::u16string find, std::u16string with, bool everyOccurre
     return task;
 }
 
-EditTask ReplaceLinesHolding(std::u16string term)
+EditTask ReplaceLinesHolding(std::u16string term, std::u16string replacement = u"replaced")
 {
     LineSettings line;
     line.LineTerm1 = std::move(term);
-    line.LineReplacement = u"replaced";
+    line.LineReplacement = std::move(replacement);
     return PageTask(line);
 }
 
@@ -129,14 +129,19 @@ StreamedSave SaveWhileWalkingLikeARow(const std::string& file, const EditTask& t
     return save;
 }
 
+// Whether the save written while walking is checked too (it doubles a walk's cost).
+enum class AlsoStreamed { Yes, No };
+
 void ExpectSameWalks(const char* name, const std::string& file, const EditTask& task,
-                     std::initializer_list<std::size_t> windows)
+                     std::initializer_list<std::size_t> windows, AlsoStreamed alsoStreamed = AlsoStreamed::Yes)
 {
     const Walked expected = WalkLines(file, task);
     for (std::size_t window : windows) {
         const Walked got = WalkBytes(file, task, window);
         EXPECT_EQ(got.lines, expected.lines) << name << ", window " << window;
         EXPECT_EQ(got.changed, expected.changed) << name << ", window " << window;
+        if (alsoStreamed == AlsoStreamed::No)
+            continue;
         // Written as the walk goes, lines without a find pass in stretches that end where
         // the window's search does.
         const StreamedSave streamed = SaveWhileWalkingLikeARow(file, task, GateSettings{window, {}});
@@ -161,12 +166,16 @@ TEST(LongLineWalk, FindTextsAroundTheDefaultWindowEdge)
     const std::size_t lengths[] = {edge - 1, edge, edge + 1, 2 * edge + 3, 3 * edge};
     for (const EditTask& task : {ReplaceWord(u"hello", u"bye"), ReplaceText(u"hello", u"bye"),
                                  ReplaceLinesHolding(u"hello"), InsertBehind(u"hello")}) {
+        // Lines pass over in bulk alike for every gated task: one of them is saved while walking.
+        const bool word = task.TaskKind == TaskKind::Replace && task.ReplaceKind == ReplaceKind::Word;
+        const AlsoStreamed streamed = word ? AlsoStreamed::Yes : AlsoStreamed::No;
         for (std::size_t length : lengths) {
-            ExpectSameWalks("absent", LineWithFindAt(length, length, find) + "\n", task, {kGateWindowBytes});
+            ExpectSameWalks("absent", LineWithFindAt(length, length, find) + "\n", task, {kGateWindowBytes}, streamed);
             for (std::size_t offset : offsets) {
                 const std::string line = LineWithFindAt(length, offset, find);
                 const std::string name = "length " + std::to_string(length) + ", find at " + std::to_string(offset);
-                ExpectSameWalks(name.c_str(), "short\n" + line + "\nhello\n" + line, task, {kGateWindowBytes});
+                ExpectSameWalks(name.c_str(), "short\n" + line + "\nhello\n" + line, task, {kGateWindowBytes},
+                                streamed);
             }
         }
     }
@@ -189,8 +198,9 @@ TEST(LongLineWalk, EveryLineAndFindAgreesForSmallWindows)
                     byte = 'c';
         const std::u16string& find = finds[random() % std::size(finds)];
         const std::string name = "round " + std::to_string(round);
+        // Lines removed, at the top too, before lines passed over in bulk.
         for (const EditTask& task : {ReplaceWord(find, u"X"), ReplaceText(find, u"", true), ReplaceText(find, u"Y"),
-                                     ReplaceLinesHolding(find), InsertBehind(find)})
+                                     ReplaceLinesHolding(find), ReplaceLinesHolding(find, u""), InsertBehind(find)})
             ExpectSameWalks(name.c_str(), file, task, {1, 2, 3, 4, 7, 16, 64, kGateWindowBytes});
     }
 }

@@ -107,11 +107,11 @@ EditTask ReplaceText()
     return task;
 }
 
-EditTask ReplaceLinesHolding()
+EditTask ReplaceLinesHolding(std::u16string replacement)
 {
     LineSettings line;
     line.LineTerm1 = u"Contoso";
-    line.LineReplacement = u"replaced";
+    line.LineReplacement = std::move(replacement);
     return PageTask(line);
 }
 
@@ -134,7 +134,9 @@ TEST(QuietLinesOracle, StretchesWithoutAFindAreWrittenAsPerlWritesTheFile)
         {ReplaceWord(), "s/Contoso/Fabrikam/g"},
         {ReplaceText(), "s/Contoso/Fab/g"},
         // A line is a run of bytes between breaks, CR, LF or CR LF.
-        {ReplaceLinesHolding(), "s/(?<![^\\r\\n])[^\\r\\n]*Contoso[^\\r\\n]*/replaced/g"},
+        {ReplaceLinesHolding(u"replaced"), "s/(?<![^\\r\\n])[^\\r\\n]*Contoso[^\\r\\n]*/replaced/g"},
+        // Removed with their breaks; a last line without one leaves the break before it.
+        {ReplaceLinesHolding(u""), "s/(?<![^\\r\\n])[^\\r\\n]*Contoso[^\\r\\n]*(\\r\\n|\\r|\\n|$)//g"},
     };
     const std::size_t window = kGateWindowBytes;
     const GateSettings gates[] = {
