@@ -1,7 +1,7 @@
 #include "ui/run_job/run_job.h"
 
 #include "diff/unified_diff.h"
-#include "platform/sha256.h"
+#include "platform/xxh128.h"
 
 #include <algorithm>
 #include <exception>
@@ -40,7 +40,7 @@ void RunJob::startApproved(FileList rows, const std::vector<ReviewedFile>& shown
     std::map<std::string, std::string> expected;
     for (const ReviewedFile& file : shown)
         if (chosen.count(file.path))
-            expected[file.path] = Sha256Hex(file.before.view());
+            expected[file.path] = Xxh128Hex(file.before.view());
     for (std::size_t row = 0; row < rows.size(); ++row)
         rows.setChecked(row, chosen.count(rows.row(row).Path) != 0);
     start({Kind::Run, std::move(rows), reviewTask_, std::nullopt,
