@@ -26,6 +26,16 @@ public:
         storage_[gapStart_++] = std::move(value);
     }
 
+    // One more element at the end, to be filled in its place: a value built elsewhere and
+    // copied in is read back before its stores have landed.
+    T& append()
+    {
+        if (gapLength() == 0)
+            grow();
+        moveGapTo(size());
+        return storage_[gapStart_++];
+    }
+
     void erase(std::size_t i)
     {
         assert(i < size());

@@ -45,7 +45,7 @@ LineBuffer LineBuffer::Wide(std::shared_ptr<char16_t[]> text, std::vector<Line> 
 }
 
 LineBuffer LineBuffer::Bytes(std::shared_ptr<const char[]> bytes, std::size_t bytesSize, std::size_t textStart,
-                             LineCodec codec, ForgetPages forgetPages)
+                             LineCodec codec, ForgetPages forgetPages, std::size_t forgetBatchBytes)
 {
     assert(codec.decodeInto != nullptr && codec.encodeAppend != nullptr);
     LineBuffer buffer;
@@ -61,6 +61,7 @@ LineBuffer LineBuffer::Bytes(std::shared_ptr<const char[]> bytes, std::size_t by
     buffer.sourceSize_ = bytesSize;
     buffer.codec_ = codec;
     buffer.forgetPages_ = forgetPages;
+    buffer.forgetBatchBytes_ = forgetBatchBytes;
     buffer.source_ = std::move(bytes);
     return buffer;
 }
@@ -72,17 +73,39 @@ std::size_t LineBuffer::count() const
     return released_ + lines_.size() + *unsplitLines_;
 }
 
+void LineBuffer::forgetLater(std::size_t from, std::size_t to) const
+{
+    // A part before the batch (the walk went back) ends it: what lies between is not passed.
+    if (forgetTo_ > forgetFrom_ && from < forgetFrom_) {
+        forgetPages_(sourceOrigin_ + forgetFrom_, forgetTo_ - forgetFrom_);
+        forgetTo_ = forgetFrom_;
+    }
+    if (forgetTo_ == forgetFrom_) {
+        forgetFrom_ = from;
+        forgetTo_ = to;
+    }
+    forgetTo_ = std::max(forgetTo_, to);
+    if (forgetTo_ - forgetFrom_ >= forgetBatchBytes_) {
+        forgetPages_(sourceOrigin_ + forgetFrom_, forgetTo_ - forgetFrom_);
+        forgetFrom_ = forgetTo_;
+    }
+}
+
 void LineBuffer::splitUpTo(std::size_t n) const
 {
     const char* const end = sourceOrigin_ + sourceSize_;
     while (released_ + lines_.size() < n && unsplitFrom_ < sourceSize_) {
         const char* start = sourceOrigin_ + unsplitFrom_;
         const char* lineEnd = NextBreakByte(start, end);
-        Line line{start, static_cast<std::size_t>(lineEnd - start), 0, newLineBreak_, true};
         std::size_t breakLength = 0;
-        if (lineEnd != end)
-            line.lineBreak = BreakAt({lineEnd, static_cast<std::size_t>(end - lineEnd)}, breakLength);
-        lines_.insert(lines_.size(), line);
+        const LineBreak lineBreak =
+            lineEnd != end ? BreakAt({lineEnd, static_cast<std::size_t>(end - lineEnd)}, breakLength) : newLineBreak_;
+        Line& line = lines_.append();
+        line.text = start;
+        line.size = static_cast<std::size_t>(lineEnd - start);
+        line.room = 0;
+        line.lineBreak = lineBreak;
+        line.untouched = true;
         unsplitFrom_ = static_cast<std::size_t>(lineEnd - sourceOrigin_) + breakLength;
         if (unsplitLines_)
             --*unsplitLines_;
@@ -283,7 +306,7 @@ void LineBuffer::clear()
     keptTexts_.clear();
     keptUnits_.clear();
     released_ = 0;
-    releasedUntouchedEnd_.reset();
+    releasedUntouched_.reset();
     editedLines_ = 0;
     blockNext_ = nullptr;
     blockFree_ = 0;
@@ -291,21 +314,73 @@ void LineBuffer::clear()
     endsWithBreak_ = false;
     sourceOrigin_ = nullptr;
     forgetPages_ = nullptr;
+    forgetFrom_ = forgetTo_ = 0;
     sourceSize_ = 0;
     scratch_.reset();
 }
 
 void LineBuffer::noteReleased(const Line& line)
 {
-    const bool prefixUntouched = released_ == 0 || releasedUntouchedEnd_.has_value();
-    if (!line.untouched || !keepsBytes() || !prefixUntouched) {
-        releasedUntouchedEnd_.reset();
+    if (!line.untouched || !keepsBytes()) {
+        releasedUntouched_.reset();
         return;
     }
     const std::size_t breakBytes = line.lineBreak == LineBreak::CRLF ? 2 : 1;
-    const std::size_t end = sourceOffset_ + static_cast<std::size_t>(static_cast<const char*>(line.text) - sourceOrigin_) +
-                            line.size + breakBytes;
-    releasedUntouchedEnd_ = std::min(end, sourceOffset_ + sourceSize_);
+    const std::size_t start =
+        sourceOffset_ + static_cast<std::size_t>(static_cast<const char*>(line.text) - sourceOrigin_);
+    const std::size_t end = std::min(start + line.size + breakBytes, sourceOffset_ + sourceSize_);
+    if (releasedUntouched_ && releasedUntouched_->to == start)
+        releasedUntouched_->to = end;
+    else
+        releasedUntouched_ = UntouchedStretch{released_, start, end};
+}
+
+std::optional<std::size_t> LineBuffer::untouchedFrom(std::size_t i) const
+{
+    if (!keepsBytes() || i < released_ || i - released_ > lines_.size() || unsplitFrom_ >= sourceSize_)
+        return std::nullopt;
+    // The lines split ahead must lie one after the other up to the unsplit text.
+    const auto offsetOf = [this](const Line& line) {
+        return static_cast<std::size_t>(static_cast<const char*>(line.text) - sourceOrigin_);
+    };
+    const std::size_t first = i - released_;
+    const std::size_t from = first == lines_.size() ? unsplitFrom_ : offsetOf(lines_[first]);
+    std::size_t next = from;
+    for (std::size_t k = first; k < lines_.size(); ++k) {
+        const Line& line = lines_[k];
+        if (!line.untouched || offsetOf(line) != next)
+            return std::nullopt;
+        next += line.size + (line.lineBreak == LineBreak::CRLF ? 2 : 1);
+    }
+    if (next != unsplitFrom_)
+        return std::nullopt;
+    return from;
+}
+
+std::size_t LineBuffer::releaseUntouchedUpTo(std::size_t i, std::size_t end)
+{
+    const std::optional<std::size_t> from = untouchedFrom(i);
+    assert(from && i == released_);
+    if (!from || i != released_ || end <= *from || end < unsplitFrom_ || end > sourceSize_)
+        return 0;
+    const std::size_t unsplit = CountLines({sourceOrigin_ + unsplitFrom_, end - unsplitFrom_});
+    const std::size_t let = lines_.size() + unsplit;
+    if (unsplitLines_)
+        *unsplitLines_ -= unsplit;
+    lines_.clear();
+    if (releasedUntouched_ && releasedUntouched_->to == *from)
+        releasedUntouched_->to = end;
+    else
+        releasedUntouched_ = UntouchedStretch{released_, *from, end};
+    released_ += let;
+    unsplitFrom_ = end;
+    // A line made right after these takes the break of the last of them.
+    const char last = sourceOrigin_[end - 1];
+    if (last == '\n')
+        lastReleasedBreak_ = end - *from >= 2 && sourceOrigin_[end - 2] == '\r' ? LineBreak::CRLF : LineBreak::LF;
+    else
+        lastReleasedBreak_ = last == '\r' ? LineBreak::CR : newLineBreak_;
+    return let;
 }
 
 void LineBuffer::releaseBefore(std::size_t n)

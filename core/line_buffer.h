@@ -20,6 +20,9 @@ inline constexpr std::size_t kKeptLineBytes = 1 << 19;
 // Lets the pages of a part of a file's bytes leave the process's memory; they are
 // read again from the file when touched.
 using ForgetPages = void (*)(const char* begin, std::size_t size);
+// Parts are let go together once they reach this many bytes: each time pages go, every
+// core the process ran on is told to forget them, which costs far more than a page.
+inline constexpr std::size_t kForgetBatchBytes = 1 << 20;
 
 // How a buffer that keeps a file's own bytes turns a line into UTF-16 and back.
 struct LineCodec {
@@ -70,7 +73,8 @@ public:
     // which the buffer keeps alive. Lines are split off the text as they are reached.
     // forgetPages, when given, lets pages of the bytes leave memory (see forgetSource).
     static LineBuffer Bytes(std::shared_ptr<const char[]> bytes, std::size_t bytesSize, std::size_t textStart,
-                            LineCodec codec, ForgetPages forgetPages = nullptr);
+                            LineCodec codec, ForgetPages forgetPages = nullptr,
+                            std::size_t forgetBatchBytes = kForgetBatchBytes);
     // Copies would share text that setLine rewrites in place.
     LineBuffer(const LineBuffer&) = delete;
     LineBuffer& operator=(const LineBuffer&) = delete;
@@ -116,13 +120,14 @@ public:
     }
     // In a byte buffer whose file's pages can be let go: tells that the part of the file's
     // bytes is not read again soon (a long line's bytes behind its edit, say). Bytes
-    // outside the file's, such as an edited line's, are never let go.
+    // outside the file's, such as an edited line's, are never let go. Parts told in the
+    // order of the file go together, with the bytes between them, a batch at a time.
     void forgetSource(std::string_view part) const
     {
         const auto at = reinterpret_cast<std::uintptr_t>(part.data());
         const auto origin = reinterpret_cast<std::uintptr_t>(sourceOrigin_);
         if (forgetPages_ != nullptr && at >= origin && part.size() <= sourceSize_ && at - origin <= sourceSize_ - part.size())
-            forgetPages_(part.data(), part.size());
+            forgetLater(static_cast<std::size_t>(at - origin), static_cast<std::size_t>(at - origin) + part.size());
     }
     // In a byte buffer: every byte of the file its lines were read from, and a text in its encoding.
     std::string_view sourceBytes() const { return {sourceOrigin_, sourceSize_}; }
@@ -158,9 +163,32 @@ public:
     void releaseBefore(std::size_t n);
     // The lines released so far.
     std::size_t released() const { return released_; }
+    // The last lines released, from firstLine on, while each is untouched and follows the one
+    // before it in the file: their bytes, breaks included, are [from, to) of the file's, so a
+    // save can write them as they lie.
+    struct UntouchedStretch {
+        std::size_t firstLine = 0;
+        std::size_t from = 0;
+        std::size_t to = 0;
+    };
+    const std::optional<UntouchedStretch>& releasedUntouched() const { return releasedUntouched_; }
     // Where the released lines end in the file's bytes, break included, while every one
     // of them is untouched: a save can then write them as the file's own bytes.
-    std::optional<std::size_t> releasedUntouchedEnd() const { return releasedUntouchedEnd_; }
+    std::optional<std::size_t> releasedUntouchedEnd() const
+    {
+        if (!releasedUntouched_ || releasedUntouched_->firstLine != 0)
+            return std::nullopt;
+        return releasedUntouched_->to;
+    }
+
+    // In a byte buffer: where line i starts in the file's bytes while it and the lines after
+    // it are still the file's own, untouched and in their places, so that they may be let go
+    // in bulk. Splits no line.
+    std::optional<std::size_t> untouchedFrom(std::size_t i) const;
+    // The same, with every line before i released: lets go unsplit the lines from i on that
+    // end at end (the start of a line, or the end of the bytes, at or after untouchedFrom(i)),
+    // counting them; their bytes join releasedUntouched(). Answers how many were let go.
+    std::size_t releaseUntouchedUpTo(std::size_t i, std::size_t end);
 
 private:
     const Line& at(std::size_t i) const
@@ -175,10 +203,12 @@ private:
     // Sets line i to a long text kept in its own string instead of copied.
     template <typename Text>
     void keepWhole(std::size_t i, Text&& text, std::vector<std::unique_ptr<Text>>& kept);
-    // Keeps releasedUntouchedEnd_ as line is released.
+    // Keeps releasedUntouched_ as line is released.
     void noteReleased(const Line& line);
     // Splits lines off the unsplit text until the buffer holds lines before n.
     void splitUpTo(std::size_t n) const;
+    // Adds [from, to) of the file's bytes to the batch to let go.
+    void forgetLater(std::size_t from, std::size_t to) const;
     std::u16string_view decoded(const Line& line) const;
     Line place(std::u16string_view text, LineBreak lineBreak);
     // Room for size bytes or units in the buffer's own blocks.
@@ -197,7 +227,7 @@ private:
     std::size_t lastBlockBytes_ = 0;             // the size the last block was given
     std::size_t released_ = 0;                   // lines before it were released
     LineBreak lastReleasedBreak_ = LineBreak::LF;  // the break of the last line released
-    std::optional<std::size_t> releasedUntouchedEnd_;  // see releasedUntouchedEnd()
+    std::optional<UntouchedStretch> releasedUntouched_;  // see releasedUntouched()
     std::size_t editedLines_ = 0;                // lines from released_ on whose text an edit wrote
     bool endsWithBreak_ = false;
     LineBreak newLineBreak_ = LineBreak::LF;
@@ -206,6 +236,8 @@ private:
     std::size_t sourceOffset_ = 0;  // the file offset of sourceOrigin_
     LineCodec codec_;
     ForgetPages forgetPages_ = nullptr;
+    std::size_t forgetBatchBytes_ = kForgetBatchBytes;
+    mutable std::size_t forgetFrom_ = 0, forgetTo_ = 0;  // the batch not yet let go
     std::string encoded_;  // a byte buffer's last encoded text, reused
 
     // Decoded lines of a byte buffer, until releaseViews.

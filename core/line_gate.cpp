@@ -1,5 +1,7 @@
 #include "core/line_gate.h"
 
+#include "core/line_split.h"
+
 #include <algorithm>
 
 namespace {
@@ -170,4 +172,36 @@ bool LineGate::mayChange(const LineBuffer& buffer, std::size_t i)
         if (mayHold(find, buffer.sourceBytes(), *source, end))
             return true;
     return false;
+}
+
+std::size_t LineGate::firstPossible(Search& find, std::string_view bytes, std::size_t from)
+{
+    if (from < find.from || (find.found && find.at < from) || (!find.found && from > find.to))
+        searchFrom(find, bytes, from);
+    // A window searched up to from itself says nothing past it yet.
+    while (!find.found && find.to <= from && find.to < bytes.size())
+        searchOn(find, bytes);
+    return find.found ? find.at : std::min(find.to, bytes.size());
+}
+
+std::size_t LineGate::quietLinesEnd(const LineBuffer& buffer, std::size_t from, std::size_t lineEnd)
+{
+    if (!gated_)
+        return from;
+    const std::string_view bytes = buffer.sourceBytes();
+    std::size_t quietTo = bytes.size();
+    for (Search& find : finds_)
+        if ((quietTo = std::min(quietTo, firstPossible(find, bytes, from))) < lineEnd)
+            return from;
+    if (quietTo >= bytes.size())
+        return bytes.size();
+    // Every line that ends before quietTo holds no find text: the stretch ends after the
+    // last break before it (both bytes of a CR LF, which no find text starts inside of a line).
+    const char* lastBreak = LastBreakByte(bytes.data() + lineEnd, bytes.data() + quietTo);
+    if (lastBreak == nullptr)
+        return from;
+    std::size_t end = static_cast<std::size_t>(lastBreak - bytes.data()) + 1;
+    if (*lastBreak == '\r' && end < bytes.size() && bytes[end] == '\n')
+        ++end;
+    return end;
 }

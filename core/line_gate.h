@@ -32,6 +32,13 @@ public:
 
     // False only when the step at index i is sure to leave the document as it is.
     bool mayChange(const LineBuffer& buffer, std::size_t i);
+    // Whether the gate knows which lines no step changes, so that a walk may pass them over in bulk.
+    bool passesLines() const { return gated_; }
+    // For lines of the file's own bytes from `from` (the start of a line whose text ends at
+    // lineEnd) on: where the first line that may change starts (a line's start, or the end of
+    // the bytes). Every line before it holds none of the find texts; `from` when the line
+    // there may hold one.
+    std::size_t quietLinesEnd(const LineBuffer& buffer, std::size_t from, std::size_t lineEnd);
 
 private:
     // What is known of one find text's place in the file's bytes.
@@ -48,6 +55,8 @@ private:
     // Goes on one window behind find.to, keeping what is known of [from, to).
     void searchOn(Search& find, std::string_view bytes);
     bool mayHold(Search& find, std::string_view bytes, std::size_t lineStart, std::size_t lineEnd);
+    // Where find may first start at or after from: no occurrence starts in [from, answer).
+    std::size_t firstPossible(Search& find, std::string_view bytes, std::size_t from);
 
     std::size_t windowBytes_;
     bool gated_ = false;

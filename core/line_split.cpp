@@ -56,6 +56,45 @@ const char* NextBreakByte(const char* from, const char* end)
     return from;
 }
 
+const char* LastBreakByte(const char* from, const char* end)
+{
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    while (end - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+        if (found != 0)
+            return end - 16 + (31 - std::countl_zero(static_cast<std::uint32_t>(found)));
+        end -= 16;
+    }
+#endif
+    while (end > from) {
+        --end;
+        if (*end == '\n' || *end == '\r')
+            return end;
+    }
+    return nullptr;
+}
+
+namespace {
+
+#ifdef __SSE2__
+// The bytes of 64 that equal byte, one bit each, the first byte's lowest.
+std::uint64_t MaskOf64(const char* at, __m128i byte)
+{
+    std::uint64_t mask = 0;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
+        mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, byte))))
+                << (16 * part);
+    }
+    return mask;
+}
+#endif
+
+}  // namespace
+
+// A walk that passes lines over in bulk still counts them: 64 bytes at a time.
 std::size_t CountLines(std::string_view text)
 {
     if (text.empty())
@@ -63,8 +102,17 @@ std::size_t CountLines(std::string_view text)
     // Every LF and every CR ends a line, except a CR right before an LF.
     std::size_t breaks = 0;
     std::size_t i = 0;
+    bool carriedCr = false;  // the last byte of the block before was a CR
+#ifdef __SSE2__
+    const __m128i lfs = _mm_set1_epi8('\n'), crs = _mm_set1_epi8('\r');
+    for (; i + 64 <= text.size(); i += 64) {
+        const std::uint64_t lf = MaskOf64(text.data() + i, lfs), cr = MaskOf64(text.data() + i, crs);
+        const std::uint64_t crBeforeLf = (cr << 1 | (carriedCr ? 1 : 0)) & lf;
+        breaks += static_cast<std::size_t>(std::popcount(lf) + std::popcount(cr) - std::popcount(crBeforeLf));
+        carriedCr = (cr >> 63) != 0;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
-        bool carriedCr = false;  // the last byte of the word before was a CR
         for (; i + 8 <= text.size(); i += 8) {
             std::uint64_t word;
             std::memcpy(&word, text.data() + i, 8);
@@ -73,9 +121,9 @@ std::size_t CountLines(std::string_view text)
             breaks += FlaggedBytes(lf) + FlaggedBytes(cr) - FlaggedBytes(crBeforeLf);
             carriedCr = (cr >> 63) != 0;
         }
-        if (carriedCr && i < text.size() && text[i] == '\n')
-            --breaks;
     }
+    if (carriedCr && i < text.size() && text[i] == '\n')
+        --breaks;
     for (; i < text.size(); ++i)
         if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
             ++breaks;

@@ -8,6 +8,9 @@
 // Where the next CR or LF of 8-bit text lies at or after from, or end.
 const char* NextBreakByte(const char* from, const char* end);
 
+// Where the last CR or LF of 8-bit text lies before end, at or after from, or null.
+const char* LastBreakByte(const char* from, const char* end);
+
 // The lines of 8-bit text, as LineBuffer splits them: CR LF, LF and CR each end a
 // line, and a last line without a break counts too.
 std::size_t CountLines(std::string_view text);

@@ -29,6 +29,11 @@ StepFunction StepFor(const EditTask& task)
     return nullptr;
 }
 
+std::size_t LineSize(const LineBuffer& buffer, std::size_t i)
+{
+    return buffer.keepsBytes() ? buffer.lineBytes(i).size() : buffer.line(i).size() * sizeof(char16_t);
+}
+
 // A host that lets a walk finish: a file being written is edited whole.
 class FinishingHost final : public WalkHost {
 public:
@@ -79,6 +84,9 @@ bool DocumentWalk::step(Stops stops)
     host_.Yield();
     stepRan_ = gate_.mayChange(buffer_, state_.index);
     if (stepRan_) {
+        const std::size_t at = state_.index;
+        ++steppedLines_;
+        steppedBytes_ += LineSize(buffer_, at);
         const bool changedBefore = std::exchange(state_.DocumentChanged, false);
         const std::size_t countedBefore = state_.replacements;
         try {
@@ -92,6 +100,8 @@ bool DocumentWalk::step(Stops stops)
         // An edit that counts no matches changed one place.
         if (state_.DocumentChanged && state_.replacements == countedBefore)
             ++state_.replacements;
+        if (buffer_.hasLine(at))
+            steppedBytes_ += LineSize(buffer_, at);
         state_.DocumentChanged = state_.DocumentChanged || changedBefore;
     }
     buffer_.releaseViews();
@@ -113,12 +123,47 @@ std::size_t DocumentWalk::lookBack() const
            task_.line.SqueezeEmptyLines;
 }
 
+std::optional<std::size_t> DocumentWalk::quietLinesEnd()
+{
+    if (over_ || !gate_.passesLines() || lookBack() != 0)
+        return std::nullopt;
+    // The line here is split as its step would split it; while a find text may start in it,
+    // nothing is passed over, so that a find on every line costs one look more, not a scan.
+    if (!buffer_.hasLine(state_.index))
+        return std::nullopt;
+    const std::optional<std::size_t> from = buffer_.sourceOf(state_.index);
+    if (!from)
+        return std::nullopt;
+    const std::size_t end = gate_.quietLinesEnd(buffer_, *from, *from + buffer_.lineBytes(state_.index).size());
+    if (end <= *from || !buffer_.untouchedFrom(state_.index))
+        return std::nullopt;
+    return end;
+}
+
+bool DocumentWalk::passQuietLines(std::size_t end)
+{
+    if (buffer_.released() != state_.index || !buffer_.untouchedFrom(state_.index))
+        return false;
+    const std::size_t passed = buffer_.releaseUntouchedUpTo(state_.index, end);
+    state_.index += passed;
+    return passed > 0;
+}
+
 void DocumentWalk::untilChanged(PassedLines passedLines)
 {
     // Let go a batch at a time: each release moves the line store's gap to its front.
     constexpr std::size_t kReleaseEvery = 4096;
     const std::size_t back = lookBack();
-    while (!outcome_.changed && step(Stops::InSteps)) {
+    while (!outcome_.changed) {
+        // Lines no step can change go unsplit, as one stretch of the file's bytes.
+        if (passedLines == PassedLines::Released) {
+            if (const std::optional<std::size_t> end = quietLinesEnd()) {
+                buffer_.releaseBefore(state_.index);
+                passQuietLines(*end);
+            }
+        }
+        if (!step(Stops::InSteps))
+            break;
         // A line just changed is never let go: the save has yet to write it.
         if (passedLines == PassedLines::Released && !outcome_.changed &&
             state_.index >= buffer_.released() + kReleaseEvery + back)
@@ -129,17 +174,33 @@ void DocumentWalk::untilChanged(PassedLines passedLines)
 void DocumentWalk::toEnd(const std::function<void(std::size_t)>& passed, Stops stops)
 {
     // Lines the gate passed over are still the file's own bytes and cost next to nothing
-    // held, so they are handed on in batches; after a line a step looked at, at once.
+    // held, so they are handed on in big batches; lines a step looked at in small ones.
     constexpr std::size_t kPassUntouchedEvery = 1024;
     FinishingHost finishingHost(host_);
     if (stops == Stops::BetweenSteps)
         state_.host = &finishingHost;
     const std::size_t back = lookBack();
     std::size_t handedOn = 0;
-    while (step(stops)) {
-        if (passed && state_.index > back && (stepRan_ || state_.index - back >= handedOn + kPassUntouchedEvery)) {
+    while (true) {
+        // Lines no step can change are handed on as one stretch of the file's bytes, once
+        // the lines before them are (they are let go only by the caller's release).
+        if (passed) {
+            if (const std::optional<std::size_t> end = quietLinesEnd()) {
+                if (state_.index > handedOn) {
+                    passed(handedOn = state_.index);
+                    steppedLines_ = steppedBytes_ = 0;
+                }
+                if (passQuietLines(*end))
+                    passed(handedOn = state_.index);
+            }
+        }
+        if (!step(stops))
+            break;
+        const bool steppedEnough = steppedLines_ >= kHandOnSteppedLines || steppedBytes_ >= kHandOnSteppedBytes;
+        if (passed && state_.index > back && (steppedEnough || state_.index - back >= handedOn + kPassUntouchedEvery)) {
             handedOn = state_.index - back;
             passed(handedOn);
+            steppedLines_ = steppedBytes_ = 0;
         }
     }
     state_.host = &host_;

@@ -8,10 +8,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 // More lines than any buffer holds.
 inline constexpr std::size_t kEveryLine = SIZE_MAX;
+// A walk that hands on the lines it passed holds the lines its steps looked at until there
+// are this many, or until they held this many bytes: handing on costs more than a short line.
+inline constexpr std::size_t kHandOnSteppedLines = 64;
+inline constexpr std::size_t kHandOnSteppedBytes = 1 << 16;
 
 struct WalkOutcome {
     bool changed = false;
@@ -45,8 +50,8 @@ public:
     // then stopped(): what it wrote is dropped).
     enum class Stops { InSteps, BetweenSteps };
     // Walks to the end. Once a step is done, passed(n) says that lines before n are final:
-    // no later step looks at them or changes them; at the end n is kEveryLine. Lines no
-    // step looked at may be told in batches.
+    // no later step looks at them or changes them; at the end n is kEveryLine. Lines are
+    // told in batches (see kHandOnSteppedLines).
     void toEnd(const std::function<void(std::size_t)>& passed = {}, Stops stops = Stops::InSteps);
     const WalkOutcome& outcome() const { return outcome_; }
     // Whether a stop ended a finishing walk before its end: what it wrote must be dropped.
@@ -57,6 +62,11 @@ private:
     bool step(Stops stops);
     // How many lines before the current one a step may still look at.
     std::size_t lookBack() const;
+    // Where the lines from the current one on that no step can change end in the file's
+    // bytes, when they may be let go in bulk (every line before the current one released).
+    std::optional<std::size_t> quietLinesEnd();
+    // Lets those lines go unsplit and moves past them; answers whether there were any.
+    bool passQuietLines(std::size_t end);
 
     using StepFunction = void (*)(LineBuffer&, const EditTask&, WalkState&);
     LineBuffer& buffer_;
@@ -68,6 +78,10 @@ private:
     WalkState state_;
     LineGate gate_;
     bool stepRan_ = false;  // the gate let the last step look at its line
+    // Since the walk last handed lines on: lines its steps looked at, and their bytes before
+    // and after the step.
+    std::size_t steppedLines_ = 0;
+    std::size_t steppedBytes_ = 0;
     bool over_ = false;
     bool stopped_ = false;
     WalkOutcome outcome_;

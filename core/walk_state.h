@@ -31,4 +31,6 @@ struct WalkState {
     std::size_t noRangeEndInLast = 0;
     // A step's texts in the encoding of a buffer that keeps bytes, made at its first line.
     std::vector<std::string> encodedTexts;
+    // Room a step rewrites a line's bytes into, kept from line to line.
+    std::string editedBytes;
 };

@@ -39,20 +39,33 @@ void ApplyWordsInBytes(LineBuffer& buffer, const WordSettings& word, WalkState& 
             texts.push_back(buffer.encode(*text));
     using View = std::string_view;
     const View line = buffer.lineBytes(state.index);
-    std::string edited;
-    const std::size_t first = ReplaceLiteral(line, View(texts[0]), View(texts[1]), edited, Occurrences::Every,
-                                             kMeasureBeforeRewriteUnits, LetReadBytesGo(buffer, line));
-    std::string secondPass;
-    const View second = first != 0 ? View(edited) : line;
-    const std::size_t then = ReplaceLiteral(second, View(texts[2]), View(texts[3]), secondPass, Occurrences::Every,
-                                            kMeasureBeforeRewriteUnits, LetReadBytesGo(buffer, second));
-    if (then != 0)
-        edited.swap(secondPass);
+    std::string& edited = state.editedBytes;
+    // A long line's pages go as it is rewritten; a short one's once it is.
+    const bool longLine = line.size() >= kReportReadEveryUnits;
+    const std::size_t first =
+        longLine ? ReplaceLiteral(line, View(texts[0]), View(texts[1]), edited, Occurrences::Every,
+                                  kMeasureBeforeRewriteUnits, LetReadBytesGo(buffer, line))
+                 : ReplaceLiteral(line, View(texts[0]), View(texts[1]), edited);
+    if (first != 0 && !longLine)
+        buffer.forgetSource(line);
+    std::size_t then = 0;
+    if (!texts[2].empty()) {
+        std::string secondPass;
+        const View second = first != 0 ? View(edited) : line;
+        then = ReplaceLiteral(second, View(texts[2]), View(texts[3]), secondPass, Occurrences::Every,
+                              kMeasureBeforeRewriteUnits, LetReadBytesGo(buffer, second));
+        if (then != 0)
+            edited.swap(secondPass);
+    }
     if (first + then == 0)
         return;
     state.replacements += first + then;
     state.DocumentChanged = true;
-    buffer.setLineBytes(state.index, std::move(edited));
+    // A long line is kept in its string, a short one copied from the room used again.
+    if (edited.size() >= kKeptLineBytes)
+        buffer.setLineBytes(state.index, std::move(edited));
+    else
+        buffer.setLineBytes(state.index, View(edited));
 }
 
 }  // namespace
@@ -60,7 +73,8 @@ void ApplyWordsInBytes(LineBuffer& buffer, const WordSettings& word, WalkState& 
 void ApplyWordsInLine(LineBuffer& buffer, const EditTask& task, WalkState& state)
 {
     const WordSettings& word = task.word;
-    if (wordsInBytes(buffer, word, state)) {
+    // The texts are encoded at the first line edited in bytes: the walk's later lines are too.
+    if (!state.encodedTexts.empty() || wordsInBytes(buffer, word, state)) {
         ApplyWordsInBytes(buffer, word, state);
         return;
     }

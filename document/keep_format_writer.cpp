@@ -42,17 +42,21 @@ public:
         }
     }
 
-    // The file's bytes from where the last line written ended, up to end, as they are.
-    void writeFileBytesUpTo(std::size_t fileEnd)
+    // Lines let go unwritten, as the file's bytes [fileFrom, fileEnd) hold them.
+    void writeFileBytes(std::size_t fileFrom, std::size_t fileEnd)
     {
-        if (!open_ || to_ != nextSource_) {
+        if (fileFrom != nextSource_ && !diverged_)
+            ++edits_;
+        if (!open_ || to_ != fileFrom) {
             end();
-            from_ = nextSource_;
+            from_ = fileFrom;
             open_ = true;
         }
         to_ = nextSource_ = fileEnd;
         diverged_ = false;
     }
+    // Where the file's bytes after the last line written start.
+    std::size_t nextSource() const { return nextSource_; }
 
     void end()
     {
@@ -117,10 +121,15 @@ KeepFormatWriter::~KeepFormatWriter() = default;
 
 void KeepFormatWriter::write(std::size_t upTo)
 {
-    // Lines the walk let go before the first change were all the file's own.
+    // Lines the walk let go unwritten (before the first change, or passed over in bulk)
+    // were all the file's own, and the last of those released.
     if (const LineBuffer& buffer = document_.buffer; written_ < buffer.released()) {
-        assert(buffer.releasedUntouchedEnd());
-        stretches_->writeFileBytesUpTo(*buffer.releasedUntouchedEnd());
+        const std::optional<LineBuffer::UntouchedStretch>& stretch = buffer.releasedUntouched();
+        assert(stretch && stretch->firstLine <= written_);
+        // Lines of it written one by one end where the rest of it starts; a stretch not
+        // started where the last line written ended follows lines removed.
+        const bool fromStretchStart = written_ == stretch->firstLine;
+        stretches_->writeFileBytes(fromStretchStart ? stretch->from : stretches_->nextSource(), stretch->to);
         written_ = buffer.released();
     }
     for (; written_ < upTo && document_.buffer.hasLine(written_); ++written_)

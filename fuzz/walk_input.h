@@ -114,7 +114,7 @@ inline void RequireTheFileWalkAgrees(const Lines& before, bool endsWithBreak, co
 
     Document streamed = load();
     DocumentWalk walk(streamed.buffer, task, host, nullptr, gate);
-    walk.untilChanged();
+    walk.untilChanged(DocumentWalk::PassedLines::Released);
     if (walk.outcome().failed())
         return;
     std::string written;

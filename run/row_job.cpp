@@ -3,7 +3,7 @@
 #include "core/line_walk.h"
 #include "core/recipe_walk.h"
 #include "platform/file_permissions.h"
-#include "platform/sha256.h"
+#include "platform/xxh128.h"
 #include "run/change_collector.h"
 #include "run/original_hash.h"
 #include "run/row_file_system.h"
@@ -96,7 +96,7 @@ bool ChangedSinceReview(const RowContext& context, const std::string& path, cons
     if (!context.expectedContent)
         return false;
     const auto expected = context.expectedContent->find(path);
-    return expected != context.expectedContent->end() && Sha256Hex(bytes.view()) != expected->second;
+    return expected != context.expectedContent->end() && Xxh128Hex(bytes.view()) != expected->second;
 }
 
 Stage Load(RowWork& work)

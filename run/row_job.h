@@ -74,7 +74,7 @@ struct RowContext {
     const CompiledTaskFinds* finds = nullptr;  // the task's find texts, compiled once for every row
     RunOptions options;
     RunRecorder* recorder = nullptr;  // told of every file before it is written
-    // SHA-256 of files as a review saw them: a file that differs now fails instead of being edited.
+    // XXH3-128 of files as a review saw them: a file that differs now fails instead of being edited.
     const std::map<std::string, std::string>* expectedContent = nullptr;
     // Bytes a review approved for some files (path -> the bytes to write): such a file is not
     // walked, and a run writes them as it writes an edit, with its backup and record.

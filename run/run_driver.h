@@ -64,7 +64,7 @@ public:
     void setJobs(std::size_t jobs) { jobs_ = jobs; }
     // Where runs note what they write; none keeps no record.
     void setRecorder(RunRecorder* recorder) { recorder_ = recorder; }
-    // Files as a review saw them (path -> SHA-256): a file that differs when the run
+    // Files as a review saw them (path -> XXH3-128): a file that differs when the run
     // loads it fails instead of being edited. Empty checks nothing.
     void setExpectedContent(std::map<std::string, std::string> expected) { expectedContent_ = std::move(expected); }
     // Files a review approved only some changes of (path -> the bytes to write): a run writes

@@ -217,7 +217,7 @@ TEST(LineBuffer, OnlyTheFilesOwnBytesAreEverLetGo)
     // file's bytes reach the file system.
     auto file = std::make_shared<std::string>("one\ntwo\nthree\n");
     LineBuffer buffer = LineBuffer::Bytes(std::shared_ptr<const char[]>(file, file->data()), file->size(), 0,
-                                          {DecodeLatin1, EncodeLatin1, true}, RecordLetGo);
+                                          {DecodeLatin1, EncodeLatin1, true}, RecordLetGo, 1);
     letGo.clear();
     buffer.forgetSource(buffer.lineBytes(1));
     buffer.setLineBytes(0, std::string(kKeptLineBytes, 'k'));
@@ -231,6 +231,38 @@ TEST(LineBuffer, OnlyTheFilesOwnBytesAreEverLetGo)
     EXPECT_EQ(letGo[1], std::make_pair(static_cast<const char*>(file->data() + 8), std::size_t{3}));
     EXPECT_EQ(letGo[2], std::make_pair(static_cast<const char*>(file->data() + 11), std::size_t{2}));
     EXPECT_EQ(buffer.line(0), std::u16string(kKeptLineBytes, u'k'));
+}
+
+TEST(LineBuffer, PartsLetGoInTheFilesOrderGoTogetherOnceTheyFillABatch)
+{
+    auto file = std::make_shared<std::string>(100, 'x');
+    const auto bufferOf = [&](std::size_t batch) {
+        return LineBuffer::Bytes(std::shared_ptr<const char[]>(file, file->data()), file->size(), 0,
+                                 {DecodeLatin1, EncodeLatin1, true}, RecordLetGo, batch);
+    };
+    const std::string_view bytes(*file);
+    // Parts of 3 bytes with a byte between them fill 11 bytes: batches just below, at and
+    // just above that.
+    for (const std::size_t batch : {10u, 11u, 12u}) {
+        const LineBuffer buffer = bufferOf(batch);
+        letGo.clear();
+        for (std::size_t at = 0; at < 12; at += 4)
+            buffer.forgetSource(bytes.substr(at, 3));  // up to 3, 7, 11
+        const std::size_t covered = batch <= 11 ? 11 : 0;
+        ASSERT_EQ(letGo.size(), covered != 0 ? 1u : 0u) << batch;
+        if (!letGo.empty()) {
+            EXPECT_EQ(letGo[0], std::make_pair(static_cast<const char*>(file->data()), covered)) << batch;
+        }
+    }
+    // A part before the batch ends it, without the bytes between: they are not passed.
+    const LineBuffer buffer = bufferOf(50);
+    letGo.clear();
+    buffer.forgetSource(bytes.substr(40, 5));
+    buffer.forgetSource(bytes.substr(10, 5));
+    buffer.forgetSource(bytes.substr(15, 50));
+    ASSERT_EQ(letGo.size(), 2u);
+    EXPECT_EQ(letGo[0], std::make_pair(static_cast<const char*>(file->data() + 40), std::size_t{5}));
+    EXPECT_EQ(letGo[1], std::make_pair(static_cast<const char*>(file->data() + 10), std::size_t{55}));
 }
 
 TEST(LineBuffer, ReleasedLinesAreForgottenAndTheRestKeepTheirText)

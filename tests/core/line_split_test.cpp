@@ -36,7 +36,8 @@ TEST(LineSplit, WordAtATimeScansAgreeWithByteAtATimeOnes)
     std::mt19937 random(7);
     const char alphabet[] = {'a', '\r', '\n', '\x8d', '\x8a'};
     for (int round = 0; round < 3000; ++round) {
-        std::string text(random() % 70, 'a');
+        // Past 64 bytes too: lines are counted 64 bytes at a time, then 8, then one.
+        std::string text(random() % (round % 2 == 0 ? 70 : 300), 'a');
         for (char& byte : text)
             byte = alphabet[random() % std::size(alphabet)];
         ASSERT_EQ(CountLines(text), NaiveLineCount(text)) << testing::PrintToString(text);
@@ -46,6 +47,13 @@ TEST(LineSplit, WordAtATimeScansAgreeWithByteAtATimeOnes)
             const char* found = NextBreakByte(text.data() + from, end);
             ASSERT_EQ(found, expected == std::string::npos ? end : text.data() + expected)
                 << testing::PrintToString(text) << " from " << from;
+        }
+        const std::size_t from = random() % (text.size() + 1);
+        for (std::size_t until = from; until <= text.size(); ++until) {
+            const std::size_t expected = until == from ? std::string::npos : text.find_last_of("\r\n", until - 1);
+            const char* found = LastBreakByte(text.data() + from, text.data() + until);
+            ASSERT_EQ(found, expected == std::string::npos || expected < from ? nullptr : text.data() + expected)
+                << testing::PrintToString(text) << " from " << from << " until " << until;
         }
     }
 }

@@ -5,7 +5,7 @@
 #include "tests/fakes/recording_sink.h"
 #include "tests/run/review_fixture.h"
 
-#include "platform/sha256.h"
+#include "platform/xxh128.h"
 #include "records/content_hash.h"
 
 #include <gtest/gtest.h>
@@ -142,7 +142,7 @@ TEST_F(DryRunTest, ARunAfterAReviewRefusesFilesChangedSince)
     sink.answers = {Answer::No};
     StatusKeepingSink statuses(sink, list);
     RunDriver driver = makeDriver(statuses);
-    driver.setExpectedContent({{same, Sha256Hex("a cat\n")}, {edited, Sha256Hex("a cat\n")}});
+    driver.setExpectedContent({{same, Xxh128Hex("a cat\n")}, {edited, Xxh128Hex("a cat\n")}});
     write("tree/edited.txt", "a cat, edited after the review\n");
 
     const RunOutcome outcome = driver.run(list, task);

@@ -26,6 +26,7 @@ struct Walked {
     Lines lines;
     bool changed = false;
     std::string saved;
+    std::size_t edits = 0;  // stretches of lines that differ from the file's
 };
 
 Walked WalkBytes(const std::string& file, const EditTask& task, std::size_t window)
@@ -34,7 +35,10 @@ Walked WalkBytes(const std::string& file, const EditTask& task, std::size_t wind
     NeverStopHost host;
     const WalkOutcome outcome = WalkDocument(document.buffer, task, host, nullptr, GateSettings{window, {}});
     EXPECT_FALSE(outcome.failed()) << outcome.failure;
-    return {document.buffer.lines(), outcome.changed, EncodeDocument(document, SaveForm::KeepFormat)};
+    KeepFormatWriter counter(document, [](std::string_view) {});
+    counter.write(kEveryLine);
+    counter.finish();
+    return {document.buffer.lines(), outcome.changed, EncodeDocument(document, SaveForm::KeepFormat), counter.edits()};
 }
 
 // The lines the file is read as, held as UTF-16 texts, which the gate does not look at.
@@ -65,11 +69,11 @@ EditTask ReplaceText(std::u16string find, std::u16string with, bool everyOccurre
     return task;
 }
 
-EditTask ReplaceLinesHolding(std::u16string term)
+EditTask ReplaceLinesHolding(std::u16string term, std::u16string replacement = u"replaced")
 {
     LineSettings line;
     line.LineTerm1 = std::move(term);
-    line.LineReplacement = u"replaced";
+    line.LineReplacement = std::move(replacement);
     return PageTask(line);
 }
 
@@ -91,14 +95,60 @@ std::string LineWithFindAt(std::size_t length, std::size_t offset, const std::st
     return line;
 }
 
+// The save written while walking, as a row makes it: the walk up to its first change
+// lets the lines it passes go, then the rest is written as the walk goes on.
+struct StreamedSave {
+    std::string written;
+    std::size_t pieces = 0;             // the writes the sink was given
+    std::size_t releasedBeforeChange = 0;  // lines let go before the first change
+    std::size_t lines = 0;                 // lines let go in all, each counted once
+    std::size_t edits = 0;
+};
+
+StreamedSave SaveWhileWalkingLikeARow(const std::string& file, const EditTask& task, const GateSettings& gate = {})
+{
+    Document document = DecodeDocument(BytesOf(file));
+    NeverStopHost host;
+    DocumentWalk walk(document.buffer, task, host, nullptr, gate);
+    walk.untilChanged(DocumentWalk::PassedLines::Released);
+    StreamedSave save;
+    save.releasedBeforeChange = document.buffer.released();
+    KeepFormatWriter writer(document, [&](std::string_view piece) {
+        save.written += piece;
+        ++save.pieces;
+    });
+    walk.toEnd(
+        [&](std::size_t passed) {
+            writer.write(passed);
+            document.buffer.releaseBefore(passed);
+        },
+        DocumentWalk::Stops::BetweenSteps);
+    writer.finish();
+    save.lines = document.buffer.released();
+    save.edits = writer.edits();
+    return save;
+}
+
+// Whether the save written while walking is checked too (it doubles a walk's cost).
+enum class AlsoStreamed { Yes, No };
+
 void ExpectSameWalks(const char* name, const std::string& file, const EditTask& task,
-                     std::initializer_list<std::size_t> windows)
+                     std::initializer_list<std::size_t> windows, AlsoStreamed alsoStreamed = AlsoStreamed::Yes)
 {
     const Walked expected = WalkLines(file, task);
     for (std::size_t window : windows) {
         const Walked got = WalkBytes(file, task, window);
         EXPECT_EQ(got.lines, expected.lines) << name << ", window " << window;
         EXPECT_EQ(got.changed, expected.changed) << name << ", window " << window;
+        if (alsoStreamed == AlsoStreamed::No)
+            continue;
+        // Written as the walk goes, lines without a find pass in stretches that end where
+        // the window's search does.
+        const StreamedSave streamed = SaveWhileWalkingLikeARow(file, task, GateSettings{window, {}});
+        EXPECT_TRUE(streamed.written == got.saved)
+            << name << ", window " << window << ": the save written while walking";
+        EXPECT_EQ(streamed.lines, got.lines.size()) << name << ", window " << window << ": lines passed in stretches";
+        EXPECT_EQ(streamed.edits, got.edits) << name << ", window " << window << ": stretches changed";
     }
 }
 
@@ -116,12 +166,16 @@ TEST(LongLineWalk, FindTextsAroundTheDefaultWindowEdge)
     const std::size_t lengths[] = {edge - 1, edge, edge + 1, 2 * edge + 3, 3 * edge};
     for (const EditTask& task : {ReplaceWord(u"hello", u"bye"), ReplaceText(u"hello", u"bye"),
                                  ReplaceLinesHolding(u"hello"), InsertBehind(u"hello")}) {
+        // Lines pass over in bulk alike for every gated task: one of them is saved while walking.
+        const bool word = task.TaskKind == TaskKind::Replace && task.ReplaceKind == ReplaceKind::Word;
+        const AlsoStreamed streamed = word ? AlsoStreamed::Yes : AlsoStreamed::No;
         for (std::size_t length : lengths) {
-            ExpectSameWalks("absent", LineWithFindAt(length, length, find) + "\n", task, {kGateWindowBytes});
+            ExpectSameWalks("absent", LineWithFindAt(length, length, find) + "\n", task, {kGateWindowBytes}, streamed);
             for (std::size_t offset : offsets) {
                 const std::string line = LineWithFindAt(length, offset, find);
                 const std::string name = "length " + std::to_string(length) + ", find at " + std::to_string(offset);
-                ExpectSameWalks(name.c_str(), "short\n" + line + "\nhello\n" + line, task, {kGateWindowBytes});
+                ExpectSameWalks(name.c_str(), "short\n" + line + "\nhello\n" + line, task, {kGateWindowBytes},
+                                streamed);
             }
         }
     }
@@ -144,8 +198,9 @@ TEST(LongLineWalk, EveryLineAndFindAgreesForSmallWindows)
                     byte = 'c';
         const std::u16string& find = finds[random() % std::size(finds)];
         const std::string name = "round " + std::to_string(round);
+        // Lines removed, at the top too, before lines passed over in bulk.
         for (const EditTask& task : {ReplaceWord(find, u"X"), ReplaceText(find, u"", true), ReplaceText(find, u"Y"),
-                                     ReplaceLinesHolding(find), InsertBehind(find)})
+                                     ReplaceLinesHolding(find), ReplaceLinesHolding(find, u""), InsertBehind(find)})
             ExpectSameWalks(name.c_str(), file, task, {1, 2, 3, 4, 7, 16, 64, kGateWindowBytes});
     }
 }
@@ -163,36 +218,6 @@ TEST(LongLineWalk, ManyFindsInOneLongLineAreAllReplaced)
     for (std::size_t at = 0; at < line.size(); at += 100)
         expected += std::string(95, 'x') + "bye";
     EXPECT_EQ(walked.saved, expected + "\n");
-}
-
-// The save written while walking, as a row makes it: the walk up to its first change
-// lets the lines it passes go, then the rest is written as the walk goes on.
-struct StreamedSave {
-    std::string written;
-    std::size_t pieces = 0;             // the writes the sink was given
-    std::size_t releasedBeforeChange = 0;  // lines let go before the first change
-};
-
-StreamedSave SaveWhileWalkingLikeARow(const std::string& file, const EditTask& task)
-{
-    Document document = DecodeDocument(BytesOf(file));
-    NeverStopHost host;
-    DocumentWalk walk(document.buffer, task, host);
-    walk.untilChanged(DocumentWalk::PassedLines::Released);
-    StreamedSave save;
-    save.releasedBeforeChange = document.buffer.released();
-    KeepFormatWriter writer(document, [&](std::string_view piece) {
-        save.written += piece;
-        ++save.pieces;
-    });
-    walk.toEnd(
-        [&](std::size_t passed) {
-            writer.write(passed);
-            document.buffer.releaseBefore(passed);
-        },
-        DocumentWalk::Stops::BetweenSteps);
-    writer.finish();
-    return save;
 }
 
 TEST(LongLineWalk, ASaveWrittenDuringTheWalkCrossesItsChunkAndDirectSizes)
@@ -236,12 +261,72 @@ TEST(LongLineWalk, LinesPassedBeforeTheFirstChangeAreLetGoAndWrittenAsTheFilesBy
                 const StreamedSave save = SaveWhileWalkingLikeARow(file, task);
                 const std::size_t released = save.releasedBeforeChange;
                 EXPECT_TRUE(save.written == expected.saved) << before << " lines before the change";
-                // The change is on line before + 2; lines go 4,096 at a time.
-                if (task.ReplaceKind == ReplaceKind::Word) {
-                    EXPECT_EQ(released, (before + 2) / 4096 * 4096) << before << " lines before the change";
-                }
+                // The change is on the line of the first hello; the lines before it hold no find text and
+                // go at once, unsplit; the squeeze's go 4,096 at a time, behind the walk.
+                const std::string ahead = file.substr(0, file.find("hello"));
+                std::size_t linesAhead = 0;
+                for (std::size_t at = 0; at < ahead.size(); ++at)
+                    linesAhead += ahead[at] == '\n' || (ahead[at] == '\r' && ahead[at + 1] != '\n');
+                if (task.ReplaceKind == ReplaceKind::Word)
+                    EXPECT_EQ(released, linesAhead) << before << " lines before the change";
+                else
+                    EXPECT_LE(released, linesAhead);
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The batches a walk to the end hands on: how many lines each held.
+std::vector<std::size_t> HandedOnBatches(const std::string& file, const EditTask& task)
+{
+    Document document = DecodeDocument(BytesOf(file));
+    NeverStopHost host;
+    DocumentWalk walk(document.buffer, task, host);
+    std::vector<std::size_t> batches;
+    std::size_t last = 0;
+    walk.toEnd([&](std::size_t passed) {
+        if (passed != kEveryLine)
+            batches.push_back(passed - std::exchange(last, passed));
+        document.buffer.releaseBefore(passed);
+    });
+    return batches;
+}
+
+TEST(LongLineWalk, LinesAStepLookedAtAreHandedOnInSmallBatches)
+{
+    // Short lines a step looks at, just below, at and above a batch's count of them.
+    const std::size_t most = kHandOnSteppedLines;
+    for (std::size_t lines : {most - 1, most, most + 1, std::size_t{300}}) {
+        std::string file;
+        for (std::size_t i = 0; i < lines; ++i)
+            file += "hello " + std::to_string(i) + "\n";
+        const std::vector<std::size_t> batches = HandedOnBatches(file, ReplaceWord(u"hello", u"bye"));
+        std::size_t handedOn = 0;
+        for (std::size_t batch : batches) {
+            EXPECT_LE(batch, kHandOnSteppedLines) << lines << " lines";
+            handedOn += batch;
+        }
+        EXPECT_EQ(handedOn, lines < kHandOnSteppedLines ? 0 : lines / kHandOnSteppedLines * kHandOnSteppedLines)
+            << lines << " lines: every full batch is handed on before the end";
+    }
+    // Lines whose bytes, before and after their step, fill a batch's bytes alone, and lines
+    // that fill it only together with the next.
+    const std::size_t half = kHandOnSteppedBytes / 2;
+    const struct {
+        std::size_t length;
+        std::size_t batch;
+    } cases[] = {{half + 1, 1}, {half, 1}, {half - 1, 2}};
+    for (const auto& c : cases) {
+        // "hello" (5 bytes) becomes "hellx" (5): a line counts twice its length.
+        std::string file;
+        for (int i = 0; i < 6; ++i)
+            file += LineWithFindAt(c.length, 0, "hello") + "\n";
+        for (std::size_t batch : HandedOnBatches(file, ReplaceWord(u"hello", u"hellx")))
+            EXPECT_EQ(batch, c.batch) << "lines of " << c.length;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "ui/run_job/run_job.h"
 
 #include "diff/accepted_changes.h"
+#include "platform/xxh128.h"
 #include "ui/review_diff_text.h"
-#include "platform/sha256.h"
 
 #include <algorithm>
 #include <exception>
@@ -43,7 +43,7 @@ void RunJob::startApproved(FileList rows, const std::vector<ReviewedFile>& shown
     for (const ReviewedFile& file : shown) {
         if (!chosen.count(file.path))
             continue;
-        expected[file.path] = Sha256Hex(file.before.view());
+        expected[file.path] = Xxh128Hex(file.before.view());
         // A file with every change taken is edited as by any run; one with some skipped is
         // written as the review's bytes with only the taken changes.
         if (const auto partly = approved.partly.find(file.path); partly != approved.partly.end())
