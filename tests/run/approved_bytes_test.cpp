@@ -1,5 +1,5 @@
 #include "diff/accepted_changes.h"
-#include "platform/sha256.h"
+#include "platform/xxh128.h"
 #include "records/content_hash.h"
 #include "run/run_driver.h"
 #include "run/status_keeping_sink.h"
@@ -85,7 +85,7 @@ TEST_F(ApprovedBytesTest, OnlyTheAcceptedChangeIsWrittenBackedUpRecordedAndUndon
         list.AddFile(path);
         list.AddFile(whole);  // every change taken: walked as by any run
         ChangeCounts counts;
-        const std::string record = runApproved(list, {{path, Sha256Hex(original)}, {whole, Sha256Hex("one cat\n")}},
+        const std::string record = runApproved(list, {{path, Xxh128Hex(original)}, {whole, Xxh128Hex("one cat\n")}},
                                                {{path, accepted}}, jobs, counts);
         EXPECT_EQ(read(path), accepted);
         EXPECT_EQ(read(whole), "one dog\n");
@@ -120,7 +120,7 @@ TEST_F(ApprovedBytesTest, AFileChangedAfterTheReviewIsRefusedAndBytesItHoldsAreN
     list.AddFile(same);
     write("tree/edited.txt", "a cat, edited after the review\n");
     ChangeCounts counts;
-    const std::map<std::string, std::string> expected = {{edited, Sha256Hex("a cat\n")}, {same, Sha256Hex("a cat\n")}};
+    const std::map<std::string, std::string> expected = {{edited, Xxh128Hex("a cat\n")}, {same, Xxh128Hex("a cat\n")}};
     runApproved(list, expected, {{edited, "a dog\n"}, {same, "a cat\n"}}, 1, counts);
     EXPECT_EQ(rows.row(0).Status, RowStatus::Failed);
     EXPECT_EQ(rows.row(0).Reason, "the file was changed on disk after the review");
@@ -138,7 +138,7 @@ TEST_F(ApprovedBytesTest, UndoKeepsAFileChangedSinceTheApprovedRun)
     list.AddFile(path);
     ChangeCounts counts;
     const std::string record =
-        runApproved(list, {{path, Sha256Hex(read(path))}}, {{path, "dog\nx\nx\nx\nx\nx\nx\ncat\n"}}, 1, counts);
+        runApproved(list, {{path, Xxh128Hex(read(path))}}, {{path, "dog\nx\nx\nx\nx\nx\nx\ncat\n"}}, 1, counts);
     write("tree/a.txt", "dog\nx\nx\nx\nx\nx\nx\ndog\n");  // what a whole run would have written
     const UndoPlan undone = UndoRun(files, record);
     EXPECT_EQ(Lines(undone.items), (std::vector<std::string>{"Kept " + path + ": it was changed after the run"}));
