@@ -235,6 +235,25 @@ bool DocumentFind::holdsNoFindText(const LineBuffer& buffer) const
     return true;
 }
 
+// Lets go unsplit, as one stretch, the lines from i on that the gate knows hold no find
+// text; answers how many. The line at i is split already, so a find on every line costs
+// one look more, not a scan.
+std::size_t DocumentFind::passQuietLines(LineBuffer& buffer, LineGate& gate, std::size_t i)
+{
+    if (!gate.passesLines())
+        return 0;
+    const std::optional<std::size_t> from = buffer.sourceOf(i);
+    if (!from)
+        return 0;
+    const std::size_t end = gate.quietLinesEnd(buffer, *from, *from + buffer.lineBytes(i).size());
+    if (end <= *from || !buffer.untouchedFrom(i))
+        return 0;
+    buffer.releaseBefore(i);
+    if (buffer.released() != i || !buffer.untouchedFrom(i))
+        return 0;
+    return buffer.releaseUntouchedUpTo(i, end);
+}
+
 void DocumentFind::findLines(LineBuffer& buffer, WalkHost& host, const std::function<void(const FoundLine&)>& found,
                              std::size_t matchesAtOnce, std::size_t gateWindowBytes, Outcome& outcome) const
 {
@@ -254,10 +273,14 @@ void DocumentFind::findLines(LineBuffer& buffer, WalkHost& host, const std::func
     LineGate gate(buffer, gateTask_, gateSettings);
     LineScratch scratch;
     std::size_t i = 0;
-    for (; buffer.hasLine(i); ++i) {
-        if (i % 64 == 0 && host.StopRequested()) {
+    for (std::size_t looked = 0; buffer.hasLine(i); ++i) {
+        if (looked++ % 64 == 0 && host.StopRequested()) {
             outcome.stopped = true;
             break;
+        }
+        if (const std::size_t passed = passQuietLines(buffer, gate, i)) {
+            i += passed - 1;
+            continue;
         }
         if (gate.mayChange(buffer, i)) {
             if (const std::size_t matches = FindInLine(buffer, i, finds, matchesAtOnce, scratch, found)) {

@@ -58,6 +58,7 @@ public:
 private:
     // Whether a byte buffer's bytes hold none of the find texts, so that no line need be split.
     bool holdsNoFindText(const LineBuffer& buffer) const;
+    static std::size_t passQuietLines(LineBuffer& buffer, LineGate& gate, std::size_t i);
     void findLines(LineBuffer& buffer, WalkHost& host, const std::function<void(const FoundLine&)>& found,
                    std::size_t matchesAtOnce, std::size_t gateWindowBytes, Outcome& outcome) const;
     // The find boxes of one edit (the task, or one step of a recipe) with its finds.

@@ -1,5 +1,7 @@
 #include "tests/core/document_find_support.h"
 
+#include <random>
+
 using namespace document_find_test;
 
 TEST(DocumentFind, MatchesAreTakenFromTheLeftWithoutOverlapAndWithTheReplacesOptions)
@@ -104,6 +106,48 @@ TEST(DocumentFind, TheByteGateSkipsNoMatchAtAnyWindowSizeAndPassedLinesAreLetGo)
             const FindResult found = FindIn(buffer, Words(u"needle"), kMatchesAtOnce, window);
             EXPECT_EQ(found.matches, expected.matches);
             EXPECT_EQ(buffer.released(), std::size_t(lineCount));
+        }
+    }
+}
+
+// Quiet stretches go unsplit: rare finds among long runs of lines of every break, a find
+// text's first bytes at a stretch's end, and a find right after a CR of a CR LF.
+TEST(DocumentFind, QuietStretchesPassedWholeLoseNoMatchAndKeepLineNumbers)
+{
+    std::mt19937 random(34);
+    static const char* const breaks[] = {"\n", "\r\n", "\r"};
+    for (int round = 0; round < 40; ++round) {
+        std::string bytes;
+        std::vector<std::u16string> lines;
+        const int lineCount = 1 + static_cast<int>(random() % 600);
+        for (int i = 0; i < lineCount; ++i) {
+            // Never empty: an empty line's LF after a CR break would read as one CR LF.
+            std::string line(1 + random() % 40, 'x');
+            const unsigned roll = random() % 50;
+            if (roll == 0)
+                line += "needle";
+            else if (roll == 1)
+                line = "needle" + line;
+            else if (roll == 2)
+                line += "needl";  // a part of the find text at a line's end
+            lines.emplace_back(line.begin(), line.end());
+            bytes += line;
+            if (i + 1 < lineCount || random() % 2)
+                bytes += breaks[round % 4 == 3 ? random() % 3 : round % 3];
+        }
+        LineBuffer wide(lines, true);
+        const FindResult expected = FindIn(wide, Words(u"needle"));
+        for (std::size_t window : {std::size_t(1), std::size_t(5), std::size_t(6), std::size_t(7), std::size_t(100),
+                                   kGateWindowBytes}) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", window " + std::to_string(window));
+            LineBuffer buffer = ByteBuffer(bytes);
+            const FindResult found = FindIn(buffer, Words(u"needle"), kMatchesAtOnce, window);
+            EXPECT_EQ(found.matches, expected.matches);
+            EXPECT_EQ(found.outcome.lines, expected.outcome.lines);
+            // Bytes without the find text are not walked at all.
+            if (bytes.find("needle") != std::string::npos) {
+                EXPECT_EQ(buffer.released(), std::size_t(lineCount));
+            }
         }
     }
 }
