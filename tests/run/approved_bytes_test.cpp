@@ -59,7 +59,10 @@ protected:
         driver.setJobs(jobs);
         driver.setRecorder(&recorder);
         driver.setExpectedContent(std::move(expected));
-        driver.setApprovedBytes(std::move(approved));
+        std::map<std::string, ApprovedChange> changes;
+        for (auto& [path, bytes] : approved)
+            changes[path].bytes = std::move(bytes);
+        driver.setApprovedBytes(std::move(changes));
         EXPECT_FALSE(driver.run(list, task, {RunWrites::Files, ChangeCapture::EditCounts}).refused);
         rows = list;
         return recorder.recordPath();

@@ -197,7 +197,7 @@ private slots:
         QVERIFY(!f.form->fileList().row(2).Checked);
         QCOMPARE(f.form->ListView1->model()->index(2, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         QCOMPARE(f.form->CheckedCountPanel->text(), QStringLiteral("2 of 3 checked"));
-        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("Apply checked writes 1 of the 3 changes, in 1 of the 2 files."));
+        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("Apply checked writes 1 of the 3 changes (1 of the 3 replacements), in 1 of the 2 files."));
 
         QAbstractItemModel* list = f.form->ListView1->model();
         list->setData(list->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
@@ -266,7 +266,7 @@ private slots:
         QVERIFY(model->setData(model->index(second, DiffModel::CheckColumn), Qt::Unchecked, Qt::CheckStateRole));
         QCOMPARE(window->FileTree->topLevelItem(1)->checkState(0), Qt::PartiallyChecked);
         QVERIFY(f.form->fileList().row(2).Checked);
-        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("Apply checked writes 2 of the 3 changes, in 2 of the 2 files."));
+        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("Apply checked writes 2 of the 3 changes (2 of the 3 replacements), in 2 of the 2 files."));
 
         f.clickAndWait(window->ApplyButton);
         const QByteArray original("old\nx\nx\nx\nx\nx\nx\nx\nold\n"), written("new\nx\nx\nx\nx\nx\nx\nx\nold\n");
