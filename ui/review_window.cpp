@@ -1,8 +1,8 @@
 #include "ui/review_window.h"
 
+#include "run/stretch_replacements.h"
 #include "ui/review_diff_model.h"
 #include "ui/review_diff_text.h"
-#include "run/stretch_replacements.h"
 
 #include <QCheckBox>
 #include <QEvent>
