@@ -3,6 +3,7 @@
 #include "core/insert_ops.h"
 #include "core/line_ops.h"
 #include "core/recipe_walk.h"
+#include "core/replacement_places.h"
 #include "core/text_ops.h"
 #include "core/word_ops.h"
 
@@ -89,6 +90,7 @@ bool DocumentWalk::step(Stops stops)
         steppedBytes_ += LineSize(buffer_, at);
         const bool changedBefore = std::exchange(state_.DocumentChanged, false);
         const std::size_t countedBefore = state_.replacements;
+        const std::size_t linesBefore = state_.places ? buffer_.count() : 0;
         try {
             step_(buffer_, task_, state_);
         } catch (const MatchFailure& failure) {
@@ -100,6 +102,9 @@ bool DocumentWalk::step(Stops stops)
         // An edit that counts no matches changed one place.
         if (state_.DocumentChanged && state_.replacements == countedBefore)
             ++state_.replacements;
+        if (state_.places && (state_.DocumentChanged || state_.replacements != countedBefore))
+            state_.places->stepped(at, state_.replacements - countedBefore,
+                                   static_cast<std::ptrdiff_t>(buffer_.count()) - static_cast<std::ptrdiff_t>(linesBefore));
         if (buffer_.hasLine(at))
             steppedBytes_ += LineSize(buffer_, at);
         state_.DocumentChanged = state_.DocumentChanged || changedBefore;
@@ -209,11 +214,12 @@ void DocumentWalk::toEnd(const std::function<void(std::size_t)>& passed, Stops s
 }
 
 WalkOutcome WalkDocument(LineBuffer& buffer, const EditTask& task, WalkHost& host, const CompiledTaskFinds* compiled,
-                         const GateSettings& gate)
+                         const GateSettings& gate, ReplacementPlaces* places)
 {
     if (IsRecipe(task))
-        return WalkRecipe(buffer, task, host, compiled, gate);
+        return WalkRecipe(buffer, task, host, compiled, gate, places);
     DocumentWalk walk(buffer, task, host, compiled, gate);
+    walk.placeReplacements(places);
     walk.toEnd();
     return walk.outcome();
 }

@@ -54,6 +54,8 @@ public:
     // told in batches (see kHandOnSteppedLines).
     void toEnd(const std::function<void(std::size_t)>& passed = {}, Stops stops = Stops::InSteps);
     const WalkOutcome& outcome() const { return outcome_; }
+    // Tells places of each step that changes the document; none by default, at no cost.
+    void placeReplacements(ReplacementPlaces* places) { state_.places = places; }
     // Whether a stop ended a finishing walk before its end: what it wrote must be dropped.
     bool stopped() const { return stopped_; }
 
@@ -89,7 +91,8 @@ private:
 
 // The whole walk, for a caller that needs no pause; a recipe's steps each in turn.
 WalkOutcome WalkDocument(LineBuffer& buffer, const EditTask& task, WalkHost& host,
-                         const CompiledTaskFinds* compiled = nullptr, const GateSettings& gate = {});
+                         const CompiledTaskFinds* compiled = nullptr, const GateSettings& gate = {},
+                         ReplacementPlaces* places = nullptr);
 
 // The same walk, answering whether the document was changed; a failed walk counts
 // as unchanged.

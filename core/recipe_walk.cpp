@@ -1,5 +1,7 @@
 #include "core/recipe_walk.h"
 
+#include "core/replacement_places.h"
+
 #include <string>
 
 std::optional<OneEdit> OneEditOf(const EditTask& task, const CompiledTaskFinds* compiled)
@@ -22,7 +24,7 @@ StepReplacements OneStepReplacements(const EditTask& task, std::size_t replaceme
 }
 
 RecipeOutcome WalkRecipe(LineBuffer& buffer, const EditTask& recipe, WalkHost& host, const CompiledTaskFinds* compiled,
-                         const GateSettings& gate)
+                         const GateSettings& gate, ReplacementPlaces* places)
 {
     const bool compiledSteps = compiled != nullptr && compiled->steps.size() == EditsOf(recipe).size();
     RecipeOutcome recipeOutcome;
@@ -34,7 +36,9 @@ RecipeOutcome WalkRecipe(LineBuffer& buffer, const EditTask& recipe, WalkHost& h
             continue;
         const CompiledTaskFinds* finds = compiledSteps ? &compiled->steps[walked] : nullptr;
         ++walked;
-        const WalkOutcome step = WalkDocument(buffer, recipe.Steps[i].edit, host, finds, gate);
+        if (places)
+            places->beginWalk(i);
+        const WalkOutcome step = WalkDocument(buffer, recipe.Steps[i].edit, host, finds, gate, places);
         if (step.failed()) {
             // Named by its place in the list, as the task file and the window show it.
             recipeOutcome.changed = false;
@@ -46,4 +50,12 @@ RecipeOutcome WalkRecipe(LineBuffer& buffer, const EditTask& recipe, WalkHost& h
         recipeOutcome.steps[i] = step.replacements;
     }
     return recipeOutcome;
+}
+
+std::size_t StepIndexOf(const EditTask& recipe, const EditTask* edit)
+{
+    for (std::size_t i = 0; i < recipe.Steps.size(); ++i)
+        if (&recipe.Steps[i].edit == edit)
+            return i;
+    return 0;
 }

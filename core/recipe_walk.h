@@ -35,5 +35,10 @@ StepReplacements OneStepReplacements(const EditTask& task, std::size_t replaceme
 // Walks the enabled steps of recipe over buffer in order, each to its end. compiled, when
 // given, is CompileTaskFinds(recipe). It ends at the first step that fails (the buffer is then
 // partly edited and must not be saved), and between steps once a stop is requested.
+// places, when given, learns where each step replaced, by the step's index in the list.
 RecipeOutcome WalkRecipe(LineBuffer& buffer, const EditTask& recipe, WalkHost& host,
-                       const CompiledTaskFinds* compiled = nullptr, const GateSettings& gate = {});
+                       const CompiledTaskFinds* compiled = nullptr, const GateSettings& gate = {},
+                       ReplacementPlaces* places = nullptr);
+
+// The index in recipe's list of the step edit is, or 0 when it is no step of it.
+std::size_t StepIndexOf(const EditTask& recipe, const EditTask* edit);

@@ -14,6 +14,7 @@ public:
 };
 
 struct TaskMatchers;
+class ReplacementPlaces;
 
 // The state one step of the walk reads and writes.
 struct WalkState {
@@ -26,6 +27,7 @@ struct WalkState {
     bool endWalk = false;  // set by whole-document steps after their one step
     WalkHost* host = nullptr;
     TaskMatchers* matchers = nullptr;  // the walk's matchers; a null one keeps the plain search
+    ReplacementPlaces* places = nullptr;  // told of each changing step when a review asks where
     // The range edit's memory: the last lines of the buffer, this many, hold no end text.
     // Edits happen only before them, so a start text on many lines costs one search to the end.
     std::size_t noRangeEndInLast = 0;

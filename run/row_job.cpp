@@ -2,6 +2,7 @@
 
 #include "core/line_walk.h"
 #include "core/recipe_walk.h"
+#include "core/replacement_places.h"
 #include "platform/file_permissions.h"
 #include "platform/xxh128.h"
 #include "run/change_collector.h"
@@ -79,9 +80,12 @@ struct RowWork {
     bool changedWhileRead() const { return ChangedWhileRead(context.files, path, document.bytes); }
     // A recipe of several steps is walked before the save, and has no walk left then.
     bool walkFailed() const { return walk && walk->outcome().failed(); }
-    std::size_t stepsReplaced = 0;  // a recipe's, once its steps are walked
+    std::size_t stepsReplaced = 0;  // a recipe's or approved bytes', once known
     StepReplacements eachStepReplaced = {};
     const std::string* approved = nullptr;  // the bytes a review approved, written instead of a walk's
+    // Where the walk replaced, kept only for a capture of the bytes (a review).
+    ReplacementPlaces places = {};
+    ReplacementPlaces* placesKept() { return context.options.captures == ChangeCapture::Bytes ? &places : nullptr; }
     // Known once the file is written: a streamed walk goes on as it is.
     std::size_t replacements() const { return walk ? walk->outcome().replacements : stepsReplaced; }
     StepReplacements stepReplacements() const
@@ -144,7 +148,8 @@ Stage Walked(RowWork& work, const WalkOutcome& walked)
 Stage WalkSteps(RowWork& work)
 {
     work.streams = false;
-    RecipeOutcome walked = WalkRecipe(work.document.buffer, work.context.task, work.host, work.context.finds);
+    RecipeOutcome walked =
+        WalkRecipe(work.document.buffer, work.context.task, work.host, work.context.finds, {}, work.placesKept());
     work.stepsReplaced = walked.replacements;
     work.eachStepReplaced = std::move(walked.steps);
     return Walked(work, walked);
@@ -158,6 +163,10 @@ Stage Walk(RowWork& work)
     work.streams = SavesWhileWalking(work.document, work.form);
     work.walk.emplace(work.document.buffer, *edit->edit, work.host, edit->finds,
                       GateSettings{kGateWindowBytes, work.context.options.search});
+    if (ReplacementPlaces* places = work.placesKept()) {
+        places->beginWalk(StepIndexOf(work.context.task, edit->edit));
+        work.walk->placeReplacements(places);
+    }
     if (work.streams)
         work.walk->untilChanged(DocumentWalk::PassedLines::Released);
     else
@@ -195,6 +204,8 @@ RowOutcome Capture(RowWork& work)
         return work.fails(Question::FailedSave, work.path, kDiffNotKeptReason);
     change->replacements = work.replacements();
     change->stepReplacements = work.stepReplacements();
+    if (work.placesKept())
+        change->places = work.places.take();
     return Done(RowStatus::Changed, std::move(change));
 }
 
@@ -276,6 +287,8 @@ RowOutcome Written(RowWork& work, const RowOutputs& outputs, std::optional<Chang
         if (change) {
             change->replacements = work.replacements();
             change->stepReplacements = work.stepReplacements();
+            if (work.placesKept())
+                change->places = work.places.take();
         }
         written.change = std::move(change);
     }
@@ -297,15 +310,17 @@ IoStatus SaveApproved(FileSystem& files, const std::string& target, std::string_
 // approved bytes are what it holds is left unchanged.
 Stage TakeApproved(RowWork& work)
 {
-    const std::map<std::string, std::string>* approved = work.context.approvedBytes;
+    const std::map<std::string, ApprovedChange>* approved = work.context.approvedBytes;
     if (!approved || work.context.options.writes != RunWrites::Files)
         return std::nullopt;
     const auto found = approved->find(work.path);
     if (found == approved->end())
         return std::nullopt;
-    if (found->second == work.document.bytes.view())
+    if (found->second.bytes == work.document.bytes.view())
         return Done(RowStatus::Unchanged);
-    work.approved = &found->second;
+    work.approved = &found->second.bytes;
+    work.stepsReplaced = found->second.replacements;
+    work.eachStepReplaced = found->second.stepReplacements;
     return std::nullopt;
 }
 

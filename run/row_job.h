@@ -5,6 +5,7 @@
 #include "core/walk_state.h"
 #include "platform/file_system.h"
 #include "document/document_io.h"
+#include "run/approved_change.h"
 #include "run/messages.h"
 #include "run/output_files.h"
 #include "run/run_options.h"
@@ -77,8 +78,9 @@ struct RowContext {
     // XXH3-128 of files as a review saw them: a file that differs now fails instead of being edited.
     const std::map<std::string, std::string>* expectedContent = nullptr;
     // Bytes a review approved for some files (path -> the bytes to write): such a file is not
-    // walked, and a run writes them as it writes an edit, with its backup and record.
-    const std::map<std::string, std::string>* approvedBytes = nullptr;
+    // walked, and a run writes them as it writes an edit, with its backup and record, and
+    // reports the replacements the review counted in them.
+    const std::map<std::string, ApprovedChange>* approvedBytes = nullptr;
 };
 
 enum class LoadResult { Text, Binary, Failed, Refused };

@@ -6,6 +6,7 @@
 #include "filelist/file_list.h"
 #include "platform/file_system.h"
 #include "document/document_io.h"
+#include "run/approved_change.h"
 #include "run/run_hold.h"
 #include "run/run_options.h"
 #include "run/run_sink.h"
@@ -67,10 +68,11 @@ public:
     // Files as a review saw them (path -> XXH3-128): a file that differs when the run
     // loads it fails instead of being edited. Empty checks nothing.
     void setExpectedContent(std::map<std::string, std::string> expected) { expectedContent_ = std::move(expected); }
-    // Files a review approved only some changes of (path -> the bytes to write): a run writes
-    // those bytes instead of walking the file. Each needs its expected content too, since the
-    // bytes suit the file only as the review saw it. Empty walks every file.
-    void setApprovedBytes(std::map<std::string, std::string> approved) { approvedBytes_ = std::move(approved); }
+    // Files a review approved only some changes of (path -> the bytes to write and their
+    // replacements): a run writes those bytes instead of walking the file. Each needs its
+    // expected content too, since the bytes suit the file only as the review saw it. Empty
+    // walks every file.
+    void setApprovedBytes(std::map<std::string, ApprovedChange> approved) { approvedBytes_ = std::move(approved); }
     std::size_t jobs() const { return jobs_; }
 
     // Holds the run while the front end asks whether to stop it (RunHold): Yes is requestStop
@@ -111,5 +113,5 @@ private:
     RunOptions options_;  // of the run being processed
     RunRecorder* recorder_ = nullptr;
     std::map<std::string, std::string> expectedContent_;
-    std::map<std::string, std::string> approvedBytes_;
+    std::map<std::string, ApprovedChange> approvedBytes_;
 };

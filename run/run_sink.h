@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/replacement_places.h"
 #include "diff/spool.h"
 #include "filelist/row_status.h"
 #include "platform/file_system.h"
@@ -33,6 +34,9 @@ struct RowChange {
     std::size_t replacements = 0;
     // A recipe's: those of each step in order, none for a step switched off.
     std::vector<std::optional<std::size_t>> stepReplacements;
+    // Bytes: the lines of after the replacements were made on, so that a review can count
+    // each changed stretch's (the changes of other captures are not placed).
+    std::vector<PlacedReplacements> places;
     // UnifiedDiff: the diff from before to after, headed with the path.
     std::shared_ptr<const Spool> diff;
 };

@@ -1,5 +1,6 @@
 #include "ui/review_window.h"
 
+#include "run/stretch_replacements.h"
 #include "ui/review_diff_model.h"
 #include "ui/review_diff_text.h"
 
@@ -31,6 +32,13 @@ constexpr int kTextPadding = 24;  // the delegate's margins and a little room af
 
 bool ReviewWindow::Choice::any() const { return std::find(accepted.begin(), accepted.end(), true) != accepted.end(); }
 bool ReviewWindow::Choice::all() const { return std::find(accepted.begin(), accepted.end(), false) == accepted.end(); }
+std::size_t ReviewWindow::Choice::acceptedReplacements() const
+{
+    std::size_t sum = 0;
+    for (std::size_t i = 0; i < accepted.size() && i < replacements.size(); ++i)
+        sum += accepted[i] ? replacements[i] : 0;
+    return sum;
+}
 
 ReviewWindow::ReviewWindow(std::vector<ReviewedFile> files, Apply apply, QWidget* parent)
     : QDialog(parent), files_(std::move(files)), apply_(std::move(apply))
@@ -39,8 +47,11 @@ ReviewWindow::ReviewWindow(std::vector<ReviewedFile> files, Apply apply, QWidget
     setWindowTitle(QStringLiteral("Review"));
     resize(1000, 640);
     for (const ReviewedFile& file : files_) {
-        const std::size_t stretches = ReviewStretches(file.before.view(), file.after, file.encoding).blocks.size();
-        choices_.push_back({std::vector<bool>(std::max<std::size_t>(stretches, 1), true)});
+        const ChangeStretches stretches = ReviewStretches(file.before.view(), file.after, file.encoding);
+        Choice choice{std::vector<bool>(std::max<std::size_t>(stretches.blocks.size(), 1), true), {}};
+        for (const StretchReplacements& stretch : ReplacementsPerStretch(stretches.blocks, file.places, 0))
+            choice.replacements.push_back(stretch.total);
+        choices_.push_back(std::move(choice));
     }
     buildFileTree();
     diffModel_ = new DiffModel(this);
@@ -222,6 +233,7 @@ ReviewApproval ReviewWindow::approval() const
         const auto taken = static_cast<std::size_t>(std::count(accepted.begin(), accepted.end(), true));
         approval.changes += taken;
         approval.ofChanges += accepted.size();
+        approval.replacements += choices_[row].acceptedReplacements();
         if (taken == 0)
             continue;
         approval.paths.push_back(files_[row].path);
@@ -237,6 +249,14 @@ void ReviewWindow::showFileState(std::size_t row)
     const Choice& choice = choices_[row];
     const Qt::CheckState state = choice.all() ? Qt::Checked : choice.any() ? Qt::PartiallyChecked : Qt::Unchecked;
     QTreeWidgetItem* item = FileTree->topLevelItem(static_cast<int>(row));
+    // A file with some changes skipped shows the replacements of those taken, of all.
+    const QString replacements = QString::number(files_[row].replacements);
+    settingCheck_ = true;
+    item->setText(kReplacementsColumn,
+                  state == Qt::PartiallyChecked
+                      ? QStringLiteral("%1 of %2").arg(choice.acceptedReplacements()).arg(replacements)
+                      : replacements);
+    settingCheck_ = false;
     if (item->checkState(kPathColumn) == state)
         return;
     settingCheck_ = true;
@@ -300,11 +320,14 @@ void ReviewWindow::showCheckedCount()
                                   .arg(replacements)
                                   .arg(files_.size()));
     else
-        SummaryLabel->setText(QStringLiteral("Apply checked writes %1 of the %2 changes, in %3 of the %4 files.")
-                                  .arg(chosen.changes)
-                                  .arg(chosen.ofChanges)
-                                  .arg(chosen.paths.size())
-                                  .arg(files_.size()));
+        SummaryLabel->setText(
+            QStringLiteral("Apply checked writes %1 of the %2 changes (%3 of the %4 replacements), in %5 of the %6 files.")
+                .arg(chosen.changes)
+                .arg(chosen.ofChanges)
+                .arg(chosen.replacements)
+                .arg(replacements)
+                .arg(chosen.paths.size())
+                .arg(files_.size()));
     ApplyButton->setEnabled(chosen.changes != 0 && !running_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/encoding_choice.h"
+#include "core/replacement_places.h"
 #include "platform/file_system.h"
 
 #include <QDialog>
@@ -26,6 +27,7 @@ struct ReviewedFile {
     std::string after;
     std::size_t replacements = 0;  // the matches the edit replaced
     EncodingChoice encoding = {};  // what the run read a file without a byte-order mark as
+    std::vector<PlacedReplacements> places = {};  // the lines of after they were made on
 };
 
 // What Apply checked hands on: the files with a change to write, and of those with some
@@ -36,6 +38,7 @@ struct ReviewApproval {
     std::map<std::string, std::vector<bool>> partly;
     std::size_t changes = 0;    // taken, in every file
     std::size_t ofChanges = 0;  // shown, in every file
+    std::size_t replacements = 0;  // those of the changes taken, in every file
 };
 
 // The review of a dry run: the changed files on the left, each with a check box (all
@@ -75,9 +78,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // One file's changes, and which of them are checked.
+    // One file's changes, which of them are checked, and the replacements each holds.
     struct Choice {
         std::vector<bool> accepted;
+        std::vector<std::size_t> replacements;
+        std::size_t acceptedReplacements() const;
         bool any() const;
         bool all() const;
     };

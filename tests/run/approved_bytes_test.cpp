@@ -2,6 +2,7 @@
 #include "platform/xxh128.h"
 #include "records/content_hash.h"
 #include "run/run_driver.h"
+#include "run/stretch_replacements.h"
 #include "run/status_keeping_sink.h"
 #include "tests/records/undo_fixture.h"
 
@@ -20,11 +21,13 @@ class ChangeCounts final : public RunSink {
 public:
     std::map<std::string, std::size_t> edits;
     std::map<std::string, std::string> after;
+    std::map<std::string, RowChange> changes;
     void rowChanged(std::size_t, const RowChange& change) override
     {
         if (change.edits)
             edits[change.path] = *change.edits;
         after[change.path] = change.after;
+        changes[change.path] = change;
     }
     Answer ask(const FileFailure&) override { return Answer::No; }  // go on past a refused file
 };
@@ -38,14 +41,15 @@ protected:
     }
 
     // What a run of the task would write over the file, as a review learns it.
-    std::string reviewed(const std::string& path)
+    std::string reviewed(const std::string& path) { return reviewedChange(path).after; }
+    RowChange reviewedChange(const std::string& path)
     {
         FileList list;
         list.AddFile(path);
         ChangeCounts sink;
         RunDriver driver = makeDriver(sink);
         driver.run(list, task, {RunWrites::Nothing, ChangeCapture::Bytes});
-        return sink.after[path];
+        return sink.changes[path];
     }
 
     // The run of the approved bytes with a record; answers the record's path.
@@ -59,7 +63,10 @@ protected:
         driver.setJobs(jobs);
         driver.setRecorder(&recorder);
         driver.setExpectedContent(std::move(expected));
-        driver.setApprovedBytes(std::move(approved));
+        std::map<std::string, ApprovedChange> changes;
+        for (auto& [path, bytes] : approved)
+            changes[path].bytes = std::move(bytes);
+        driver.setApprovedBytes(std::move(changes));
         EXPECT_FALSE(driver.run(list, task, {RunWrites::Files, ChangeCapture::EditCounts}).refused);
         rows = list;
         return recorder.recordPath();
@@ -143,6 +150,41 @@ TEST_F(ApprovedBytesTest, UndoKeepsAFileChangedSinceTheApprovedRun)
     const UndoPlan undone = UndoRun(files, record);
     EXPECT_EQ(Lines(undone.items), (std::vector<std::string>{"Kept " + path + ": it was changed after the run"}));
     EXPECT_EQ(read(path), "dog\nx\nx\nx\nx\nx\nx\ndog\n");
+}
+
+// A recipe's review with its second change skipped: the run reports each step's replacements
+// of the change written, as the review counted them in its stretches.
+TEST_F(ApprovedBytesTest, TheRowCountsTheReplacementsOfTheAcceptedChangesStepByStep)
+{
+    const std::string original = "cat cat emu\nx\nx\nx\nx\nx\nx\nx\nemu cat emu emu\n";
+    const std::string path = write("tree/a.txt", original);
+    EditTask cats = task, emus = task;
+    emus.ReplaceKind = ReplaceKind::Text;
+    emus.text.OldText = {u"emu"};
+    emus.text.NewText = {u"yak"};
+    emus.match.EveryOccurrence = true;
+    task.Steps = {{cats, true}, {emus, true}};
+    const RowChange review = reviewedChange(path);
+    ASSERT_EQ(review.stepReplacements, (StepReplacements{3, 4}));
+    const ChangeStretches stretches = StretchesOf(original, review.after, LineUnits::Bytes, LineUnits::Bytes);
+    ASSERT_EQ(stretches.blocks.size(), 2u);
+    const std::vector<bool> accepted = {true, false};
+    const AcceptedCounts counts =
+        AcceptedReplacements(task, ReplacementsPerStretch(stretches.blocks, review.places, 2), accepted);
+    EXPECT_EQ(counts.replacements, 3u);
+    EXPECT_EQ(counts.steps, (StepReplacements{2, 1}));
+
+    FileList list;
+    list.AddFile(path);
+    ChangeCounts sink;
+    StatusKeepingSink statuses(sink, list);
+    RunDriver driver = makeDriver(statuses);
+    driver.setExpectedContent({{path, Xxh128Hex(original)}});
+    driver.setApprovedBytes({{path, {AcceptedBytes(stretches, accepted), counts.replacements, counts.steps}}});
+    EXPECT_FALSE(driver.run(list, task, {RunWrites::Files, ChangeCapture::EditCounts}).refused);
+    EXPECT_EQ(read(path), "dog dog yak\nx\nx\nx\nx\nx\nx\nx\nemu cat emu emu\n");
+    EXPECT_EQ(sink.changes[path].replacements, 3u);
+    EXPECT_EQ(sink.changes[path].stepReplacements, (StepReplacements{2, 1}));
 }
 
 }  // namespace

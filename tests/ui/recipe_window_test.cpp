@@ -6,10 +6,12 @@
 #include "taskfile/preset_store.h"
 #include "taskfile/task_json.h"
 #include "tests/ui/form_fixture.h"
+#include "tests/ui/grep_count.h"
 #include "tests/ui/ui_test_registry.h"
 #include "ui/file_list_model.h"
 #include "ui/pages/recipe_list.h"
 #include "ui/presets_dialog.h"
+#include "ui/review_diff_model.h"
 #include "ui/review_window.h"
 
 #include <QCheckBox>
@@ -24,6 +26,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTableView>
+#include <QTreeWidget>
 
 #include <nlohmann/json.hpp>
 
@@ -110,25 +114,6 @@ struct RecipeFixture : FormFixture {
         return form->presetsDialog();
     }
 };
-
-// flags: grep's, -o and -F with them.
-std::size_t GrepCount(const std::string& flags, const std::string& word, const std::string& file)
-{
-#ifdef _WIN32
-    (void)flags, (void)word, (void)file;
-    return SIZE_MAX;
-#else
-    const std::string command = "grep -oF" + flags + " '" + word + "' '" + file + "' | wc -l";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::size_t count = SIZE_MAX;
-    if (pipe != nullptr) {
-        if (std::fscanf(pipe, "%zu", &count) != 1)
-            count = SIZE_MAX;
-        pclose(pipe);
-    }
-    return count;
-#endif
-}
 
 }  // namespace
 
@@ -269,6 +254,51 @@ private slots:
         QCOMPARE(FormFixture::readFile(f.shell.launches[0].second), QByteArray("a wolf here\n"));
         QCOMPARE(FormFixture::readFile(matched), QByteArray("a cat here\n"));
         QCOMPARE(FormFixture::readFile(other), QByteArray("only owls\n"));
+    }
+
+    // A recipe's review with one of a file's two changes skipped: the report's row counts each
+    // step's replacements of the change written, grep's count before less its count after.
+    void aPartlyAppliedRecipeCountsEachStepOfWhatWasWritten()
+    {
+#ifdef _WIN32
+        QSKIP("grep is the oracle");
+#endif
+        RecipeFixture f;
+        const std::string path =
+            f.writeFile(QStringLiteral("two.txt"), "cat emu cat emu emu\nx\nx\nx\nx\nx\nx\nx\nemu cat\n");
+        f.list({path});
+        f.chooseWords("cat", "ox");
+        FormFixture::click(f.recipe().AddStep);
+        f.chooseText("emu", "yak");
+        f.form->textPage->CheckBoxEveryOccurrence->setChecked(true);
+        FormFixture::click(f.recipe().AddStep);
+        const std::size_t cats = GrepCount("", "cat", path), emus = GrepCount("", "emu", path);
+        FormFixture::click(f.form->SpeedButtonReview);
+        QVERIFY(f.waitIdle());
+        ReviewWindow* window = f.form->reviewWindow();
+        QVERIFY(window);
+        window->FileTree->setCurrentItem(window->FileTree->topLevelItem(0));
+        QAbstractItemModel* model = window->DiffView->model();
+        int second = -1;
+        for (int row = 0; row < model->rowCount() && second < 0; ++row)
+            if (model->index(row, DiffModel::TextColumn).data().toString() == QStringLiteral("-emu cat"))
+                second = row;
+        QVERIFY(second > 0);
+        QVERIFY(model->setData(model->index(second, DiffModel::CheckColumn), Qt::Unchecked, Qt::CheckStateRole));
+        FormFixture::click(window->ApplyButton);
+        QVERIFY(f.waitIdle());
+        QCOMPARE(FormFixture::readFile(path), QByteArray("ox yak ox yak yak\nx\nx\nx\nx\nx\nx\nx\nemu cat\n"));
+
+        const std::string report = f.path(QStringLiteral("report.json"));
+        f.dialogs.savePaths.push_back(report);
+        FormFixture::click(f.form->SpeedButtonSaveReport);
+        const nlohmann::json json = nlohmann::json::parse(FormFixture::readFile(report).toStdString());
+        const nlohmann::json& row = json["rows"].at(0);
+        const std::size_t oxen = cats - GrepCount("", "cat", path), yaks = emus - GrepCount("", "emu", path);
+        QVERIFY2(row["stepReplacements"] == nlohmann::json::array({oxen, yaks}), row.dump().c_str());
+        QCOMPARE(row["replacements"].get<std::size_t>(), oxen + yaks);
+        QCOMPARE(f.form->ReplacementsPanel->text(),
+                 QStringLiteral("%1 replacements in 1 file by a recipe of 2 steps").arg(oxen + yaks));
     }
 
     // Each changed row of the window's report counts each step's replacements as grep finds them.

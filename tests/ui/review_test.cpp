@@ -1,4 +1,5 @@
 #include "tests/ui/form_fixture.h"
+#include "tests/ui/grep_count.h"
 #include "tests/ui/ui_test_registry.h"
 #include "ui/review_diff_model.h"
 #include "ui/review_diff_text.h"
@@ -197,7 +198,7 @@ private slots:
         QVERIFY(!f.form->fileList().row(2).Checked);
         QCOMPARE(f.form->ListView1->model()->index(2, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         QCOMPARE(f.form->CheckedCountPanel->text(), QStringLiteral("2 of 3 checked"));
-        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("Apply checked writes 1 of the 3 changes, in 1 of the 2 files."));
+        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("Apply checked writes 1 of the 3 changes (1 of the 3 replacements), in 1 of the 2 files."));
 
         QAbstractItemModel* list = f.form->ListView1->model();
         list->setData(list->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
@@ -266,7 +267,7 @@ private slots:
         QVERIFY(model->setData(model->index(second, DiffModel::CheckColumn), Qt::Unchecked, Qt::CheckStateRole));
         QCOMPARE(window->FileTree->topLevelItem(1)->checkState(0), Qt::PartiallyChecked);
         QVERIFY(f.form->fileList().row(2).Checked);
-        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("Apply checked writes 2 of the 3 changes, in 2 of the 2 files."));
+        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("Apply checked writes 2 of the 3 changes (2 of the 3 replacements), in 2 of the 2 files."));
 
         f.clickAndWait(window->ApplyButton);
         const QByteArray original("old\nx\nx\nx\nx\nx\nx\nx\nold\n"), written("new\nx\nx\nx\nx\nx\nx\nx\nold\n");
@@ -294,6 +295,58 @@ private slots:
                  f.dialogs.shown.back().text.c_str());
         QCOMPARE(FormFixture::readFile(f.paths[2]), original);
         QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one old line\r\nsame\r\n"));
+    }
+
+    // A file of two changes with 3 and 1 replacements, the second skipped: the summary, the
+    // file's row, the report and the status bar count the replacements of what was written,
+    // which is grep's count of "old" before less its count after.
+    void theReplacementsOfTheSkippedChangeAreNotCounted()
+    {
+#ifdef _WIN32
+        QSKIP("grep is the oracle");
+#endif
+        ReviewFixture f;
+        const std::string many = f.writeFile(QStringLiteral("many.txt"), "old, old and old\nx\nx\nx\nx\nx\nx\nx\nold\n");
+        f.form->AddFile(many);
+        f.chooseTask();
+        f.form->textPage->CheckBoxEveryOccurrence->setChecked(true);
+        std::map<std::string, std::size_t> before;
+        for (const std::string& path : {f.paths[0], f.paths[2], many})
+            before[path] = GrepCount("", "old", path);
+        ReviewWindow* window = f.review();
+        QVERIFY(window);
+        QCOMPARE(window->FileTree->topLevelItemCount(), 3);
+        QTreeWidgetItem* item = window->FileTree->topLevelItem(2);
+        QCOMPARE(item->text(1), QStringLiteral("4"));
+        window->FileTree->setCurrentItem(item);
+        const int second = f.rowOf(window, QStringLiteral("-old"), 0);
+        QVERIFY(second > 0);
+        QAbstractItemModel* model = window->DiffView->model();
+        QVERIFY(model->setData(model->index(second, DiffModel::CheckColumn), Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(item->text(1), QStringLiteral("3 of 4"));
+        QCOMPARE(window->SummaryLabel->text(),
+                 QStringLiteral("Apply checked writes 4 of the 5 changes (6 of the 7 replacements), in 3 of the 3 files."));
+
+        f.clickAndWait(window->ApplyButton);
+        QCOMPARE(FormFixture::readFile(many), QByteArray("new, new and new\nx\nx\nx\nx\nx\nx\nx\nold\n"));
+        const std::string report = f.path(QStringLiteral("report.json"));
+        f.dialogs.savePaths.push_back(report);
+        FormFixture::click(f.form->SpeedButtonSaveReport);
+        const nlohmann::json json = nlohmann::json::parse(FormFixture::readFile(report).toStdString());
+        std::size_t total = 0, counted = 0;
+        for (const nlohmann::json& row : json["rows"]) {
+            const auto path = row["path"].get<std::string>();
+            if (!before.count(path))
+                continue;
+            const std::size_t written = before[path] - GrepCount("", "old", path);
+            total += written;
+            QVERIFY2(row.contains("replacements") && row["replacements"].get<std::size_t>() == written,
+                     row.dump().c_str());
+            ++counted;
+        }
+        QCOMPARE(counted, std::size_t(3));
+        QCOMPARE(total, std::size_t(6));
+        QCOMPARE(f.form->ReplacementsPanel->text(), QStringLiteral("%1 replacements in 3 files").arg(total));
     }
 
     // A file's box: partly checked while some of its changes are, unchecked (in the list too)

@@ -2,6 +2,7 @@
 
 #include "diff/accepted_changes.h"
 #include "platform/xxh128.h"
+#include "run/stretch_replacements.h"
 #include "ui/review_diff_text.h"
 
 #include <algorithm>
@@ -39,16 +40,22 @@ void RunJob::startApproved(FileList rows, const std::vector<ReviewedFile>& shown
                            const std::string& runsFolder)
 {
     const std::set<std::string> chosen(approved.paths.begin(), approved.paths.end());
-    std::map<std::string, std::string> expected, bytes;
+    std::map<std::string, std::string> expected;
+    std::map<std::string, ApprovedChange> bytes;
     for (const ReviewedFile& file : shown) {
         if (!chosen.count(file.path))
             continue;
         expected[file.path] = Xxh128Hex(file.before.view());
         // A file with every change taken is edited as by any run; one with some skipped is
-        // written as the review's bytes with only the taken changes.
-        if (const auto partly = approved.partly.find(file.path); partly != approved.partly.end())
-            bytes[file.path] =
-                AcceptedBytes(ReviewStretches(file.before.view(), file.after, file.encoding), partly->second);
+        // written as the review's bytes with only the taken changes, and counts their replacements.
+        const auto partly = approved.partly.find(file.path);
+        if (partly == approved.partly.end())
+            continue;
+        const ChangeStretches stretches = ReviewStretches(file.before.view(), file.after, file.encoding);
+        const AcceptedCounts counts = AcceptedReplacements(
+            reviewTask_, ReplacementsPerStretch(stretches.blocks, file.places, reviewTask_.Steps.size()),
+            partly->second);
+        bytes[file.path] = {AcceptedBytes(stretches, partly->second), counts.replacements, counts.steps};
     }
     for (std::size_t row = 0; row < rows.size(); ++row)
         rows.setChecked(row, chosen.count(rows.row(row).Path) != 0);
@@ -80,7 +87,8 @@ void RunJob::start(Order order)
     if (review)
         changeTap_.onChange = [this](const RowChange& change) {
             reviewed_.push_back(
-                {change.path, change.before, change.after, change.replacements, reviewTask_.save.Encoding});
+                {change.path, change.before, change.after, change.replacements, reviewTask_.save.Encoding,
+                 change.places});
         };
     setDriverModes(std::move(order.modes));
     toWindow_.open();

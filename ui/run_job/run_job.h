@@ -92,7 +92,7 @@ private:
         ChangeCapture captures = ChangeCapture::None;
         RunRecorder* recorder = nullptr;
         std::map<std::string, std::string> expectedContent;
-        std::map<std::string, std::string> approvedBytes;
+        std::map<std::string, ApprovedChange> approvedBytes;
     };
     struct Order {
         Kind kind = Kind::Run;
