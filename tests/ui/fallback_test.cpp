@@ -193,10 +193,10 @@ private slots:
                 QVERIFY(image.width() > 0);
             }
             QCOMPARE(help.Browser->horizontalScrollBar()->maximum(), 0);
-            if (width == 2000)  // wide enough: the screenshot (819 by 475) at its own size
-                QCOMPARE(std::pair(shown.front().width(), shown.front().height()), std::pair(819.0, 475.0));
+            if (width == 2000)  // wide enough: the screenshot (928 by 475) at its own size
+                QCOMPARE(std::pair(shown.front().width(), shown.front().height()), std::pair(928.0, 475.0));
             else
-                QVERIFY(qAbs(shown.front().width() / shown.front().height() - 819.0 / 475.0) < 0.01);
+                QVERIFY(qAbs(shown.front().width() / shown.front().height() - 928.0 / 475.0) < 0.01);
         }
     }
 
