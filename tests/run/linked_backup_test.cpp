@@ -1,4 +1,7 @@
 // A backup made by linking the original just before the rename, and the copy it falls back to.
+// POSIX behaviour: Windows keeps its backups as copies made before the save.
+#ifndef _WIN32
+
 #include "platform/local_file_system.h"
 #include "records/content_hash.h"
 #include "records/run_record.h"
@@ -181,3 +184,5 @@ TEST(LinkedBackupTest, TheBackupIsTheOriginalsInodeWhereALinkCanBeMadeAndACopyEl
 }
 
 }  // namespace
+
+#endif
