@@ -89,6 +89,10 @@ struct ReplaceGuard {
     std::string accessOf;  // when set, the file written grants no more access than this one
     bool ownerMayWrite = false;  // a read-only file is left writable by its owner once saved
     std::shared_ptr<OpenedFile> asRead;  // the file at the path as read (FileBytes::opened), if known
+    // When set, the file replaced is kept at this path, as a backup: linked there just before
+    // the rename where the file system can (FileSystem::canLinkBackup), else copied before
+    // it is touched. A save that fails leaves no backup; one that cannot keep it fails.
+    std::string keepReplacedAt;
 };
 
 struct FolderEntry {
@@ -118,6 +122,10 @@ public:
     // the file again.
     virtual IoStatus copyFile(const std::string& source, const std::string& target, const StopCheck& stopped = {},
                               const ByteSink& eachPiece = {}) = 0;
+    // Whether a save of path may keep the file it replaces at backup by a hard link (see
+    // ReplaceGuard::keepReplacedAt) instead of a copy made beforehand: a plain file of one
+    // name on the device of backup's folder, which the process may write. By default not.
+    virtual bool canLinkBackup(const std::string& path, const std::string& backup) const;
     // Lets the owner write the file again (clears read-only) before it is saved, where a
     // save needs that; failures are ignored. A save that keeps the mode does nothing here
     // and clears read-only only once the save succeeded (ReplaceGuard::ownerMayWrite).

@@ -6,6 +6,7 @@
 #include "platform/local_file_system.h"
 
 #include "platform/posix_io.h"
+#include "platform/posix_kept_original.h"
 #include "platform/posix_metadata.h"
 #include "platform/posix_save.h"
 #include "platform/posix_temporary.h"
@@ -120,15 +121,40 @@ IoStatus LocalFileSystem::replaceFileGuarded(const std::string& path, const Cont
         return IoStatus::Failed(kChangedOnDiskReason);
     if (existing.valid() && !MayReplace(place, existing.info, folders_.effectiveUser()))
         return IoStatus::Failed(kMayNotWriteReason);
-    if (guard.throughLink && existing.valid() && existing.info.st_nlink > 1)
-        return ReplaceInPlace(place, writeContent, guard, existing, step_);
-    IoStatus replaced = ReplaceByRename(place, writeContent, guard, existing, step_);
+    FilePlace backup;
+    const bool keeps = !guard.keepReplacedAt.empty() && existing.valid();
+    if (keeps) {
+        if (IoStatus opened = OpenPlaceOf(guard.keepReplacedAt, listed_, backup, &folders_); !opened)
+            return opened;
+        cleanFolderOnce(backup);
+    }
+    if (guard.throughLink && existing.valid() && existing.info.st_nlink > 1) {
+        // A file rewritten in place keeps its inode, so its backup can only be a copy.
+        if (keeps)
+            if (IoStatus copied = KeepCopyOf(existing.descriptor, existing.info, backup); !copied)
+                return copied;
+        IoStatus rewritten = ReplaceInPlace(place, writeContent, guard, existing, step_);
+        if (!rewritten && keeps)
+            DropKeptOriginal(backup);
+        return rewritten;
+    }
+    IoStatus replaced = ReplaceByRename(place, writeContent, guard, existing, step_, keeps ? &backup : nullptr);
     // Often the last descriptor of the replaced file, whose blocks are freed on the close.
     if (replaced && existing.opened.valid())
         closer_->close(existing.opened.release());
     if (replaced && existing.asRead != nullptr)
         existing.asRead->markReplaced();
     return replaced;
+}
+
+bool LocalFileSystem::canLinkBackup(const std::string& path, const std::string& backup) const
+{
+    // A folder the copy could not be written to either is left to the copy, which asks.
+    const std::string folderPath = FolderOf(backup);
+    struct stat file {}, folder {};
+    return fstatat(AT_FDCWD, path.c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode) &&
+           file.st_nlink == 1 && stat(folderPath.c_str(), &folder) == 0 && folder.st_dev == file.st_dev &&
+           access(folderPath.c_str(), W_OK | X_OK) == 0;
 }
 
 IoStatus LocalFileSystem::copyFile(const std::string& source, const std::string& target, const StopCheck& stopped,
@@ -150,20 +176,7 @@ IoStatus LocalFileSystem::copyFile(const std::string& source, const std::string&
     if (IoStatus opened = OpenPlaceOf(target, listed_, to, &folders_); !opened)
         return opened;
     cleanFolderOnce(to);
-    // Written whole under a temporary name, then renamed: a full disk leaves no cut-off copy,
-    // and a link at target is replaced, never written through.
-    TemporaryFile temporary;
-    if (IoStatus created = temporary.create(to.folder(), to.folderPath); !created)
-        return created;
-    off_t size = 0;
-    if (IoStatus copied = CopyBytes(file.get(), 0, temporary.descriptor(), 0, -1, size, stopped, eachPiece);
-        !copied)
-        return copied;
-    CopyExtendedAttributes(file.get(), temporary.descriptor());
-    const timespec times[2] = {info.st_atim, info.st_mtim};
-    if (fchmod(temporary.descriptor(), info.st_mode & 0777) != 0 || futimens(temporary.descriptor(), times) != 0)
-        return IoStatus::Failed(ErrnoText());
-    return temporary.renameOver(to.name);
+    return CopyOpenFileTo(file.get(), info, to, stopped, eachPiece);
 }
 
 void LocalFileSystem::cleanFolderOnce(const FilePlace& place)

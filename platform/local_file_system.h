@@ -43,6 +43,7 @@ public:
     IoStatus replaceFileGuarded(const std::string& path, const ContentWriter& writeContent,
                                 const ReplaceGuard& guard) override;
     bool isLink(const std::string& path) const override;
+    bool canLinkBackup(const std::string& path, const std::string& backup) const override;
     std::shared_ptr<void> keepFoldersOpen() override { return folders_.hold(); }
     // Lets a test stop a save at any of its steps.
     void setSaveStepHook(SaveStepHook hook) { step_ = std::move(hook); }

@@ -1,6 +1,7 @@
 #ifndef _WIN32
 
 #include "platform/posix_io.h"
+#include "platform/posix_kept_original.h"
 #include "platform/posix_metadata.h"
 #include "platform/posix_save.h"
 #include "platform/posix_temporary.h"
@@ -61,7 +62,7 @@ IoStatus GiveMode(const TemporaryFile& temporary, const ReplaceGuard& guard, con
 }  // namespace
 
 IoStatus ReplaceByRename(const FilePlace& place, const ContentWriter& writeContent, const ReplaceGuard& guard,
-                         const ExistingFile& existing, const SaveStepHook& step)
+                         const ExistingFile& existing, const SaveStepHook& step, const FilePlace* keepAt)
 {
     TemporaryFile temporary;
     if (IoStatus created = temporary.create(place.folder(), place.folderPath); !created)
@@ -82,7 +83,17 @@ IoStatus ReplaceByRename(const FilePlace& place, const ContentWriter& writeConte
         step(SaveStep::TemporaryWritten);
     if (IoStatus unchanged = CheckStillAsRead(place, existing, guard); !unchanged)
         return unchanged;
-    return temporary.renameOver(place.name);
+    const bool keeps = keepAt != nullptr && existing.valid();
+    if (keeps) {
+        if (IoStatus kept = LinkOrCopyOriginal(place, existing.descriptor, existing.info, *keepAt); !kept)
+            return kept;
+        if (step)
+            step(SaveStep::OriginalKept);
+    }
+    IoStatus renamed = temporary.renameOver(place.name);
+    if (!renamed && keeps)
+        DropKeptOriginal(*keepAt);
+    return renamed;
 }
 
 #endif

@@ -21,8 +21,10 @@ struct ExistingFile {
 };
 
 // Writes the new content to a temporary in the file's folder and renames it over the name.
+// With keepAt, the file replaced is kept there (linked, or copied) just before the rename,
+// and taken back if the rename fails.
 IoStatus ReplaceByRename(const FilePlace& place, const ContentWriter& writeContent, const ReplaceGuard& guard,
-                         const ExistingFile& existing, const SaveStepHook& step);
+                         const ExistingFile& existing, const SaveStepHook& step, const FilePlace* keepAt = nullptr);
 
 // Rewrites a hard-linked file in place so that every name shows the new content, through
 // a journal that lets a later clean-up of the folder finish a rewrite a kill cut short.

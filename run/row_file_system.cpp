@@ -22,6 +22,7 @@ IoStatus RowFileSystem::replaceFileWith(const std::string& path, const ContentWr
         guard.unchangedSince = loadedStamp_;
         guard.ownerMayWrite = true;
         guard.asRead = loadedFile_.lock();
+        guard.keepReplacedAt = backup_;
     } else {
         guard.throughLink = false;
         guard.accessOf = originalPath_;

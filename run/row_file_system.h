@@ -16,6 +16,8 @@ public:
 
     IoStatus readDocument(const std::string& path, FileBytes& bytes) override;
     IoStatus replaceFileWith(const std::string& path, const ContentWriter& writeContent) override;
+    // The save of the original keeps the file it replaces at backup (ReplaceGuard::keepReplacedAt).
+    void keepOriginalAt(std::string backup) { backup_ = std::move(backup); }
 
     bool fileExists(const std::string& path) const override { return files_.fileExists(path); }
     bool folderExists(const std::string& path) const override { return files_.folderExists(path); }
@@ -35,6 +37,10 @@ public:
     }
     std::optional<FileStamp> stampOf(const std::string& path) const override { return files_.stampOf(path); }
     bool isLink(const std::string& path) const override { return files_.isLink(path); }
+    bool canLinkBackup(const std::string& path, const std::string& backup) const override
+    {
+        return files_.canLinkBackup(path, backup);
+    }
     std::vector<FolderEntry> listFolder(const std::string& folder) override { return files_.listFolder(folder); }
 
 private:
@@ -42,4 +48,5 @@ private:
     std::string originalPath_;
     std::optional<FileStamp> loadedStamp_;
     std::weak_ptr<OpenedFile> loadedFile_;  // the document holds it
+    std::string backup_;
 };

@@ -340,7 +340,9 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
     std::optional<HashOfOriginal> before;
     if (context.recorder)
         afterHash.emplace(kRunHashKind);
-    if (context.recorder && !outputs.backup.empty())
+    // Where the save can link the original at its backup just before the rename, nothing is copied.
+    const bool linksBackup = !outputs.backup.empty() && context.files.canLinkBackup(work.path, outputs.backup);
+    if (context.recorder && !outputs.backup.empty() && !linksBackup)
         copiedHash.emplace(kRunHashKind);
     bool recordFailed = false;
     const SaveObserver observer{[&](std::string_view piece) {
@@ -364,11 +366,13 @@ RowOutcome WriteOutputs(RowWork& work, RowOutputs& outputs)
                                     return noted ? noted : IoStatus::Failed(RecordFailedText(noted.reason));
                                 }};
     const ByteSink hashCopied = [&copiedHash](std::string_view piece) { copiedHash->add(piece); };
-    if (Stage ended = outputs.backup.empty() ? std::nullopt
-                                             : BackUp(work, outputs, copiedHash ? hashCopied : ByteSink()))
+    if (linksBackup)
+        work.files.keepOriginalAt(outputs.backup);
+    else if (Stage ended = outputs.backup.empty() ? std::nullopt
+                                                  : BackUp(work, outputs, copiedHash ? hashCopied : ByteSink()))
         return *ended;
-    // The backup read the original once for both; without one it is hashed along the save.
-    if (context.recorder && outputs.backup.empty())
+    // A copy read the original once for both; without one it is hashed along the save.
+    if (context.recorder && (outputs.backup.empty() || linksBackup))
         before.emplace(work.document.bytes);
     else if (context.recorder)
         before.emplace(copiedHash->hex());

@@ -31,6 +31,11 @@ public:
             return IoStatus::Failed(reason);
         return ForwardingFileSystem::copyFile(source, target, stopped, eachPiece);
     }
+    // A file whose backup copy is made to fail is never linked instead.
+    bool canLinkBackup(const std::string& path, const std::string& backup) const override
+    {
+        return !failEveryCopy && !failCopiesFrom.count(path) && ForwardingFileSystem::canLinkBackup(path, backup);
+    }
     IoStatus readFile(const std::string& path, std::string& bytes) override
     {
         return failReads.count(path) ? IoStatus::Failed(reason) : ForwardingFileSystem::readFile(path, bytes);

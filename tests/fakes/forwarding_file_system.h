@@ -36,6 +36,10 @@ public:
     }
     std::optional<FileStamp> stampOf(const std::string& path) const override { return inner_.stampOf(path); }
     bool isLink(const std::string& path) const override { return inner_.isLink(path); }
+    bool canLinkBackup(const std::string& path, const std::string& backup) const override
+    {
+        return inner_.canLinkBackup(path, backup);
+    }
     std::vector<FolderEntry> listFolder(const std::string& folder) override { return inner_.listFolder(folder); }
 
 private:

@@ -17,6 +17,12 @@ public:
     std::function<void(const std::string& source)> onCopyStart;  // before a copy's first byte
     std::function<void(const std::string& folder, std::vector<FolderEntry>& entries)> onListing;
     std::function<void(const std::string& path, FileBytes& bytes)> onDocumentRead;  // after a read that worked
+    bool refusesLinks = false;  // backups are copied, as on another device
+
+    bool canLinkBackup(const std::string& path, const std::string& backup) const override
+    {
+        return !refusesLinks && ForwardingFileSystem::canLinkBackup(path, backup);
+    }
 
     bool fileExists(const std::string& path) const override
     {

@@ -1,5 +1,6 @@
 #include "platform/local_file_system.h"
 #include "records/content_hash.h"
+#include "tests/fakes/faulty_file_system.h"
 #include "tests/fakes/watched_file_system.h"
 #include "tests/run/hello_to_bye_task.h"
 #include "run/row_job.h"
@@ -40,7 +41,9 @@ public:
     void reserve(const std::string&) override {}
     void endNaming() override {}
     Answer ask(const FileFailure&) override { return Answer::No; }
-    bool mayWrite() override { return true; }
+    // A run that is stopping lets no row write.
+    bool mayWrite() override { return stopping == nullptr || !*stopping; }
+    const std::atomic<bool>* stopping = nullptr;
 
 private:
     FileSystem& files_;
@@ -88,7 +91,7 @@ TEST(RowJobTest, AFileWrittenAfterItsHashWasCutShortIsRecordedWithItsWholeHash)
     }
 }
 
-// A stop that comes once the original's backup copy has begun.
+// A stop that comes once the backup copy, or the save, has begun.
 class StopOnceCopyingHost final : public WalkHost {
 public:
     bool StopRequested() const override { return stop; }
@@ -96,35 +99,44 @@ public:
     std::atomic<bool> stop = false;
 };
 
-TEST(RowJobTest, AStopDuringTheBackupCopyLeavesTheFileAndNoCopy)
+TEST(RowJobTest, AStopBeforeTheOriginalIsReplacedLeavesTheFileAndNoBackup)
 {
     const scratch::ScratchFolder scratch;
     const fs::path& root = scratch.root();
-    fs::create_directories(root / "backups");
     std::string before;
     for (int i = 0; i < 100000; ++i)
         before += "line " + std::to_string(i) + " hello world\n";
     const std::string path = (root / "big.txt").string();
-    std::ofstream(path, std::ios::binary) << before;
-
     EditTask task = HelloToByeTask();
     task.save.MakeBackup = true;
     const auto finds = CompileTaskFinds(task);
-    StopOnceCopyingHost host;
-    WatchedFileSystem files;
-    files.onCopyStart = [&host](const std::string&) { host.stop = true; };
-    const std::string backups = (root / "backups").string() + "/";
-    RowContext context{files, task, backups, std::get_if<CompiledTaskFinds>(&finds), {}, nullptr, nullptr, nullptr};
-    OneRowGate gate(files);
 
-    const RowOutcome outcome = ProcessRow(context, 0, path, host, gate);
-    EXPECT_EQ(outcome.kind, RowOutcome::Kind::Abandoned);
-    {
-        std::ifstream in(path, std::ios::binary);
-        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == before);
+    // Copied: the stop comes once the copy has begun. Linked: as the save writes, before the link.
+    for (const bool linked : {false, true}) {
+        fs::remove_all(root / "backups");
+        fs::create_directories(root / "backups");
+        std::ofstream(path, std::ios::binary) << before;
+        StopOnceCopyingHost host;
+        WatchedFileSystem watched;
+        watched.refusesLinks = !linked;
+        watched.onCopyStart = [&host](const std::string&) { host.stop = true; };
+        FaultyFileSystem files(watched);
+        files.onFirstBytes = [&host](const std::string&) { host.stop = true; };
+        const std::string backups = (root / "backups").string() + "/";
+        RowContext context{files, task, backups, std::get_if<CompiledTaskFinds>(&finds), {}, nullptr, nullptr, nullptr};
+        OneRowGate gate(files);
+        gate.stopping = &host.stop;
+
+        const RowOutcome outcome = ProcessRow(context, 0, path, host, gate);
+        EXPECT_EQ(outcome.kind, RowOutcome::Kind::Abandoned) << "linked: " << linked;
+        {
+            std::ifstream in(path, std::ios::binary);
+            EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == before);
+        }
+        EXPECT_EQ(fs::hard_link_count(path), 1u);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / "backups"))
+            EXPECT_FALSE(entry.is_regular_file()) << entry.path() << ": no backup, part of a copy or temporary is left";
     }
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / "backups"))
-        EXPECT_FALSE(entry.is_regular_file()) << entry.path() << ": no part of the copy, and no temporary, is left";
 }
 
 }  // namespace
