@@ -16,6 +16,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -24,7 +25,8 @@ bool HavePerl() { return std::system("perl -e 1 >/dev/null 2>&1") == 0; }
 // What perl's one-liner writes for input, read whole (-0777) so that no break is its own.
 std::string PerlOf(const std::string& expression, const std::string& input)
 {
-    const std::string inputPath = ::testing::TempDir() + "quiet_lines.in";
+    // A name of this process's own: other builds' test runs may be running beside this one.
+    const std::string inputPath = ::testing::TempDir() + "quiet_lines-" + std::to_string(getpid()) + ".in";
     std::ofstream(inputPath, std::ios::binary) << input;
     const std::string command = "perl -0777 -pe '" + expression + "' '" + inputPath + "'";
     std::string output;
@@ -34,6 +36,7 @@ std::string PerlOf(const std::string& expression, const std::string& input)
             output.append(buffer, n);
         EXPECT_EQ(pclose(pipe), 0) << command;
     }
+    std::remove(inputPath.c_str());
     return output;
 }
 
