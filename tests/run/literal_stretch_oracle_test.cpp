@@ -182,7 +182,8 @@ TEST(LiteralStretchOracle, StretchesWriteAndCountWhatSteppingEveryLineDoes)
     };
     std::mt19937 random(34);
     for (int round = 0; round < 3; ++round) {
-        const std::string file = GeneratedFile(random, 1 << 20, round == 1);
+        // The last round's file starts with a byte order mark, which the stretches' places count.
+        const std::string file = (round == 2 ? "\xEF\xBB\xBF" : "") + GeneratedFile(random, 1 << 20, round == 1);
         for (const NamedTask& t : Tasks())
             for (std::size_t g = 0; g < gates.size(); g += t.stretched ? 1 : 5)
                 ExpectSameSave(file, t.task, gates[g],
