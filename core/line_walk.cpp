@@ -168,7 +168,8 @@ std::optional<std::pair<std::size_t, std::size_t>> DocumentWalk::literalStretch(
 
 bool DocumentWalk::replaceLiteralStretch(std::size_t from, std::size_t end)
 {
-    if (buffer_.released() != state_.index)
+    // Handing the lines before on may have split the stretch's lines (the last one's, say).
+    if (buffer_.released() != state_.index || buffer_.untouchedFrom(state_.index) != from)
         return false;
     host_.Yield();
     ReleasedReplacements places =
