@@ -193,8 +193,9 @@ TEST(LiteralStretchOracle, StretchesWriteAndCountWhatSteppingEveryLineDoes)
 
 TEST(LiteralStretchOracle, EdgesOfAStretchAndOfADirectWrite)
 {
-    // The first line is changed before the save starts, so the first stretch starts after it.
-    const std::string first = "Contoso\n";
+    // The first line is changed before the save starts, so the first stretch starts after it
+    // (the mark keeps the file UTF-8 on every system).
+    const std::string first = "\xEF\xBB\xBF" "Contoso\n";
     const char* const lineBreaks[] = {"\n", "\r\n", "\r"};
     std::vector<std::pair<std::string, std::string>> files;
     for (const char* lineBreak : lineBreaks) {
@@ -222,12 +223,14 @@ TEST(LiteralStretchOracle, EdgesOfAStretchAndOfADirectWrite)
 
 TEST(LiteralStretchOracle, LinesGoAStretchAtATimeAndALongerLineIsStepped)
 {
-    // Lines of 10 bytes, every one changed, in stretches of 95 bytes: nine lines a stretch.
-    std::string file;
+    // Lines of 10 bytes, every one changed, in stretches of 95 bytes: nine lines a stretch. The
+    // mark makes the file UTF-8 where plain ASCII would be read in the system's code page.
+    std::string file = "\xEF\xBB\xBF";
     for (int i = 0; i < 100; ++i)
         file += "hello " + std::to_string(100 + i) + "\n";
     const std::string longLine = "hello" + std::string(200, 'z') + "\n";
-    const Saved saved = SaveWhileWalking(file + longLine + file, Word(u"hello", u"bye"), WithStretches({}, true, 95));
+    const Saved saved =
+        SaveWhileWalking(file + longLine + file.substr(3), Word(u"hello", u"bye"), WithStretches({}, true, 95));
     ASSERT_FALSE(saved.batches.empty());
     std::size_t lines = 0;
     std::size_t ofOne = 0;
