@@ -307,6 +307,7 @@ void LineBuffer::clear()
     keptUnits_.clear();
     released_ = 0;
     releasedUntouched_.reset();
+    releasedReplacements_.reset();
     editedLines_ = 0;
     blockNext_ = nullptr;
     blockFree_ = 0;
@@ -357,8 +358,19 @@ std::optional<std::size_t> LineBuffer::untouchedFrom(std::size_t i) const
     return from;
 }
 
+std::size_t LineBuffer::releaseReplacedUpTo(std::size_t i, ReleasedReplacements replacements)
+{
+    assert(untouchedFrom(i) == replacements.from);
+    const std::size_t end = replacements.to;
+    const std::size_t let = releaseUntouchedUpTo(i, end);
+    if (let > 0 && !replacements.at.empty())
+        releasedReplacements_ = std::move(replacements);
+    return let;
+}
+
 std::size_t LineBuffer::releaseUntouchedUpTo(std::size_t i, std::size_t end)
 {
+    releasedReplacements_.reset();
     const std::optional<std::size_t> from = untouchedFrom(i);
     assert(from && i == released_);
     if (!from || i != released_ || end <= *from || end < unsplitFrom_ || end > sourceSize_)
@@ -387,6 +399,8 @@ void LineBuffer::releaseBefore(std::size_t n)
 {
     splitUpTo(n);
     n = std::min(n, released_ + lines_.size());
+    if (n > released_)
+        releasedReplacements_.reset();
     for (; released_ < n; ++released_) {
         if (!lines_[0].untouched)
             --editedLines_;

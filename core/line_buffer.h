@@ -34,6 +34,21 @@ struct LineCodec {
     bool selfSynchronizing = false;
 };
 
+// Literal replacements a walk made in lines it let go unsplit (see releaseReplacedUpTo):
+// a save writes the file's bytes [from, to) with replacement in place of the findSize bytes
+// at each place.
+struct ReleasedReplacements {
+    std::size_t from = 0, to = 0;
+    std::vector<std::size_t> at;  // ascending, without overlap, each inside a line
+    std::size_t findSize = 0;
+    std::string_view replacement;
+    // The runs of neighbouring lines with a place in them, and whether the first and the last
+    // line of the stretch are among them: a save counts each run as one stretch edited.
+    std::size_t changedRuns = 0;
+    bool firstLineChanged = false;
+    bool lastLineChanged = false;
+};
+
 // The document being edited: lines without terminators, plus whether the text
 // ended with a line break. Edits near the last edited index cost O(1) amortised.
 //
@@ -189,6 +204,12 @@ public:
     // end at end (the start of a line, or the end of the bytes, at or after untouchedFrom(i)),
     // counting them; their bytes join releasedUntouched(). Answers how many were let go.
     std::size_t releaseUntouchedUpTo(std::size_t i, std::size_t end);
+    // The same for lines a walk changed in place by replacements, which lie in [from, to):
+    // they stand for those lines until the next release.
+    std::size_t releaseReplacedUpTo(std::size_t i, ReleasedReplacements replacements);
+    // The replacements in the lines last released, when the walk made them that way: the
+    // released untouched stretch's bytes [from, to) are written with them.
+    const std::optional<ReleasedReplacements>& releasedReplacements() const { return releasedReplacements_; }
 
 private:
     const Line& at(std::size_t i) const
@@ -228,6 +249,7 @@ private:
     std::size_t released_ = 0;                   // lines before it were released
     LineBreak lastReleasedBreak_ = LineBreak::LF;  // the break of the last line released
     std::optional<UntouchedStretch> releasedUntouched_;  // see releasedUntouched()
+    std::optional<ReleasedReplacements> releasedReplacements_;  // see releasedReplacements()
     std::size_t editedLines_ = 0;                // lines from released_ on whose text an edit wrote
     bool endsWithBreak_ = false;
     LineBreak newLineBreak_ = LineBreak::LF;

@@ -3,6 +3,7 @@
 #include "core/line_split.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace {
 
@@ -204,4 +205,21 @@ std::size_t LineGate::quietLinesEnd(const LineBuffer& buffer, std::size_t from, 
     if (*lastBreak == '\r' && end < bytes.size() && bytes[end] == '\n')
         ++end;
     return end;
+}
+
+std::optional<std::size_t> LineGate::nextOccurrence(const LineBuffer& buffer, std::size_t from, std::size_t limit)
+{
+    assert(onOneText());
+    Search& find = finds_.front();
+    const std::string_view bytes = buffer.sourceBytes();
+    // Each round finds it or learns of more bytes without it.
+    while (from < limit) {
+        const std::size_t at = firstPossible(find, bytes, from);
+        if (find.found)
+            return at + find.needle.size() <= limit ? std::optional<std::size_t>(at) : std::nullopt;
+        if (at <= from)
+            return std::nullopt;
+        from = at;
+    }
+    return std::nullopt;
 }

@@ -3,9 +3,11 @@
 #include "core/edit_task.h"
 #include "core/find_scan.h"
 #include "core/line_buffer.h"
+#include "core/literal_stretch_replace.h"
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,14 @@ inline constexpr std::size_t kGateWindowBytes = 1 << 18;
 
 // Tests make the sizes small so that inputs cross their edges.
 struct GateSettings {
-    std::size_t windowBytes = kGateWindowBytes;
+    GateSettings(std::size_t window = kGateWindowBytes, FindScanSettings scanSettings = {},
+                 LiteralStretchSettings stretchSettings = {})
+        : windowBytes(window), scan(scanSettings), stretches(stretchSettings)
+    {
+    }
+    std::size_t windowBytes;
     FindScanSettings scan;
+    LiteralStretchSettings stretches;  // read by the walk: replaced straight in the file's bytes
 };
 
 class LineGate {
@@ -39,6 +47,9 @@ public:
     // the bytes). Every line before it holds none of the find texts; `from` when the line
     // there may hold one.
     std::size_t quietLinesEnd(const LineBuffer& buffer, std::size_t from, std::size_t lineEnd);
+    // For a gate on one find text: where it first starts at or after from and ends by limit.
+    bool onOneText() const { return gated_ && finds_.size() == 1; }
+    std::optional<std::size_t> nextOccurrence(const LineBuffer& buffer, std::size_t from, std::size_t limit);
 
 private:
     // What is known of one find text's place in the file's bytes.

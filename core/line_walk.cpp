@@ -68,6 +68,10 @@ DocumentWalk::DocumentWalk(LineBuffer& buffer, const EditTask& task, WalkHost& h
     matchers_ = NewTaskMatchers(*compiled, task);
     state_.host = &host;
     state_.matchers = &matchers_;
+    if (gate.stretches.on && gate_.onOneText()) {
+        stretchEdit_ = LiteralStretchEditOf(task, buffer, state_);
+        stretchBytes_ = std::max<std::size_t>(gate.stretches.bytes, 1);
+    }
 }
 
 bool DocumentWalk::step(Stops stops)
@@ -154,6 +158,41 @@ bool DocumentWalk::passQuietLines(std::size_t end)
     return passed > 0;
 }
 
+std::optional<std::pair<std::size_t, std::size_t>> DocumentWalk::literalStretch()
+{
+    if (over_ || !stretchEdit_ || host_.StopRequested())
+        return std::nullopt;
+    const std::optional<std::size_t> from = buffer_.untouchedFrom(state_.index);
+    if (!from)
+        return std::nullopt;
+    const std::size_t end = LiteralStretchEnd(buffer_.sourceBytes(), *from, stretchBytes_);
+    if (end <= *from)
+        return std::nullopt;
+    return std::pair{*from, end};
+}
+
+bool DocumentWalk::replaceLiteralStretch(std::size_t from, std::size_t end)
+{
+    // Handing the lines before on may have split the stretch's lines (the last one's, say).
+    if (buffer_.released() != state_.index || buffer_.untouchedFrom(state_.index) != from)
+        return false;
+    host_.Yield();
+    ReleasedReplacements places =
+        LiteralStretchPlaces(buffer_.sourceBytes(), from, end, *stretchEdit_, [this](std::size_t at, std::size_t limit) {
+            return gate_.nextOccurrence(buffer_, at, limit);
+        });
+    const std::size_t found = places.at.size();
+    const std::size_t passed = buffer_.releaseReplacedUpTo(state_.index, std::move(places));
+    if (passed == 0)
+        return false;
+    state_.index += passed;
+    state_.replacements += found;
+    state_.DocumentChanged = state_.DocumentChanged || found > 0;
+    outcome_.changed = state_.DocumentChanged;
+    outcome_.replacements = state_.replacements;
+    return true;
+}
+
 void DocumentWalk::untilChanged(PassedLines passedLines)
 {
     // Let go a batch at a time: each release moves the line store's gap to its front.
@@ -187,6 +226,19 @@ void DocumentWalk::toEnd(const std::function<void(std::size_t)>& passed, Stops s
     const std::size_t back = lookBack();
     std::size_t handedOn = 0;
     while (true) {
+        // A plain literal's lines are replaced a stretch at a time, straight in the file's bytes.
+        if (passed) {
+            if (const auto stretch = literalStretch()) {
+                if (state_.index > handedOn) {
+                    passed(handedOn = state_.index);
+                    steppedLines_ = steppedBytes_ = 0;
+                }
+                if (replaceLiteralStretch(stretch->first, stretch->second)) {
+                    passed(handedOn = state_.index);
+                    continue;
+                }
+            }
+        }
         // Lines no step can change are handed on as one stretch of the file's bytes, once
         // the lines before them are (they are let go only by the caller's release).
         if (passed) {

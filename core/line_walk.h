@@ -3,6 +3,7 @@
 #include "core/edit_task.h"
 #include "core/line_buffer.h"
 #include "core/line_gate.h"
+#include "core/literal_stretch_replace.h"
 #include "core/task_finds.h"
 #include "core/walk_state.h"
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 // More lines than any buffer holds.
 inline constexpr std::size_t kEveryLine = SIZE_MAX;
@@ -69,6 +71,12 @@ private:
     std::optional<std::size_t> quietLinesEnd();
     // Lets those lines go unsplit and moves past them; answers whether there were any.
     bool passQuietLines(std::size_t end);
+    // For an edit the walk may make in the file's bytes: where a stretch of whole lines from
+    // the current one starts and ends, when it may be replaced there (see LiteralStretchEdit).
+    std::optional<std::pair<std::size_t, std::size_t>> literalStretch();
+    // Replaces the edit's find in that stretch and lets its lines go, once every line before
+    // it is released; answers whether it did.
+    bool replaceLiteralStretch(std::size_t from, std::size_t end);
 
     using StepFunction = void (*)(LineBuffer&, const EditTask&, WalkState&);
     LineBuffer& buffer_;
@@ -79,6 +87,8 @@ private:
     TaskMatchers matchers_;
     WalkState state_;
     LineGate gate_;
+    std::optional<LiteralStretchEdit> stretchEdit_;  // set when the walk may replace stretches whole
+    std::size_t stretchBytes_ = kLiteralStretchBytes;
     bool stepRan_ = false;  // the gate let the last step look at its line
     // Since the walk last handed lines on: lines its steps looked at, and their bytes before
     // and after the step.

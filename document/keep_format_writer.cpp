@@ -42,8 +42,9 @@ public:
         }
     }
 
-    // Lines let go unwritten, as the file's bytes [fileFrom, fileEnd) hold them.
-    void writeFileBytes(std::size_t fileFrom, std::size_t fileEnd)
+    // Lines let go unwritten, as the file's bytes [fileFrom, fileEnd) hold them, but for the
+    // replacements a walk made in some of them.
+    void writeFileBytes(std::size_t fileFrom, std::size_t fileEnd, const ReleasedReplacements* replaced)
     {
         if (fileFrom != nextSource_ && !diverged_)
             ++edits_;
@@ -53,7 +54,22 @@ public:
             open_ = true;
         }
         to_ = nextSource_ = fileEnd;
-        diverged_ = false;
+        const bool divergedBefore = std::exchange(diverged_, false);
+        if (replaced == nullptr)
+            return;
+        assert(replaced->from >= fileFrom && replaced->to == fileEnd);
+        // A first line changed right after lines edited one by one continues their stretch.
+        const bool continues = replaced->firstLineChanged && divergedBefore && replaced->from == fileFrom;
+        edits_ += replaced->changedRuns - (continues ? 1 : 0);
+        diverged_ = replaced->lastLineChanged;
+        for (const std::size_t at : replaced->at) {
+            to_ = at;
+            end();
+            output_.append(replaced->replacement);
+            from_ = to_ = at + replaced->findSize;
+            open_ = true;
+        }
+        to_ = fileEnd;
     }
     // Where the file's bytes after the last line written start.
     std::size_t nextSource() const { return nextSource_; }
@@ -129,7 +145,9 @@ void KeepFormatWriter::write(std::size_t upTo)
         // Lines of it written one by one end where the rest of it starts; a stretch not
         // started where the last line written ended follows lines removed.
         const bool fromStretchStart = written_ == stretch->firstLine;
-        stretches_->writeFileBytes(fromStretchStart ? stretch->from : stretches_->nextSource(), stretch->to);
+        const std::optional<ReleasedReplacements>& replaced = buffer.releasedReplacements();
+        stretches_->writeFileBytes(fromStretchStart ? stretch->from : stretches_->nextSource(), stretch->to,
+                                   replaced ? &*replaced : nullptr);
         written_ = buffer.released();
     }
     for (; written_ < upTo && document_.buffer.hasLine(written_); ++written_)

@@ -151,5 +151,9 @@ inline FuzzedWalk Walk(const Lines& before, bool endsWithBreak, const EditTask& 
         const FindScanSettings scan{3, 0, chunks.bytes, chunks.mostPlaces};
         RequireTheFileWalkAgrees(before, endsWithBreak, task, outcome, GateSettings{kGateWindowBytes, scan});
     }
+    // A plain literal replaced in the file's bytes a few bytes of lines at a time puts the
+    // stretches' ends at every line, and a stretch's lines are then longer than it.
+    for (std::size_t stretch : {1, 2, 3, 8, 40})
+        RequireTheFileWalkAgrees(before, endsWithBreak, task, outcome, GateSettings{3, {}, {true, stretch}});
     return outcome;
 }

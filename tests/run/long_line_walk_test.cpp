@@ -280,12 +280,13 @@ TEST(LongLineWalk, LinesPassedBeforeTheFirstChangeAreLetGoAndWrittenAsTheFilesBy
 
 namespace {
 
-// The batches a walk to the end hands on: how many lines each held.
+// The batches a walk to the end hands on: how many lines each held. The lines are stepped
+// one by one: a plain word's stretches replaced in the file's bytes are left out.
 std::vector<std::size_t> HandedOnBatches(const std::string& file, const EditTask& task)
 {
     Document document = DecodeDocument(BytesOf(file));
     NeverStopHost host;
-    DocumentWalk walk(document.buffer, task, host);
+    DocumentWalk walk(document.buffer, task, host, nullptr, GateSettings{kGateWindowBytes, {}, {false}});
     std::vector<std::size_t> batches;
     std::size_t last = 0;
     walk.toEnd([&](std::size_t passed) {
