@@ -57,7 +57,13 @@ public:
     void toEnd(const std::function<void(std::size_t)>& passed = {}, Stops stops = Stops::InSteps);
     const WalkOutcome& outcome() const { return outcome_; }
     // Tells places of each step that changes the document; none by default, at no cost.
-    void placeReplacements(ReplacementPlaces* places) { state_.places = places; }
+    // Where the replacements go is told line by line, so stretches are then stepped line by line.
+    void placeReplacements(ReplacementPlaces* places)
+    {
+        state_.places = places;
+        if (places)
+            stretchEdit_.reset();
+    }
     // Whether a stop ended a finishing walk before its end: what it wrote must be dropped.
     bool stopped() const { return stopped_; }
 
