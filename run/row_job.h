@@ -6,6 +6,7 @@
 #include "platform/file_system.h"
 #include "document/document_io.h"
 #include "run/approved_change.h"
+#include "run/load_text.h"
 #include "run/messages.h"
 #include "run/output_files.h"
 #include "run/run_options.h"
@@ -82,15 +83,6 @@ struct RowContext {
     // reports the replacements the review counted in them.
     const std::map<std::string, ApprovedChange>* approvedBytes = nullptr;
 };
-
-enum class LoadResult { Text, Binary, Failed, Refused };
-// Reads a file for editing in the encoding chosen for files without a mark; a binary file is
-// recognised before any of it is decoded. Refused: the encoding would not give its bytes back.
-LoadResult LoadText(FileSystem& files, const std::string& path, Document& document, std::string& reason,
-                    const EncodingChoice& encoding);
-
-// Whether a file changed while its mapped bytes were read (they may then hold zeros or a mix).
-bool ChangedWhileRead(const FileSystem& files, const std::string& path, const FileBytes& bytes);
 
 // Takes the file of one row, the run's row-th, through the stages of a run: load, walk,
 // then in a dry run capture, else name its outputs and write them, noting each in the record.
