@@ -198,13 +198,8 @@ std::size_t LineGate::quietLinesEnd(const LineBuffer& buffer, std::size_t from, 
         return bytes.size();
     // Every line that ends before quietTo holds no find text: the stretch ends after the
     // last break before it (both bytes of a CR LF, which no find text starts inside of a line).
-    const char* lastBreak = LastBreakByte(bytes.data() + lineEnd, bytes.data() + quietTo);
-    if (lastBreak == nullptr)
-        return from;
-    std::size_t end = static_cast<std::size_t>(lastBreak - bytes.data()) + 1;
-    if (*lastBreak == '\r' && end < bytes.size() && bytes[end] == '\n')
-        ++end;
-    return end;
+    const std::size_t end = EndOfLinesBefore(bytes, lineEnd, quietTo);
+    return end == lineEnd ? from : end;
 }
 
 std::optional<std::size_t> LineGate::nextOccurrence(const LineBuffer& buffer, std::size_t from, std::size_t limit)

@@ -130,3 +130,14 @@ std::size_t CountLines(std::string_view text)
     const char last = text.back();
     return breaks + (last == '\n' || last == '\r' ? 0 : 1);
 }
+
+std::size_t EndOfLinesBefore(std::string_view bytes, std::size_t from, std::size_t to)
+{
+    const char* const lastBreak = LastBreakByte(bytes.data() + from, bytes.data() + to);
+    if (lastBreak == nullptr)
+        return from;
+    std::size_t end = static_cast<std::size_t>(lastBreak - bytes.data()) + 1;
+    if (*lastBreak == '\r' && end < bytes.size() && bytes[end] == '\n')
+        ++end;
+    return end;
+}

@@ -11,6 +11,10 @@ const char* NextBreakByte(const char* from, const char* end);
 // Where the last CR or LF of 8-bit text lies before end, at or after from, or null.
 const char* LastBreakByte(const char* from, const char* end);
 
+// Where the lines that end in bytes [from, to) end: after the last break there, both bytes of
+// a CR LF even when its LF lies at to; from when no break lies there.
+std::size_t EndOfLinesBefore(std::string_view bytes, std::size_t from, std::size_t to);
+
 // The lines of 8-bit text, as LineBuffer splits them: CR LF, LF and CR each end a
 // line, and a last line without a break counts too.
 std::size_t CountLines(std::string_view text);

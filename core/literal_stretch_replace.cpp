@@ -123,12 +123,6 @@ std::size_t LiteralStretchEnd(std::string_view bytes, std::size_t from, std::siz
 {
     if (bytes.size() - from <= most)
         return bytes.size();
-    const char* const lastBreak = LastBreakByte(bytes.data() + from, bytes.data() + from + most);
-    if (lastBreak == nullptr)
-        return from;
-    std::size_t end = static_cast<std::size_t>(lastBreak - bytes.data()) + 1;
     // A CR LF is never cut in two.
-    if (*lastBreak == '\r' && end < bytes.size() && bytes[end] == '\n')
-        ++end;
-    return end;
+    return EndOfLinesBefore(bytes, from, from + most);
 }
