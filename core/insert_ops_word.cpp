@@ -84,7 +84,9 @@ void InsertAtAnchorWord(LineBuffer& buffer, const EditTask& task, WalkState& sta
     if (newLines.size() == 1) {
         const std::u16string& newText = newLines.front();
         const std::u16string withText = settings.InsertBefore ? newText + word : word + newText;
-        buffer.setLine(index, ReplaceEvery(line, word, withText));
+        std::size_t placed = 0;
+        buffer.setLine(index, ReplaceEvery(line, word, withText, &placed));
+        state.replacements += placed;
         return;
     }
     splitAround(buffer, settings, wordPos - 1, wordPos - 1 + word.size(), state);

@@ -28,7 +28,8 @@ std::u16string SubText(std::u16string_view text, long long from, long long count
     return std::u16string(text.substr(start, static_cast<unsigned long long>(count)));
 }
 
-std::u16string ReplaceEvery(std::u16string_view text, std::u16string_view oldText, std::u16string_view newText)
+std::u16string ReplaceEvery(std::u16string_view text, std::u16string_view oldText, std::u16string_view newText,
+                            std::size_t* replaced)
 {
     std::u16string result;
     if (oldText.empty())
@@ -40,6 +41,8 @@ std::u16string ReplaceEvery(std::u16string_view text, std::u16string_view oldTex
         result.append(text, done, at - done);
         result.append(newText);
         done = at + oldText.size();
+        if (replaced)
+            ++*replaced;
     }
     if (done == 0)
         return std::u16string(text);

@@ -22,7 +22,8 @@ std::u16string SubText(std::u16string_view text, long long from, long long count
 
 // Every occurrence of oldText replaced from the left, without overlap and without
 // searching the inserted text again. An empty oldText occurs nowhere.
-std::u16string ReplaceEvery(std::u16string_view text, std::u16string_view oldText, std::u16string_view newText);
+std::u16string ReplaceEvery(std::u16string_view text, std::u16string_view oldText, std::u16string_view newText,
+                            std::size_t* replaced = nullptr);
 
 // True when every code unit is U+0000 to U+0020: the empty-line test.
 bool IsBlankLine(std::u16string_view line);

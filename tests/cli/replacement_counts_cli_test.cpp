@@ -141,10 +141,10 @@ TEST_F(ReplacementCountsCli, EachStepOfARecipeCountsTheMatchesGrepFinds)
     }
 }
 
-// Edits that replace no matches count the places they change: a line each, an insert each.
+// Edits that replace no matches count the places they change: a line each, an insert at each word.
 TEST_F(ReplacementCountsCli, OtherEditsCountThePlacesTheyChange)
 {
-    write("f.txt", "keep\ndrop 1\nkeep\ndrop 2\ndrop 3\n");
+    write("f.txt", "keep\ndrop 1\nkeep keep\ndrop 2\ndrop 3\n");
     const std::map<std::string, std::size_t> lines =
         reported(R"j({"TaskKind": "Replace", "ReplaceKind": "Line", "LineTerm1": "drop", "MakeBackup": false})j",
                  {path("f.txt")});
@@ -152,7 +152,7 @@ TEST_F(ReplacementCountsCli, OtherEditsCountThePlacesTheyChange)
     const std::map<std::string, std::size_t> inserts =
         reported(R"j({"TaskKind": "Insert", "AnchorWord": "keep", "InsertText": "!", "MakeBackup": false})j",
                  {path("f.txt")});
-    EXPECT_EQ(inserts, (std::map<std::string, std::size_t>{{path("f.txt"), 2}}));
+    EXPECT_EQ(inserts, (std::map<std::string, std::size_t>{{path("f.txt"), 3}})) << "an insert at each word";
 }
 
 }  // namespace

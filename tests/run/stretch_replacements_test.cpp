@@ -175,8 +175,8 @@ std::vector<Case> Cases()
         {"text over two lines joined", Texts({u"sat ", u"x"}, {u"joined"}), nullptr},
         {"text split into lines", Texts({u"cat"}, {u"c", u"a", u"t"}), "cat"},
         {"text at the first place", Texts({u"cat"}, {u"emu"}, false), nullptr},
-        // An insert counts the lines it changed, not the words it found.
-        {"insert at the word", InsertAt(InsertMode::InsertAtWord, InsertFrom::LineHead, {u"["}), nullptr},
+        // A one-line insert counts the words it went at; a split at the word, the line it split.
+        {"insert at the word", InsertAt(InsertMode::InsertAtWord, InsertFrom::LineHead, {u"["}), "cat"},
         {"insert splitting at the word", InsertAt(InsertMode::InsertAtWord, InsertFrom::LineHead, {u"a", u"b"}), nullptr},
         {"insert at line heads", InsertAt(InsertMode::InsertAtPosition, InsertFrom::LineHead, {u">> "}), nullptr},
         {"insert lines at the top", InsertAt(InsertMode::InsertAtPosition, InsertFrom::FileTop, {u"h1", u"h2"}), nullptr},
