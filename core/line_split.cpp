@@ -79,6 +79,20 @@ const char* LastBreakByte(const char* from, const char* end)
 namespace {
 
 #ifdef __SSE2__
+// A build for no particular processor has no popcount instruction, and std::popcount is
+// then a library call.
+std::size_t BitsSet(std::uint64_t bits)
+{
+#ifdef __POPCNT__
+    return static_cast<std::size_t>(std::popcount(bits));
+#else
+    bits -= (bits >> 1) & 0x5555555555555555u;
+    bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<std::size_t>((bits * 0x0101010101010101u) >> 56);
+#endif
+}
+
 // The bytes of 64 that equal byte, one bit each, the first byte's lowest.
 std::uint64_t MaskOf64(const char* at, __m128i byte)
 {
@@ -108,7 +122,8 @@ std::size_t CountLines(std::string_view text)
     for (; i + 64 <= text.size(); i += 64) {
         const std::uint64_t lf = MaskOf64(text.data() + i, lfs), cr = MaskOf64(text.data() + i, crs);
         const std::uint64_t crBeforeLf = (cr << 1 | (carriedCr ? 1 : 0)) & lf;
-        breaks += static_cast<std::size_t>(std::popcount(lf) + std::popcount(cr) - std::popcount(crBeforeLf));
+        // No byte is both: one count of the LFs that end a line and every CR.
+        breaks += BitsSet((lf & ~crBeforeLf) | cr);
         carriedCr = (cr >> 63) != 0;
     }
 #endif
