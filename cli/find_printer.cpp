@@ -1,5 +1,7 @@
 #include "cli/find_printer.h"
 
+#include "core/match_excerpt.h"
+
 #include "platform/printable_text.h"
 #include "records/json_path.h"
 
@@ -10,6 +12,7 @@ constexpr const char* kPathColour = "\x1b[35m";
 constexpr const char* kNumberColour = "\x1b[32m";
 constexpr const char* kMatchColour = "\x1b[1;31m";
 constexpr const char* kPlain = "\x1b[0m";
+constexpr std::string_view kCut = "\u2026";
 
 }  // namespace
 
@@ -41,13 +44,18 @@ void FindPrinter::printLines(const std::string& path, const FoundLine& line)
         text_ += ':';
         text_ += std::to_string(match.begin + 1);
         text_ += ':';
+        const MatchExcerpt shown = ExcerptAround(line.text, match, kWholeLineBytes);
+        if (shown.cutBefore)
+            text_ += kCut;
         if (coloured_) {
-            text_ += line.text.substr(0, match.begin);
-            coloured(kMatchColour, line.text.substr(match.begin, match.end - match.begin));
-            text_ += line.text.substr(match.end);
+            text_ += shown.text.substr(0, shown.match.begin);
+            coloured(kMatchColour, shown.text.substr(shown.match.begin, shown.match.end - shown.match.begin));
+            text_ += shown.text.substr(shown.match.end);
         } else {
-            text_ += line.text;
+            text_ += shown.text;
         }
+        if (shown.cutAfter)
+            text_ += kCut;
         text_ += '\n';
         out_ << text_;
     }
@@ -56,16 +64,19 @@ void FindPrinter::printLines(const std::string& path, const FoundLine& line)
 void FindPrinter::printJson(const std::string& path, const FoundLine& line)
 {
     // Text that is not UTF-8 is written as paths of any bytes are: {"hex": ...}.
-    const std::string text(line.text);
     for (const ByteSpan& match : line.matches) {
-        const nlohmann::json object{
+        const MatchExcerpt shown = ExcerptAround(line.text, match, kWholeLineBytes);
+        nlohmann::json object{
             {"path", PathJson(path)},
             {"line", line.number},
             {"column", match.begin + 1},
             {"end", match.end + 1},
-            {"match", PathJson(text.substr(match.begin, match.end - match.begin))},
-            {"text", PathJson(text)},
+            {"match", PathJson(std::string(line.text.substr(match.begin, match.end - match.begin)))},
+            {"text", PathJson(std::string(shown.text))},
         };
+        // The column of the excerpt's first byte, where a long line's text is a part of it.
+        if (shown.cutBefore || shown.cutAfter)
+            object["textColumn"] = match.begin - shown.match.begin + 1;
         out_ << object.dump() << '\n';
     }
 }

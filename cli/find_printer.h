@@ -10,6 +10,10 @@
 // Prints a find's matches on out, and the files it could not search on errors.
 class FindPrinter final : public FindSink {
 public:
+    // A longer line is printed as this much around each match, "…" where it is cut, so that a
+    // line of megabytes with many matches prints in proportion to its matches.
+    static constexpr std::size_t kWholeLineBytes = 4096;
+
     // coloured: the path, the line number and the match in a terminal's colours.
     FindPrinter(std::ostream& out, std::ostream& errors, FindForm form, bool coloured)
         : out_(out), errors_(errors), form_(form), coloured_(coloured)

@@ -71,3 +71,56 @@ TEST_F(FindCli, JsonAndColourTellTheSameMatchesAsTheLines)
     EXPECT_EQ(find(task, {"--find", "--color", "never"}).out, lines.out);
     EXPECT_EQ(lines.out.find('\x1b'), std::string::npos) << "a file is no terminal";
 }
+
+// A line up to 4,096 bytes is printed whole; a longer one as the 4,096 bytes around each match,
+// "…" where cut, so that a line of megabytes with many matches prints in proportion to them.
+TEST_F(FindCli, ALongLineIsPrintedAroundEachMatch)
+{
+    constexpr std::size_t kWhole = 4096;
+    const std::string cut = "\u2026";
+    const std::string big = "needle" + std::string(3 << 20, 'x') + "needle" + std::string(2 << 20, 'y') + "needle";
+    struct Case {
+        std::string line;
+        bool whole;
+    };
+    const std::vector<Case> cases = {
+        {std::string(kWhole - 7, 'a') + "needle", true},    // just below
+        {std::string(kWhole - 6, 'a') + "needle", true},    // at
+        {"needle" + std::string(kWhole - 5, 'a'), false},   // just above, the match at the start
+        {std::string(kWhole - 5, 'a') + "needle", false},   // and at the end
+        {big, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.size());
+        write("long.txt", "first\n" + c.line + "\nlast\n");
+        const std::string task = "\"OldWord1\": \"needle\"";
+        const CliResult lines = runCli(WordTask(task), {path("long.txt"), "--find"});
+        ASSERT_EQ(lines.exitCode, 0) << lines.err;
+        const CliResult json = runCli(WordTask(task), {path("long.txt"), "--json"});
+        std::istringstream printed(lines.out), objects(json.out);
+        std::size_t matches = 0;
+        for (std::string out, object; std::getline(printed, out) && std::getline(objects, object); ++matches) {
+            const nlohmann::json found = nlohmann::json::parse(object);
+            const std::size_t column = found["column"];
+            EXPECT_EQ(c.line.substr(column - 1, 6), "needle");
+            const std::string prefix = path("long.txt") + ":2:" + std::to_string(column) + ":";
+            ASSERT_EQ(out.rfind(prefix, 0), 0u) << out.substr(0, 200);
+            std::string text = out.substr(prefix.size());
+            const std::string jsonText = found["text"];
+            if (c.whole) {
+                EXPECT_EQ(text, c.line);
+                EXPECT_EQ(jsonText, c.line);
+                EXPECT_FALSE(found.contains("textColumn"));
+                continue;
+            }
+            const std::size_t textColumn = found["textColumn"];
+            EXPECT_EQ(jsonText, c.line.substr(textColumn - 1, jsonText.size()));
+            EXPECT_LE(jsonText.size(), kWhole);
+            EXPECT_GE(jsonText.size(), kWhole - 3);
+            EXPECT_EQ(jsonText.substr(column - textColumn, 6), "needle") << "the match is in the part shown";
+            const bool cutBefore = textColumn > 1, cutAfter = textColumn - 1 + jsonText.size() < c.line.size();
+            EXPECT_EQ(text, (cutBefore ? cut : "") + jsonText + (cutAfter ? cut : ""));
+        }
+        EXPECT_EQ(matches, c.line == big ? 3u : 1u);
+    }
+}
