@@ -11,7 +11,11 @@
 // compared with the file read just before the rename (a file changed meanwhile is not
 // overwritten).
 //
-// Usage: find TREE -type f | bare_replace OLD NEW [--jobs N] [--checks]
+// With --in-place it rewrites each file where it lies instead (truncated, then written):
+// not safe at all, as a reader or a crash meanwhile finds the file part written, but the
+// least any tool that changes a file's bytes does, so a floor for every safe one.
+//
+// Usage: find TREE -type f | bare_replace OLD NEW [--jobs N] [--checks | --in-place]
 // POSIX only; Linux's sync_file_range where there is one.
 
 #include <fcntl.h>
@@ -40,6 +44,7 @@ struct Settings {
     std::string oldWord, newWord;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     bool checks = false;
+    bool inPlace = false;
     int journal = -1;
 };
 
@@ -110,6 +115,16 @@ void Edit(const std::string& path, const Settings& settings)
         close(original);
         return;
     }
+    if (settings.inPlace) {
+        const int rewritten = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (rewritten >= 0) {
+            if (write(rewritten, edited.data(), edited.size()) != static_cast<ssize_t>(edited.size()))
+                std::cerr << "bare_replace: " << path << " is left part written\n";
+            close(rewritten);
+        }
+        close(original);
+        return;
+    }
     std::string temporaryPath;
     const int temporary = MakeTemporary(FolderOf(path), temporaryPath);
     if (temporary < 0) {
@@ -159,7 +174,7 @@ std::vector<std::size_t> StretchStarts(const std::vector<std::string>& paths)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::cerr << "usage: find TREE -type f | bare_replace OLD NEW [--jobs N] [--checks]\n";
+        std::cerr << "usage: find TREE -type f | bare_replace OLD NEW [--jobs N] [--checks | --in-place]\n";
         return 2;
     }
     Settings settings{argv[1], argv[2]};
@@ -169,6 +184,8 @@ int main(int argc, char** argv)
             settings.jobs = std::max(1, std::atoi(argv[++i]));
         else if (option == "--checks")
             settings.checks = true;
+        else if (option == "--in-place")
+            settings.inPlace = true;
     }
     if (settings.oldWord.empty()) {
         std::cerr << "bare_replace: the old word is empty\n";

@@ -17,7 +17,8 @@ are freed, which on a mount with discard waits on the disk.
 
 With --bare the yardstick bench/bare_replace.cpp runs too, on as many threads as
 quenbrook-cli: once doing no more than a safe replace must, and once with the
-per-file steps quenbrook-cli's guarantees add (see its header).
+per-file steps quenbrook-cli's guarantees add (see its header), and once rewriting each file
+where it lies, which is not safe but is the least any tool that changes a file does.
 
 With --backups every side keeps the originals it replaces, as quenbrook-cli does by
 default: quenbrook-cli in a dated backup folder, sed beside each file (sed -i.bak, which
@@ -88,6 +89,7 @@ def sides(cli, work, batch, sequential, bare, backups, pin, other_cli):
                                        + " ".join(options)]
         extra["bare replace"] = lambda tree: feed(tree)
         extra["bare replace, checks"] = lambda tree: feed(tree, "--checks")
+        extra["bare rewrite in place (unsafe)"] = lambda tree: feed(tree, "--in-place")
     commands = {
         "quenbrook-cli": lambda tree: [cli, *cli_jobs, "--task", task, "--folder", tree],
         **extra,

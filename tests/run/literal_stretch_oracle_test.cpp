@@ -5,60 +5,16 @@
 // chunks around their sizes, and against perl.
 
 #include "core/line_gate.h"
-#include "core/line_walk.h"
 #include "document/chunked_output.h"
-#include "document/document_io.h"
-#include "document/keep_format_writer.h"
-#include "tests/core/walk_test_support.h"
+#include "tests/run/walk_save_oracle.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct Saved {
-    std::string written;
-    std::size_t lines = 0;
-    std::size_t edits = 0;
-    std::size_t replacements = 0;
-    bool changed = false;
-    std::vector<std::size_t> batches;  // the lines of each hand-on but the last
-};
-
-// As a row saves a file: the walk lets lines go up to its first change, then writes the
-// rest as it goes.
-Saved SaveWhileWalking(const std::string& file, const EditTask& task, const GateSettings& gate)
-{
-    auto copy = std::make_shared<std::string>(file);
-    Document document = DecodeDocument(FileBytes{std::shared_ptr<const char[]>(copy, copy->data()), copy->size()});
-    NeverStopHost host;
-    DocumentWalk walk(document.buffer, task, host, nullptr, gate);
-    walk.untilChanged(DocumentWalk::PassedLines::Released);
-    Saved saved;
-    KeepFormatWriter writer(document, [&](std::string_view piece) { saved.written += piece; });
-    std::size_t last = document.buffer.released();
-    walk.toEnd(
-        [&](std::size_t passed) {
-            if (passed != kEveryLine)
-                saved.batches.push_back(passed - std::exchange(last, passed));
-            writer.write(passed);
-            document.buffer.releaseBefore(passed);
-        },
-        DocumentWalk::Stops::BetweenSteps);
-    writer.finish();
-    saved.lines = document.buffer.released();
-    saved.edits = writer.edits();
-    saved.replacements = walk.outcome().replacements;
-    saved.changed = walk.outcome().changed;
-    return saved;
-}
 
 GateSettings WithStretches(GateSettings gate, bool on, std::size_t bytes = kLiteralStretchBytes)
 {
@@ -68,8 +24,8 @@ GateSettings WithStretches(GateSettings gate, bool on, std::size_t bytes = kLite
 
 void ExpectSameSave(const std::string& file, const EditTask& task, const GateSettings& gate, const std::string& name)
 {
-    const Saved stepped = SaveWhileWalking(file, task, WithStretches(gate, false));
-    const Saved stretched = SaveWhileWalking(file, task, gate);
+    const WalkSaved stepped = SaveWhileWalking(file, task, WithStretches(gate, false));
+    const WalkSaved stretched = SaveWhileWalking(file, task, gate);
     EXPECT_TRUE(stretched.written == stepped.written) << name;
     EXPECT_EQ(stretched.lines, stepped.lines) << name;
     EXPECT_EQ(stretched.edits, stepped.edits) << name;
@@ -133,30 +89,14 @@ std::vector<NamedTask> Tasks()
     };
 }
 
-// Lines of 0 to 300 bytes (one in 60 up to 600 KiB) with every kind of break, bytes that are
-// no UTF-8, the finds on some lines and their first bytes on others.
+// Lines of 0 to 300 bytes (one in 60 up to 600 KiB), bytes that are no UTF-8, the finds on
+// some lines and their first bytes on others.
 std::string GeneratedFile(std::mt19937& random, std::size_t bytes, bool crOnly)
 {
-    const char* const breaks[] = {"\n", "\r\n", "\r"};
-    const char* const fillers[] = {"Contos", "ontoso", "Cont", "x", "aaa", "a", "\xc3\xa9t\xc3\xa9", "\xc3", "\xff",
-                                   "\xc3\xa9t", "line of text ", "C"};
-    std::string file;
-    while (file.size() < bytes) {
-        const std::size_t length = random() % 60 == 0 ? random() % (600 << 10) : random() % 300;
-        std::string line;
-        while (line.size() < length) {
-            if (random() % 10 == 0)
-                line += "Contoso";
-            line += fillers[random() % std::size(fillers)];
-        }
-        if (random() % 3 == 0)
-            line.insert(random() % (line.size() + 1), "Contoso");
-        file += line;
-        file += crOnly ? "\r" : breaks[random() % std::size(breaks)];
-    }
-    if (random() % 2 == 0)
-        file += "last Contoso";  // without a break
-    return file;
+    static const FileShape shape{60, 600 << 10, 10, 3,
+                                 {"Contos", "ontoso", "Cont", "x", "aaa", "a", "\xc3\xa9t\xc3\xa9", "\xc3", "\xff",
+                                  "\xc3\xa9t", "line of text ", "C"}};
+    return GeneratedFile(random, bytes, crOnly, shape);
 }
 
 TEST(LiteralStretchOracle, StretchesWriteAndCountWhatSteppingEveryLineDoes)
@@ -229,7 +169,7 @@ TEST(LiteralStretchOracle, LinesGoAStretchAtATimeAndALongerLineIsStepped)
     for (int i = 0; i < 100; ++i)
         file += "hello " + std::to_string(100 + i) + "\n";
     const std::string longLine = "hello" + std::string(200, 'z') + "\n";
-    const Saved saved =
+    const WalkSaved saved =
         SaveWhileWalking(file + longLine + file.substr(3), Word(u"hello", u"bye"), WithStretches({}, true, 95));
     ASSERT_FALSE(saved.batches.empty());
     std::size_t lines = 0;
@@ -245,24 +185,6 @@ TEST(LiteralStretchOracle, LinesGoAStretchAtATimeAndALongerLineIsStepped)
     EXPECT_EQ(lines, 201u);
     EXPECT_EQ(saved.replacements, 201u);
     EXPECT_EQ(saved.edits, 1u);  // every line changed: one stretch
-}
-
-bool HavePerl() { return std::system("perl -e 1 >/dev/null 2>&1") == 0; }
-
-// What perl's one-liner writes for input, read whole (-0777) so that no break is its own.
-std::string PerlOf(const std::string& expression, const std::string& input)
-{
-    const std::string inputPath = ::testing::TempDir() + "literal_stretch.in";
-    std::ofstream(inputPath, std::ios::binary) << input;
-    const std::string command = "perl -0777 -pe '" + expression + "' '" + inputPath + "'";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[1 << 16];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            output.append(buffer, n);
-        EXPECT_EQ(pclose(pipe), 0) << command;
-    }
-    return output;
 }
 
 TEST(LiteralStretchOracle, StretchesWriteWhatPerlWrites)

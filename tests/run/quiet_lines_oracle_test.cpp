@@ -4,92 +4,21 @@
 // ahead's chunks around their sizes.
 
 #include "core/line_gate.h"
-#include "core/line_walk.h"
-#include "document/document_io.h"
-#include "tests/core/walk_test_support.h"
+#include "tests/run/walk_save_oracle.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <memory>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-bool HavePerl() { return std::system("perl -e 1 >/dev/null 2>&1") == 0; }
-
-// What perl's one-liner writes for input, read whole (-0777) so that no break is its own.
-std::string PerlOf(const std::string& expression, const std::string& input)
-{
-    // A name of this process's own: other builds' test runs may be running beside this one.
-    const std::string inputPath = ::testing::TempDir() + "quiet_lines-" + std::to_string(getpid()) + ".in";
-    std::ofstream(inputPath, std::ios::binary) << input;
-    const std::string command = "perl -0777 -pe '" + expression + "' '" + inputPath + "'";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[1 << 16];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            output.append(buffer, n);
-        EXPECT_EQ(pclose(pipe), 0) << command;
-    }
-    std::remove(inputPath.c_str());
-    return output;
-}
-
-struct Streamed {
-    std::string written;
-    std::size_t lines = 0;
-};
-
-// As a row saves a file: the walk lets lines go up to its first change, then writes the
-// rest as it goes.
-Streamed SaveWhileWalking(const std::string& file, const EditTask& task, const GateSettings& gate)
-{
-    auto copy = std::make_shared<std::string>(file);
-    Document document = DecodeDocument(FileBytes{std::shared_ptr<const char[]>(copy, copy->data()), copy->size()});
-    NeverStopHost host;
-    DocumentWalk walk(document.buffer, task, host, nullptr, gate);
-    walk.untilChanged(DocumentWalk::PassedLines::Released);
-    Streamed streamed;
-    KeepFormatWriter writer(document, [&](std::string_view piece) { streamed.written += piece; });
-    walk.toEnd(
-        [&](std::size_t passed) {
-            writer.write(passed);
-            document.buffer.releaseBefore(passed);
-        },
-        DocumentWalk::Stops::BetweenSteps);
-    writer.finish();
-    streamed.lines = document.buffer.released();
-    return streamed;
-}
-
-// Lines of 0 to 300 bytes (one in 40 a line of up to 3 MiB) with every kind of break, the
-// find on one line in twenty, its first bytes on others.
+// Lines of 0 to 300 bytes (one in 40 a line of up to 3 MiB), the find on one line in twenty,
+// its first bytes on others.
 std::string GeneratedFile(std::mt19937& random, std::size_t bytes, bool crOnly)
 {
-    const char* const breaks[] = {"\n", "\r\n", "\r"};
-    const char* const fillers[] = {"Contos", "ontoso", "Cont", "x", "line of text ", "C"};
-    std::string file;
-    while (file.size() < bytes) {
-        const std::size_t length = random() % 40 == 0 ? random() % (3 << 20) : random() % 300;
-        std::string line;
-        while (line.size() < length) {
-            if (random() % 20 == 0)
-                line += "Contoso";
-            line += fillers[random() % std::size(fillers)];
-        }
-        if (random() % 20 == 0)
-            line.insert(random() % (line.size() + 1), "Contoso");
-        file += line;
-        file += crOnly ? "\r" : breaks[random() % std::size(breaks)];
-    }
-    if (random() % 2 == 0)
-        file += "last Contoso";  // without a break
-    return file;
+    static const FileShape shape{40, 3 << 20, 20, 20, {"Contos", "ontoso", "Cont", "x", "line of text ", "C"}};
+    return GeneratedFile(random, bytes, crOnly, shape);
 }
 
 EditTask ReplaceWord()
@@ -163,7 +92,7 @@ TEST(QuietLinesOracle, StretchesWithoutAFindAreWrittenAsPerlWritesTheFile)
                 const std::string name = std::string(c.perl) + ", round " + std::to_string(round) + ", window " +
                                          std::to_string(gate.windowBytes) + ", chunk " +
                                          std::to_string(gate.scan.chunkBytes);
-                const Streamed streamed = SaveWhileWalking(file, c.task, gate);
+                const WalkSaved streamed = SaveWhileWalking(file, c.task, gate);
                 EXPECT_TRUE(streamed.written == expected) << name;
                 EXPECT_EQ(streamed.lines, LinesOf(expected)) << name;
             }
