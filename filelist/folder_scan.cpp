@@ -58,9 +58,20 @@ std::string CanonicalFolder(const std::string& folder)
     return error ? folder : ProgramPathOf(canonical);
 }
 
+std::string FolderIdentityOn(const FileSystem& files, const std::string& folder)
+{
+    if (const std::optional<FileStamp> stamp = files.stampOf(folder))
+        // No path starts with a NUL.
+        return std::string(1, '\0') + std::to_string(stamp->device) + ':' + std::to_string(stamp->inode);
+    return CanonicalFolder(folder);
+}
+
 FolderScan::FolderScan(FileSystem& files, FileList& list, FolderScanObserver& observer, FolderIdentity identity,
                        ScanProbe probe, std::function<GitUserPlaces()> gitUser)
-    : files_(files), list_(list), observer_(observer), identity_(std::move(identity)), probe_(std::move(probe)),
+    : files_(files), list_(list), observer_(observer),
+      identity_(identity ? std::move(identity)
+                         : [&files](const std::string& folder) { return FolderIdentityOn(files, folder); }),
+      probe_(std::move(probe)),
       gitUser_(std::move(gitUser))
 {
 }
@@ -89,7 +100,7 @@ FolderScanResult FolderScan::run(const std::string& folder, const FolderScanSett
     } endOfRun{*this};
     // Rows get absolute, normal paths whatever spelling of the folder was given.
     const std::string normal = NormalPathFromHere(folder);
-    rootIdentity_ = identity_(normal);
+    rootPath_ = CanonicalFolder(normal);
     scanFolder(normal, folder, "", nullptr, GitVerdict::Listed);
     return {ScanAddedCount, std::move(problems_), rules_->leftOut()};
 }
@@ -148,10 +159,10 @@ void FolderScan::scanEntries(const std::string& prefix, const std::string& below
 
 bool FolderScan::linkStaysInside(const std::string& link) const
 {
-    const std::string target = identity_(link);
+    const std::string target = CanonicalFolder(link);
     if (target == link)
         return false;  // dangling, or it cannot be resolved: nothing says where a write would go
-    std::string inside = rootIdentity_;
+    std::string inside = rootPath_;
     if (inside.empty() || inside.back() != kNativeSeparator)
         inside += kNativeSeparator;
     return target.starts_with(inside);

@@ -91,6 +91,9 @@ struct FolderScanResult {
 using FolderIdentity = std::function<std::string(const std::string& folder)>;
 // The canonical path, or the folder as given when it cannot be resolved.
 std::string CanonicalFolder(const std::string& folder);
+// The folder's device and file number where the file system tells them (one look, where
+// resolving its path looks at each of its parts), else its canonical path.
+std::string FolderIdentityOn(const FileSystem& files, const std::string& folder);
 
 // Adds every passing file of a folder tree to the list, depth first, in the order
 // the file system lists the entries, each under its absolute normal path. Folder
@@ -103,8 +106,9 @@ std::string CanonicalFolder(const std::string& folder);
 // is not entered.
 class FolderScan {
 public:
+    // Without an identity, folders are told apart by FolderIdentityOn the scan's file system.
     FolderScan(FileSystem& files, FileList& list, FolderScanObserver& observer,
-               FolderIdentity identity = CanonicalFolder, ScanProbe probe = ProbeOnDisk,
+               FolderIdentity identity = {}, ScanProbe probe = ProbeOnDisk,
                std::function<GitUserPlaces()> gitUser = GitUserPlacesFromEnvironment);
 
     // Clears ScanStopRequested and ScanAddedCount, then scans. A folder that cannot be read adds nothing.
@@ -138,7 +142,7 @@ private:
     std::optional<ScanEntryRules> rules_;   // likewise
     bool includeSubfolders_ = true;
     std::unordered_set<std::string> visitedFolders_;
-    std::string rootIdentity_;
+    std::string rootPath_;  // canonical, for where file links lead
     bool running_ = false;
     bool ScanStopRequested = false;
     std::size_t ScanAddedCount = 0;

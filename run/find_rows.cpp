@@ -95,7 +95,9 @@ void FindInParallel(FileSystem& files, const CheckedRows& checked, const EditTas
     RunHold hold;
     RowBoardLock board;
     ReportsInListOrder inOrder(paths.size(), board, stop, hold);
-    RowSchedule schedule(files, task.save, paths, jobs, {}, nullptr, inOrder, board, stop, hold);
+    RowSchedule::Limits limits;
+    limits.sameFileRows = RowSchedule::SameFileRows::Independent;  // a find writes nothing
+    RowSchedule schedule(files, task.save, paths, jobs, limits, nullptr, inOrder, board, stop, hold);
     const auto work = [&](std::size_t worker) {
         StopHost host(stop);
         while (const std::optional<std::size_t> row = schedule.takeRow(worker)) {

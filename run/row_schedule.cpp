@@ -18,6 +18,10 @@ RowSchedule::RowSchedule(const FileSystem& files, const SaveSettings& save, cons
       taken_(jobs), done_(paths.size(), false), sameFileBefore_(paths.size()), awaited_(paths.size(), false),
       stop_(stop), hold_(hold)
 {
+    // Rows that need not know which name one file are identified at once; a row's turns for
+    // its output names still come from identifying, so they are never skipped.
+    if (limits.sameFileRows == SameFileRows::Independent && turns == nullptr)
+        identified_ = nextToIdentify_ = paths.size();
 }
 
 std::optional<std::size_t> RowSchedule::takeRow(std::size_t worker)

@@ -26,9 +26,13 @@
 // row wrote; rows that name results or backups are entered into turns, with their families.
 class RowSchedule {
 public:
+    // Whether rows that name one file wait for one another: a run's do, as each reads what
+    // the row before wrote; a find's need not, as it writes nothing.
+    enum class SameFileRows { InListOrder, Independent };
     struct Limits {
         std::size_t mostTakenAtOnce = 1024;  // rows of one folder a worker takes at once
         std::size_t identifyAtOnce = 64;     // rows one thread identifies before workers may start them
+        SameFileRows sameFileRows = SameFileRows::InListOrder;
     };
 
     RowSchedule(const FileSystem& files, const SaveSettings& save, const std::vector<std::string>& paths,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <future>
 #include <map>
@@ -20,11 +21,13 @@ class InodeFiles final : public ForwardingFileSystem {
 public:
     std::map<std::string, std::uint64_t> inodes;
     std::string gatedPath;
+    mutable std::atomic<int> looks{0};
     mutable std::promise<void> gateReached;
     std::promise<void> gateOpened;
 
     std::optional<FileStamp> stampOf(const std::string& path) const override
     {
+        ++looks;
         if (path == gatedPath) {
             gateReached.set_value();
             opened_.wait();
@@ -147,6 +150,26 @@ TEST(RowSchedule, ARowNamingAnEarlierRowsFileStartsOnceThatRowIsDone)
             expected.push_back(row);
         EXPECT_EQ(toTheLaterRow.get(), expected) << name;
     }
+}
+
+TEST(RowSchedule, RowsThatNeedNotKnowWhichNameOneFileNeitherLookNorWait)
+{
+    RowSchedule::Limits limits;
+    limits.sameFileRows = RowSchedule::SameFileRows::Independent;
+    ScheduleFixture fixture(Paths({"a/0", "a/1", "b/0"}), 2, limits);
+    fixture.files.inodes["b/0"] = fixture.files.inodes["a/0"];
+    RowSchedule& schedule = *fixture.schedule;
+    schedule.identifyRows();
+    ASSERT_EQ(schedule.takeRow(0), 0u);
+    // Row 2 names row 0's file, which is not done: it starts all the same.
+    auto later = std::async(std::launch::async, [&] { return schedule.takeRow(1); });
+    if (later.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the row waits for the earlier row of its file";
+        fixture.board.stop = true;
+        schedule.leave();
+    }
+    EXPECT_EQ(later.get(), std::optional<std::size_t>(2));
+    EXPECT_EQ(fixture.files.looks, 0);
 }
 
 TEST(RowSchedule, AWorkerWaitsForItsRowWhileAnotherThreadIdentifiesIt)
