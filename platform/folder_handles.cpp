@@ -28,13 +28,13 @@ std::shared_ptr<void> FolderHandles::hold()
 
 bool FolderHandles::held() const
 {
-    const std::shared_lock lock(state_->mutex);
+    const std::lock_guard lock(state_->mutex);
     return state_->holds != 0;
 }
 
 std::shared_ptr<const HeldFolder> FolderHandles::find(const std::string& path) const
 {
-    const std::shared_lock lock(state_->mutex);
+    const std::lock_guard lock(state_->mutex);
     const auto found = state_->folders.find(path);
     if (found == state_->folders.end())
         return nullptr;
@@ -69,7 +69,7 @@ void FolderHandles::forget(const std::string& path)
 uid_t FolderHandles::effectiveUser() const
 {
     {
-        const std::shared_lock lock(state_->mutex);
+        const std::lock_guard lock(state_->mutex);
         if (state_->holds != 0)
             return state_->user;
     }

@@ -7,11 +7,10 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <shared_mutex>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -44,15 +43,17 @@ public:
 private:
     struct Kept {
         std::shared_ptr<const HeldFolder> folder;
-        mutable std::atomic<std::uint64_t> lastUse = 0;  // set under the shared lock
+        std::uint64_t lastUse = 0;
     };
     struct State {
         explicit State(std::size_t most) : mostHeld(most) {}
         const std::size_t mostHeld;
-        mutable std::shared_mutex mutex;
+        // Held a moment per read and save; a reader-writer lock cost a find over a real tree a
+        // quarter more, as its readers slept whenever a new folder was kept.
+        std::mutex mutex;
         std::size_t holds = 0;
         uid_t user = 0;
-        mutable std::atomic<std::uint64_t> uses = 0;
+        std::uint64_t uses = 0;
         std::unordered_map<std::string, Kept> folders;
     };
     std::shared_ptr<State> state_;

@@ -31,7 +31,7 @@ const ListedFolders::Listed* ListedFolders::find(std::string_view folder) const
 
 ListedFolders::Check ListedFolders::check(std::string_view folder, const struct stat& opened) const
 {
-    const std::shared_lock lock(mutex_);
+    const std::lock_guard lock(mutex_);
     const Listed* listed = find(folder);
     if (listed == nullptr)
         return Check::NotListed;
@@ -40,13 +40,13 @@ ListedFolders::Check ListedFolders::check(std::string_view folder, const struct 
 
 bool ListedFolders::isListed(std::string_view folder) const
 {
-    const std::shared_lock lock(mutex_);
+    const std::lock_guard lock(mutex_);
     return find(folder) != nullptr;
 }
 
 bool ListedFolders::wasLink(std::string_view folder, std::string_view name) const
 {
-    const std::shared_lock lock(mutex_);
+    const std::lock_guard lock(mutex_);
     const Listed* listed = find(folder);
     return listed != nullptr && std::find(listed->links.begin(), listed->links.end(), name) != listed->links.end();
 }

@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-#include <shared_mutex>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,7 +34,7 @@ private:
     };
     const Listed* find(std::string_view folder) const;
 
-    mutable std::shared_mutex mutex_;  // every read and save looks; listings write
+    mutable std::mutex mutex_;  // every read and save looks a moment; listings write
     std::unordered_map<std::string, Listed> folders_;
 };
 
