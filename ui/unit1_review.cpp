@@ -166,6 +166,7 @@ void TForm1::SpeedButtonUndoRunClick()
         return;
     const UndoPlan done = UndoRun(services_.files, *record);
     showUndoneRows(done);
+    ReplacementsPanel->clear();  // the last run's replacements no longer describe the files
     const std::string summary = UndoSummaryText(done.items);
     StatusPanel->setText(QString::fromStdString(summary));
     services_.dialogs.inform(summary + "\n\n" + ListOf("Kept", done.items, UndoAction::Kept));

@@ -460,6 +460,7 @@ private slots:
         ReviewFixture f;
         f.clickAndWait(f.form->SpeedButton1);
         QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one new line\r\nsame\r\n"));
+        QVERIFY(!f.form->ReplacementsPanel->text().isEmpty());
         f.writeFile(QStringLiteral("c.txt"), "edited by hand\n");
 
         f.dialogs.answers.push_back(true);
@@ -473,6 +474,8 @@ private slots:
         QCOMPARE(FormFixture::readFile(f.paths[0]), QByteArray("one old line\r\nsame\r\n"));
         QCOMPARE(FormFixture::readFile(f.paths[2]), QByteArray("edited by hand\n"));
         QVERIFY(f.dialogs.shown[1].text.rfind("Undo done. Restored: 1, Removed: 0, Kept: 1", 0) == 0);
+        // The run's replacements no longer describe the files.
+        QCOMPARE(f.form->ReplacementsPanel->text(), QString());
         // Each row says what the undo did; the one the run left unchanged keeps its run's status.
         QCOMPARE((QStringList{f.status(0), f.status(1), f.status(2)}),
                  (QStringList{"Restored", "Unchange", "Kept"}));
