@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -61,10 +62,23 @@ public:
 
 using CompileResult = std::variant<std::shared_ptr<const CompiledFind>, PatternError>;
 
+// How far one match of a pattern may go before it fails its file. A runaway match ends
+// within a second; the compiled matcher's stack starts small and doubles while a match
+// needs more (a group repeated along a line of megabytes, some 32 bytes a repetition), up
+// to about what a match within the steps can need.
+struct PatternLimits {
+    std::uint32_t steps = 5'000'000;
+    std::uint32_t depth = 100'000;
+    std::uint32_t heapKiB = 64 * 1024;
+    std::size_t firstStackBytes = std::size_t{1} << 20;
+    std::size_t mostStackBytes = std::size_t{256} << 20;
+};
+
 // Compiles text with options. It is a pattern when options.RegularExpression and
 // patternAllowed, otherwise a literal. Answers a null find for an exact literal
 // (case kept, no word edges): callers then keep their plain search.
-CompileResult CompileFind(std::u16string_view text, const MatchOptions& options, bool patternAllowed);
+CompileResult CompileFind(std::u16string_view text, const MatchOptions& options, bool patternAllowed,
+                          const PatternLimits& limits = {});
 
 // An exact literal as a matcher, for the edits that need one even for a plain find.
 std::unique_ptr<Matcher> NewExactMatcher(std::u16string_view text);

@@ -13,11 +13,8 @@
 
 namespace {
 
-// A runaway match ends here, well within a second, and fails its file.
-constexpr uint32_t kMatchLimit = 5'000'000;
-constexpr uint32_t kDepthLimit = 100'000;
-constexpr uint32_t kHeapLimitKiB = 64 * 1024;
-constexpr std::size_t kJitStackMax = 1024 * 1024;
+// What a compiled matcher's stack starts at; it is given up to its most as it grows.
+constexpr std::size_t kJitStackStartBytes = 32 * 1024;
 
 // A letter, a digit or '_': what a whole word must not touch.
 constexpr std::u16string_view kWordEdgeBefore = u"(?<![\\p{L}\\p{Nd}_])(?:";
@@ -139,25 +136,27 @@ class Pcre2Find;
 
 class Pcre2Matcher final : public Matcher {
 public:
-    Pcre2Matcher(const pcre2_code_16* code, bool expandsReplacement)
+    Pcre2Matcher(const pcre2_code_16* code, bool expandsReplacement, const PatternLimits& limits)
         : code_(code),
           expands_(expandsReplacement),
+          mostStackBytes_(limits.mostStackBytes),
           data_(pcre2_match_data_create_from_pattern_16(code, nullptr)),
-          context_(pcre2_match_context_create_16(nullptr)),
-          stack_(pcre2_jit_stack_create_16(32 * 1024, kJitStackMax, nullptr))
+          context_(pcre2_match_context_create_16(nullptr))
     {
-        pcre2_set_match_limit_16(context_.get(), kMatchLimit);
-        pcre2_set_depth_limit_16(context_.get(), kDepthLimit);
-        pcre2_set_heap_limit_16(context_.get(), kHeapLimitKiB);
-        if (stack_)
-            pcre2_jit_stack_assign_16(context_.get(), nullptr, stack_.get());
+        pcre2_set_match_limit_16(context_.get(), limits.steps);
+        pcre2_set_depth_limit_16(context_.get(), limits.depth);
+        pcre2_set_heap_limit_16(context_.get(), limits.heapKiB);
+        giveStack(std::min(limits.firstStackBytes, limits.mostStackBytes));
     }
 
     std::optional<MatchSpan> find(std::u16string_view line, std::size_t from) override
     {
         if (from > line.size())
             return std::nullopt;
-        const int rc = pcre2_match_16(code_, unitsOf(line), line.size(), from, 0, data_.get(), context_.get());
+        int rc = pcre2_match_16(code_, unitsOf(line), line.size(), from, 0, data_.get(), context_.get());
+        while (rc == PCRE2_ERROR_JIT_STACKLIMIT && stackBytes_ < mostStackBytes_ &&
+               giveStack(std::min(mostStackBytes_, 2 * stackBytes_)))
+            rc = pcre2_match_16(code_, unitsOf(line), line.size(), from, 0, data_.get(), context_.get());
         if (rc == PCRE2_ERROR_NOMATCH)
             return std::nullopt;
         if (rc < 0)
@@ -185,8 +184,23 @@ public:
     }
 
 private:
+    // False when the system gives no stack of that size: the one before stays.
+    bool giveStack(std::size_t bytes)
+    {
+        std::unique_ptr<pcre2_jit_stack_16, StackDeleter> stack(
+            pcre2_jit_stack_create_16(std::min(kJitStackStartBytes, bytes), bytes, nullptr));
+        if (!stack)
+            return false;
+        pcre2_jit_stack_assign_16(context_.get(), nullptr, stack.get());
+        stack_ = std::move(stack);
+        stackBytes_ = bytes;
+        return true;
+    }
+
     const pcre2_code_16* code_;
     bool expands_;
+    std::size_t mostStackBytes_;
+    std::size_t stackBytes_ = 0;
     std::unique_ptr<pcre2_match_data_16, DataDeleter> data_;
     std::unique_ptr<pcre2_match_context_16, ContextDeleter> context_;
     std::unique_ptr<pcre2_jit_stack_16, StackDeleter> stack_;
@@ -200,13 +214,14 @@ std::optional<PatternError> checkReplacement(std::u16string_view bare, uint32_t 
 
 class Pcre2Find final : public CompiledFind {
 public:
-    Pcre2Find(pcre2_code_16* code, bool expandsReplacement, std::u16string bare, uint32_t flags)
-        : code_(code), expands_(expandsReplacement), bare_(std::move(bare)), flags_(flags)
+    Pcre2Find(pcre2_code_16* code, bool expandsReplacement, std::u16string bare, uint32_t flags,
+              const PatternLimits& limits)
+        : code_(code), expands_(expandsReplacement), bare_(std::move(bare)), flags_(flags), limits_(limits)
     {
     }
     std::unique_ptr<Matcher> newMatcher() const override
     {
-        return std::make_unique<Pcre2Matcher>(code_.get(), expands_);
+        return std::make_unique<Pcre2Matcher>(code_.get(), expands_, limits_);
     }
     std::optional<PatternError> replacementError(std::u16string_view replacement) const override
     {
@@ -220,6 +235,7 @@ private:
     bool expands_;
     std::u16string bare_;
     uint32_t flags_;
+    PatternLimits limits_;
 };
 
 // Compiles pattern; positions of errors count from the box text's start, 1-based.
@@ -260,7 +276,8 @@ std::optional<PatternError> checkReplacement(std::u16string_view bare, uint32_t 
 
 }  // namespace
 
-CompileResult CompileFind(std::u16string_view text, const MatchOptions& options, bool patternAllowed)
+CompileResult CompileFind(std::u16string_view text, const MatchOptions& options, bool patternAllowed,
+                          const PatternLimits& limits)
 {
     const bool isPattern = patternAllowed && options.RegularExpression;
     if (text.empty() || (!isPattern && options.MatchCase && !options.WholeWord))
@@ -282,13 +299,14 @@ CompileResult CompileFind(std::u16string_view text, const MatchOptions& options,
     }
     // Without JIT the interpreter still matches, only slower.
     pcre2_jit_compile_16(code, PCRE2_JIT_COMPLETE);
-    return std::shared_ptr<const CompiledFind>(std::make_shared<Pcre2Find>(code, isPattern, bare, flags));
+    return std::shared_ptr<const CompiledFind>(std::make_shared<Pcre2Find>(code, isPattern, bare, flags, limits));
 }
 
 #else
 
 // Without PCRE2 only exact literals can be found; everything else is refused before the run.
-CompileResult CompileFind(std::u16string_view text, const MatchOptions& options, bool patternAllowed)
+CompileResult CompileFind(std::u16string_view text, const MatchOptions& options, bool patternAllowed,
+                          const PatternLimits&)
 {
     const bool isPattern = patternAllowed && options.RegularExpression;
     if (text.empty() || (!isPattern && options.MatchCase && !options.WholeWord))
