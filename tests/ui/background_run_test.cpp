@@ -92,7 +92,7 @@ private slots:
             f.paths.push_back(f.writeFile(QStringLiteral("file%1.txt").arg(i), Lines("an old line", lines)));
             w.AddFile(f.paths.back());
         }
-        f.chooseReplaceText("old", "new");
+        f.chooseText("old", "new");
         if (whileSaving)
             f.held->holdSave(f.paths[1]);
         else

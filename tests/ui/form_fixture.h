@@ -12,6 +12,9 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -48,6 +51,23 @@ struct FormFixture {
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     }
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // The "replace Word" page with its first pair of words.
+    void chooseWords(const char* oldWord, const char* newWord)
+    {
+        clickTab(form->PageControl1, 1);
+        clickTab(form->PageControl2, 0);
+        form->wordPage->RadioButton5->setChecked(true);
+        form->wordPage->Edit8->setText(QString::fromLatin1(oldWord));
+        form->wordPage->Edit15->setText(QString::fromLatin1(newWord));
+    }
+    // The "replace Text" page with its old and new texts.
+    void chooseText(const char* oldText, const char* newText)
+    {
+        clickTab(form->PageControl1, 1);
+        clickTab(form->PageControl2, 2);
+        form->textPage->RichEdit2->setPlainText(QString::fromLatin1(oldText));
+        form->textPage->RichEdit4->setPlainText(QString::fromLatin1(newText));
+    }
     // Waits until the run or preview the window handed to its driver has ended and been shown.
     bool waitIdle() { return QTest::qWaitFor([this] { return !form->driverBusy(); }, 20000); }
 

@@ -31,21 +31,6 @@ struct PresetsFixture : FormFixture {
         QTRY_VERIFY_WITH_TIMEOUT(!form->AppDataFolder.empty(), 5000);
         form->saveOptions->Edit44->setText(folder.filePath(QStringLiteral("Backups")));
     }
-    void chooseWords(const char* oldWord, const char* newWord)
-    {
-        clickTab(form->PageControl1, 1);
-        clickTab(form->PageControl2, 0);
-        form->wordPage->RadioButton5->setChecked(true);
-        form->wordPage->Edit8->setText(QString::fromLatin1(oldWord));
-        form->wordPage->Edit15->setText(QString::fromLatin1(newWord));
-    }
-    void chooseText(const char* oldText, const char* newText)
-    {
-        clickTab(form->PageControl1, 1);
-        clickTab(form->PageControl2, 2);
-        form->textPage->RichEdit2->setPlainText(QString::fromLatin1(oldText));
-        form->textPage->RichEdit4->setPlainText(QString::fromLatin1(newText));
-    }
     // A two-step recipe whose second step builds on the first, with a third switched off.
     void buildRecipe()
     {

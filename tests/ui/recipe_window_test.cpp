@@ -73,19 +73,8 @@ struct RecipeFixture : FormFixture {
     }
     void chooseWords(const char* oldWord, const char* newWord)
     {
-        clickTab(form->PageControl1, 1);
-        clickTab(form->PageControl2, 0);
-        form->wordPage->RadioButton5->setChecked(true);
-        form->wordPage->Edit8->setText(QString::fromLatin1(oldWord));
-        form->wordPage->Edit15->setText(QString::fromLatin1(newWord));
+        FormFixture::chooseWords(oldWord, newWord);
         form->wordPage->WordMatchOptions.MatchCase->setChecked(true);
-    }
-    void chooseText(const char* oldText, const char* newText)
-    {
-        clickTab(form->PageControl1, 1);
-        clickTab(form->PageControl2, 2);
-        form->textPage->RichEdit2->setPlainText(QString::fromLatin1(oldText));
-        form->textPage->RichEdit4->setPlainText(QString::fromLatin1(newText));
     }
     void run()
     {

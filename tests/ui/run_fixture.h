@@ -45,18 +45,11 @@ struct RunFixture : HeldFiles, FormFixture {
         }
         form->saveOptions->Edit44->setText(folder.filePath(QStringLiteral("Backups")));
         form->saveOptions->CheckBoxKeepFormat->setChecked(false);  // these cases check the classic plain form's bytes
-        chooseReplaceText("old", "new");
+        chooseText("old", "new");
     }
     // A failed check must not leave the window's thread waiting for a held file.
     ~RunFixture() { held->release(); }
 
-    void chooseReplaceText(const char* oldText, const char* newText)
-    {
-        clickTab(form->PageControl1, 1);
-        clickTab(form->PageControl2, 2);
-        form->textPage->RichEdit2->setPlainText(QString::fromLatin1(oldText));
-        form->textPage->RichEdit4->setPlainText(QString::fromLatin1(newText));
-    }
 
     // The Status column as the list shows it.
     QString status(int row) const { return form->ListView1->model()->index(row, 1).data().toString(); }
