@@ -8,6 +8,12 @@
 // Where the next CR or LF of 8-bit text lies at or after from, or end.
 const char* NextBreakByte(const char* from, const char* end);
 
+// Just past the break at lineBreak (a CR or LF before end): both bytes of a CR LF.
+inline const char* PastBreak(const char* lineBreak, const char* end)
+{
+    return lineBreak + (*lineBreak == '\r' && lineBreak + 1 < end && lineBreak[1] == '\n' ? 2 : 1);
+}
+
 // Where the last CR or LF of 8-bit text lies before end, at or after from, or null.
 const char* LastBreakByte(const char* from, const char* end);
 

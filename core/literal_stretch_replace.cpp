@@ -53,7 +53,7 @@ bool MoreBreaksThan(std::string_view bytes, std::size_t from, std::size_t to, st
             return false;
         if (breaks == most)
             return true;
-        at += *at == '\r' && at + 1 < end && at[1] == '\n' ? 2 : 1;
+        at = PastBreak(at, end);
     }
 }
 
@@ -64,8 +64,7 @@ std::size_t NextLineStart(std::string_view bytes, std::size_t at, std::size_t li
     const char* lineBreak = NextBreakByte(bytes.data() + at, end);
     if (lineBreak == end)
         return limit;
-    lineBreak += *lineBreak == '\r' && lineBreak + 1 < end && lineBreak[1] == '\n' ? 2 : 1;
-    return static_cast<std::size_t>(lineBreak - bytes.data());
+    return static_cast<std::size_t>(PastBreak(lineBreak, end) - bytes.data());
 }
 
 }  // namespace
