@@ -397,14 +397,14 @@ private slots:
             QTest::keyClick(f.form.get(), Qt::Key_R, Qt::ControlModifier);  // Run's key does nothing meanwhile
             QVERIFY(f.dialogs.shown.empty());
 
-            // The close waits for the file in flight; the files after it are not read.
-            std::atomic<bool> closing = false;
+            // The close waits for the file in flight; the files after it are not read. The file
+            // is let go once the close has asked the find to stop, as a slow read would end.
+            const FindJob& job = window->job();
             std::thread letGo([&] {
-                while (!closing)
+                while (!job.stopRequested())
                     std::this_thread::yield();
                 f.held->release();
             });
-            closing = true;
             if (byEscape)
                 QTest::keyClick(window->MatchTable, Qt::Key_Escape);
             else

@@ -38,6 +38,7 @@ public:
     void start(FileList rows, const EditTask& task, std::function<void(const FindOutcome&)> ended);
     bool busy() const { return thread_.joinable(); }
     void requestStop() { stop_ = true; }
+    bool stopRequested() const { return stop_; }
     // Stops the find and waits for it; ended is not called.
     void endNow();
     void setJobs(std::size_t jobs) { jobs_ = jobs; }
